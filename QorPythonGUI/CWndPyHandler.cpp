@@ -1,0 +1,472 @@
+#include "CWndPyHandler.h"
+
+#include <climits>
+#include <iostream>
+#include <tuple>
+
+#include "FatalCheck.h"
+#include "PyWndRegistry.h"
+#include "QorCommon/QorLog.h"
+#include "QorGUI/QorWnd.h"
+
+bool bBound = false;
+
+namespace {
+
+CWndPyHandler* g_handler = nullptr;
+
+// Senders of the child messages being delivered, innermost first; each
+// frame lives on the stack of the delivering call.
+struct DeliveryFrame {
+    const CQorWnd* sender;
+    const DeliveryFrame* outer;
+};
+const DeliveryFrame* g_delivering = nullptr;
+
+struct ContractName {
+    const char* name;
+    PyObject* CWndPyHandler::*member;
+};
+
+// The names the binding fetches, in this order; the first missing one stops it.
+const ContractName kContract[] = {
+    {"OnPreDestroy", &CWndPyHandler::m_pOnPreDestroy},
+    {"OnChildMsg", &CWndPyHandler::m_pOnChildMsg},
+    {"OnHeld", &CWndPyHandler::m_pOnHeld},
+    {"OnDrag", &CWndPyHandler::m_pOnDrag},
+    {"OnActive", &CWndPyHandler::m_pOnActive},
+    {"OnCreate", &CWndPyHandler::m_pOnCreate},
+    {"OnResCreate", &CWndPyHandler::m_pOnResCreate},
+    {"OnChildCreate", &CWndPyHandler::m_pOnChildCreate},
+    {"OnParentWndMoved", &CWndPyHandler::m_pOnParentWndMoved},
+    {"OnWndMoved", &CWndPyHandler::m_pOnWndMoved},
+    {"OnWndShow", &CWndPyHandler::m_pOnWndShow},
+    {"OnPreShowtMouseDesc", &CWndPyHandler::m_pOnPreShowtMouseDesc},
+    {"OnDestroyed", &CWndPyHandler::m_pOnDestroyed},
+    {"OnSetWindowRect", &CWndPyHandler::m_pOnSetWindowRect},
+    {"OnCommand", &CWndPyHandler::m_pOnCommand},
+    {"OnMouseEnter", &CWndPyHandler::m_pOnMouseEnter},
+    {"OnMouseLeave", &CWndPyHandler::m_pOnMouseLeave},
+    {"OnLButtonDown", &CWndPyHandler::m_pOnLButtonDown},
+    {"OnLButtonDBClick", &CWndPyHandler::m_pOnLButtonDBClick},
+    {"OnMouseMove", &CWndPyHandler::m_pOnMouseMove},
+    {"OnKeyDown", &CWndPyHandler::m_pOnKeyDown},
+    {"OnChar", &CWndPyHandler::m_pOnChar},
+    {"OnImeChar", &CWndPyHandler::m_pOnImeChar},
+    {"OnKeyUp", &CWndPyHandler::m_pOnKeyUp},
+    {"OnLButtonUp", &CWndPyHandler::m_pOnLButtonUp},
+    {"OnMButtonDBClick", &CWndPyHandler::m_pOnMButtonDBClick},
+    {"OnMButtonDown", &CWndPyHandler::m_pOnMButtonDown},
+    {"OnMButtonUp", &CWndPyHandler::m_pOnMButtonUp},
+    {"OnMouseWheel", &CWndPyHandler::m_pOnMouseWheel},
+    {"OnRButtonDBClick", &CWndPyHandler::m_pOnRButtonDBClick},
+    {"OnRButtonDown", &CWndPyHandler::m_pOnRButtonDown},
+    {"OnRButtonUp", &CWndPyHandler::m_pOnRButtonUp},
+    {"OnSetCursor", &CWndPyHandler::m_pOnSetCursor},
+    {"OnPosChanged", &CWndPyHandler::m_pOnPosChanged},
+    {"OnCheck", &CWndPyHandler::m_pOnCheck},
+    {"OnMatchMaxTextLength", &CWndPyHandler::m_pOnMatchMaxTextLength},
+    {"OnNodeExpand", &CWndPyHandler::m_pOnNodeExpand},
+    {"OnLClickNode", &CWndPyHandler::m_pOnLClickNode},
+    {"OnLDBClickNode", &CWndPyHandler::m_pOnLDBClickNode},
+    {"OnRClickNode", &CWndPyHandler::m_pOnRClickNode},
+    {"OnRDBClickNode", &CWndPyHandler::m_pOnRDBClickNode},
+    {"CheckWndListLen", &CWndPyHandler::m_pCheckWndListLen},
+    {"SetPyRootWnd", &CWndPyHandler::m_pSetPyRootWnd},
+};
+static_assert(sizeof(kContract) / sizeof(kContract[0]) == 43, "43 contract names");
+
+struct EventText {
+    const char* notFound;
+    const char* failed;
+    unsigned char notFoundLevel;
+};
+
+#define QOR_EVENT_TEXT(OP)                                             \
+    EventText {                                                        \
+        " CWndPyHandler::" #OP "  Error  Wid Not Found wid is %d ",    \
+            " CWndPyHandler::" #OP "  Error  NULL == ret wid is %d ", 3 \
+    }
+
+// What came back from one event function: whether the window was
+// registered, and the result it returned (owned, released on scope exit).
+struct ScriptResult {
+    bool found = false;
+    PyObject* r = nullptr;
+    ScriptResult() = default;
+    ScriptResult(const ScriptResult&) = delete;
+    ScriptResult(ScriptResult&& o) noexcept : found(o.found), r(o.r) { o.r = nullptr; }
+    ~ScriptResult() { Py_XDECREF(r); }
+};
+
+template <class... L>
+void LogWith(unsigned char level, const char* format, const std::tuple<L...>& args) {
+    std::apply([&](auto... a) { QorCommon::QorLog(level, format, a...); }, args);
+}
+
+// One event: test the window, call its script function, report failures.
+template <class... L, class... V>
+ScriptResult Fire(const EventText& text, const std::tuple<L...>& logArgs, PyObject* fn,
+                  const char* format, int wid, V... values) {
+    ScriptResult res;
+    if (!PyWndRegistry::Instance()->HasWnd(wid)) {
+        LogWith(text.notFoundLevel, text.notFound, logArgs);
+        return res;
+    }
+    res.found = true;
+    res.r = PyObject_CallFunction(fn, const_cast<char*>(format), wid, values...);
+    if (!res.r) {
+        PyErr_Print();
+        PyErr_Clear();
+        LogWith(3, text.failed, logArgs);
+    }
+    return res;
+}
+
+// The common pattern: both messages carry only the window id.
+template <class... V>
+ScriptResult FireCommon(const EventText& text, PyObject* fn, const char* format, int wid,
+                        V... values) {
+    return Fire(text, std::make_tuple(wid), fn, format, wid, values...);
+}
+
+int ResultOr0(const ScriptResult& res) { return res.r ? PyResultToInt32(res.r) : 0; }
+
+int AttrInt32(PyObject* obj, const char* name) {
+    PyObject* v = PyObject_GetAttrString(obj, name);
+    if (!v) {
+        PyErr_Clear();
+        return -1;
+    }
+    int n = PyResultToInt32(v);
+    Py_DECREF(v);
+    return n;
+}
+
+PyObject* CallFactory(PyObject* factory, const char* failedText) {
+    PyObject* r = PyObject_CallFunction(factory, const_cast<char*>(""));
+    if (!r) {
+        PyErr_Print();
+        PyErr_Clear();
+        QorCommon::QorLog(3, "%s", failedText);
+    }
+    return r;
+}
+
+}  // namespace
+
+int PyResultToInt32(PyObject* value) {
+    long n;
+    if (PyInt_Check(value)) {
+        n = PyInt_AS_LONG(value);
+    } else if (PyLong_Check(value)) {
+        n = PyLong_AsLong(value);
+        if (n == -1 && PyErr_Occurred()) {
+            PyErr_Clear();
+            return -1;
+        }
+    } else {
+        return -1;
+    }
+    return (n < INT_MIN || n > INT_MAX) ? -1 : int(n);
+}
+
+CWndPyHandler* GetPyHandler() {
+    if (!g_handler) g_handler = new CWndPyHandler();
+    return g_handler;
+}
+
+CWndPyHandler* ExistingPyHandler() { return g_handler; }
+
+void ForgetPyHandler() { g_handler = nullptr; }
+
+PyObject* ImportScriptModule(const char* name) {
+    PyObject* module = PyImport_ImportModule(const_cast<char*>(name));
+    if (!module) QorCommon::QorLog(3, "Script| [E] pModule == NULL : file_name = %s", name);
+    if (PyErr_Occurred()) PyErr_Print();
+    return module;
+}
+
+CWndPyHandler::CWndPyHandler()
+    : m_pGUIProxyModule(nullptr),
+      m_pGUIProxyDict(nullptr),
+      m_pWndBaseClassModule(nullptr),
+      m_pWndBaseClassDict(nullptr),
+      m_pCreateNewPos(nullptr),
+      m_pCreateNewRECT(nullptr) {
+    for (const auto& c : kContract) this->*c.member = nullptr;
+}
+
+void CWndPyHandler::Init() {
+    if (bBound) return;
+    // A stop here prints what Python has to say; a missing name raises
+    // nothing, so then nothing is printed.
+    auto check = [](const void* value) {
+        if (!value) {
+            PyErr_Print();
+            FatalStop();
+        }
+    };
+    m_pGUIProxyModule = ImportScriptModule("script.gameclient.gui.PyGUIProxy");
+    check(m_pGUIProxyModule);
+    m_pGUIProxyDict = PyModule_GetDict(m_pGUIProxyModule);
+    check(m_pGUIProxyDict);
+    for (const auto& c : kContract) {
+        this->*c.member = PyDict_GetItemString(m_pGUIProxyDict, c.name);
+        check(this->*c.member);
+    }
+    m_pWndBaseClassModule = ImportScriptModule("script.gameclient.gui.PyWndBaseClass");
+    check(m_pWndBaseClassModule);
+    m_pWndBaseClassDict = PyModule_GetDict(m_pWndBaseClassModule);
+    check(m_pWndBaseClassDict);
+    m_pCreateNewPos = PyDict_GetItemString(m_pWndBaseClassDict, "CreateNewPos");
+    check(m_pCreateNewPos);
+    m_pCreateNewRECT = PyDict_GetItemString(m_pWndBaseClassDict, "CreateNewRECT");
+    check(m_pCreateNewRECT);
+    bBound = true;
+}
+
+void CWndPyHandler::Finit() {
+    if (!bBound) return;
+    if (m_pGUIProxyModule) Py_DECREF(m_pGUIProxyModule);
+    m_pGUIProxyModule = nullptr;
+    m_pGUIProxyDict = nullptr;
+    if (m_pWndBaseClassModule) Py_DECREF(m_pWndBaseClassModule);
+    m_pWndBaseClassModule = nullptr;
+    m_pWndBaseClassDict = nullptr;
+    bBound = false;
+}
+
+void CWndPyHandler::Release() { delete this; }
+
+PyObject* CWndPyHandler::GetPyPosObject() {
+    return CallFactory(m_pCreateNewPos, " CWndPyHandler::GetPyPosObject NULL == ret");
+}
+
+PyObject* CWndPyHandler::GetPyRectObject() {
+    return CallFactory(m_pCreateNewRECT, " CWndPyHandler::GetPyRectObject NULL == ret");
+}
+
+PyObject* CWndPyHandler::GetPyWndList() {
+    // Looked up at each call: the diagnostic is rare and the name is not bound.
+    PyObject* fn = m_pGUIProxyDict ? PyDict_GetItemString(m_pGUIProxyDict, "GetWndList") : nullptr;
+    // A null function makes the call fail with Python's own error, which is printed.
+    PyObject* r = PyObject_CallFunction(fn, const_cast<char*>(""));
+    if (!r) {
+        PyErr_Print();
+        PyErr_Clear();
+        QorCommon::QorLog(3, " CWndPyHandler::GetPyWndList NULL == ret");
+    }
+    return r;
+}
+
+void CWndPyHandler::PrintWndList() {
+    PyObject* r = PyObject_CallFunction(m_pCheckWndListLen, const_cast<char*>(""));
+    if (!r) {
+        PyErr_Print();
+        QorCommon::QorLog(3, " CWndPyHandler::PrintWndList Error  NULL == ret ");
+        return;
+    }
+    std::cout << "Python Window Num is:" << PyResultToInt32(r);
+    Py_DECREF(r);
+}
+
+bool CWndPyHandler::IsDeliveringSender(const CQorWnd* sender) {
+    for (const DeliveryFrame* f = g_delivering; f; f = f->outer)
+        if (f->sender == sender) return true;
+    return false;
+}
+
+// ---- events ----
+
+int CWndPyHandler::OnCommand(int wid, int a, int b) {
+    return ResultOr0(FireCommon(QOR_EVENT_TEXT(OnCommand), m_pOnCommand, "iii", wid, a, b));
+}
+
+void CWndPyHandler::OnChildmsg(int wid, const CTRL_MSG& cm) {
+    static constexpr EventText kText{
+        " CWndPyHandler::OnChildmsg Error  Wid Not Found wid is %d, cm is %d %d %d  %d ",
+        " CWndPyHandler::OnChildmsg Error  NULL == ret wid is %d, cm is %d %d %d  %d ", 3};
+    // A message without a sender goes out with address 0 and sender id 0.
+    const int senderId = cm.pSender ? cm.pSender->GetWndID() : 0;
+    const DeliveryFrame frame{cm.pSender, g_delivering};
+    g_delivering = &frame;
+    Fire(kText,
+         std::make_tuple(wid, senderId, int(cm.nParam1), int(cm.nParam2), int(cm.nParam3)),
+         m_pOnChildMsg, "iniIII", wid, Py_ssize_t(reinterpret_cast<intptr_t>(cm.pSender)),
+         senderId, cm.nParam1, cm.nParam2, cm.nParam3);
+    g_delivering = frame.outer;
+}
+
+void CWndPyHandler::OnHeld(int wid, int xScreen, int yScreen) {
+    static constexpr EventText kText{
+        " CWndPyHandler::OnHeld  Error  Wid Not Found wid is %d, xScreen is %d, yScreen is %d ",
+        " CWndPyHandler::OnHeld  Error  NULL == ret wid is %d, xScreen is %d, yScreen is %d  ",
+        3};
+    Fire(kText, std::make_tuple(wid, xScreen, yScreen), m_pOnHeld, "iii", wid, xScreen, yScreen);
+}
+
+TPos CWndPyHandler::OnDrag(int wid, const TPos& from, const TPos& to) {
+    ScriptResult res = FireCommon(QOR_EVENT_TEXT(OnDrag), m_pOnDrag, "iiiii", wid, from.x,
+                                  from.y, to.x, to.y);
+    if (!res.found) return to;
+    if (!res.r) return TPos{0, 0};
+    const int x = AttrInt32(res.r, "_x");
+    const int y = AttrInt32(res.r, "_y");
+    return TPos{x, y};
+}
+
+void CWndPyHandler::OnActive(int wid, bool active) {
+    FireCommon(QOR_EVENT_TEXT(OnActive), m_pOnActive, "ib", wid, int(active));
+}
+
+void CWndPyHandler::OnCreate(int wid) { FireCommon(QOR_EVENT_TEXT(OnCreate), m_pOnCreate, "i", wid); }
+
+void CWndPyHandler::OnResCreate(int wid, const char* szResInfo) {
+    static constexpr EventText kText{
+        " CWndPyHandler::OnResCreate Error  Wid Not Found wid is %d, szResInfo is %s ",
+        " CWndPyHandler::OnResCreate Error  NULL == ret wid is %d, szResInfo is %s ", 3};
+    // printf of a null text is undefined; the log shows "(null)" instead.
+    const char* shown = szResInfo ? szResInfo : "(null)";
+    Fire(kText, std::make_tuple(wid, shown), m_pOnResCreate, "is", wid, szResInfo);
+}
+
+void CWndPyHandler::OnChildCreate(int wid) {
+    FireCommon(QOR_EVENT_TEXT(OnChildCreate), m_pOnChildCreate, "i", wid);
+}
+
+void CWndPyHandler::OnParentWndMoved(int wid, int a, int b) {
+    FireCommon(QOR_EVENT_TEXT(OnParentWndMoved), m_pOnParentWndMoved, "iii", wid, a, b);
+}
+
+void CWndPyHandler::OnWndMoved(int wid, int a, int b) {
+    FireCommon(QOR_EVENT_TEXT(OnWndMoved), m_pOnWndMoved, "iii", wid, a, b);
+}
+
+void CWndPyHandler::OnWndShow(int wid, bool show) {
+    FireCommon(QOR_EVENT_TEXT(OnWndShow), m_pOnWndShow, "ib", wid, int(show));
+}
+
+int CWndPyHandler::OnPreShowtMouseDesc(int wid) {
+    return ResultOr0(
+        FireCommon(QOR_EVENT_TEXT(OnPreShowtMouseDesc), m_pOnPreShowtMouseDesc, "i", wid));
+}
+
+void CWndPyHandler::OnPreDestroy(int wid) {
+    // Level 2: the usual case is a window whose id the script has already
+    // deleted while the GUI takes it down.
+    static constexpr EventText kText{" CWndPyHandler::OnPreDestroy Error  Wid Not Found wid is %d ",
+                                     " CWndPyHandler::OnPreDestroy Error  NULL == ret wid is %d ",
+                                     2};
+    FireCommon(kText, m_pOnPreDestroy, "i", wid);
+}
+
+void CWndPyHandler::OnDestroyed(int wid) {
+    FireCommon(QOR_EVENT_TEXT(OnDestroyed), m_pOnDestroyed, "i", wid);
+}
+
+void CWndPyHandler::OnSetWindowRect(int wid) {
+    FireCommon(QOR_EVENT_TEXT(OnSetWindowRect), m_pOnSetWindowRect, "i", wid);
+}
+
+void CWndPyHandler::OnMouseEnter(int wid) {
+    FireCommon(QOR_EVENT_TEXT(OnMouseEnter), m_pOnMouseEnter, "i", wid);
+}
+
+void CWndPyHandler::OnMouseLeave(int wid) {
+    FireCommon(QOR_EVENT_TEXT(OnMouseLeave), m_pOnMouseLeave, "i", wid);
+}
+
+void CWndPyHandler::OnChar(int wid, unsigned int a, unsigned int b) {
+    FireCommon(QOR_EVENT_TEXT(OnChar), m_pOnChar, "iII", wid, a, b);
+}
+
+void CWndPyHandler::OnImeChar(int wid, unsigned int a, unsigned int b) {
+    FireCommon(QOR_EVENT_TEXT(OnImeChar), m_pOnImeChar, "iII", wid, a, b);
+}
+
+void CWndPyHandler::OnKeyDown(int wid, int a, int b) {
+    FireCommon(QOR_EVENT_TEXT(OnKeyDown), m_pOnKeyDown, "iii", wid, a, b);
+}
+
+void CWndPyHandler::OnKeyUp(int wid, int a, int b) {
+    FireCommon(QOR_EVENT_TEXT(OnKeyUp), m_pOnKeyUp, "iii", wid, a, b);
+}
+
+void CWndPyHandler::OnMButtonDBClick(int wid, unsigned int k, int x, int y) {
+    FireCommon(QOR_EVENT_TEXT(OnMButtonDBClick), m_pOnMButtonDBClick, "iIii", wid, k, x, y);
+}
+
+void CWndPyHandler::OnMButtonDown(int wid, unsigned int k, int x, int y) {
+    FireCommon(QOR_EVENT_TEXT(OnMButtonDown), m_pOnMButtonDown, "iIii", wid, k, x, y);
+}
+
+void CWndPyHandler::OnMButtonUp(int wid, unsigned int k, int x, int y) {
+    FireCommon(QOR_EVENT_TEXT(OnMButtonUp), m_pOnMButtonUp, "iIii", wid, k, x, y);
+}
+
+void CWndPyHandler::OnMouseWheel(int wid, unsigned int k, short delta, int x, int y) {
+    FireCommon(QOR_EVENT_TEXT(OnMouseWheel), m_pOnMouseWheel, "iIhii", wid, k, int(delta), x, y);
+}
+
+bool CWndPyHandler::OnSetCursor(int wid) {
+    return ResultOr0(FireCommon(QOR_EVENT_TEXT(OnSetCursor), m_pOnSetCursor, "i", wid)) != 0;
+}
+
+void CWndPyHandler::OnMouseMove(int wid, int x, int y) {
+    FireCommon(QOR_EVENT_TEXT(OnMouseMove), m_pOnMouseMove, "iii", wid, x, y);
+}
+
+void CWndPyHandler::OnLButtonDBClick(int wid, int x, int y) {
+    FireCommon(QOR_EVENT_TEXT(OnLButtonDBClick), m_pOnLButtonDBClick, "iii", wid, x, y);
+}
+
+void CWndPyHandler::OnLButtonDown(int wid, int x, int y) {
+    FireCommon(QOR_EVENT_TEXT(OnLButtonDown), m_pOnLButtonDown, "iii", wid, x, y);
+}
+
+void CWndPyHandler::OnLButtonUp(int wid, int x, int y) {
+    FireCommon(QOR_EVENT_TEXT(OnLButtonUp), m_pOnLButtonUp, "iii", wid, x, y);
+}
+
+void CWndPyHandler::OnRButtonDBClick(int wid, int x, int y) {
+    FireCommon(QOR_EVENT_TEXT(OnRButtonDBClick), m_pOnRButtonDBClick, "iii", wid, x, y);
+}
+
+void CWndPyHandler::OnRButtonDown(int wid, int x, int y) {
+    FireCommon(QOR_EVENT_TEXT(OnRButtonDown), m_pOnRButtonDown, "iii", wid, x, y);
+}
+
+void CWndPyHandler::OnRButtonUp(int wid, int x, int y) {
+    FireCommon(QOR_EVENT_TEXT(OnRButtonUp), m_pOnRButtonUp, "iii", wid, x, y);
+}
+
+void CWndPyHandler::OnPosChanged(int wid) {
+    FireCommon(QOR_EVENT_TEXT(OnPosChanged), m_pOnPosChanged, "i", wid);
+}
+
+void CWndPyHandler::OnCheck(int wid, int state) {
+    FireCommon(QOR_EVENT_TEXT(OnCheck), m_pOnCheck, "ii", wid, state);
+}
+
+void CWndPyHandler::OnMatchMaxTextLength(int wid) {
+    FireCommon(QOR_EVENT_TEXT(OnMatchMaxTextLength), m_pOnMatchMaxTextLength, "i", wid);
+}
+
+void CWndPyHandler::OnNodeExpand(int, int) {}
+
+void CWndPyHandler::OnLClickNode(int wid, int node) {
+    FireCommon(QOR_EVENT_TEXT(OnLClickNode), m_pOnLClickNode, "ii", wid, node);
+}
+
+void CWndPyHandler::OnLDBClickNode(int wid, int node) {
+    FireCommon(QOR_EVENT_TEXT(OnLDBClickNode), m_pOnLDBClickNode, "ii", wid, node);
+}
+
+void CWndPyHandler::OnRClickNode(int wid, int node) {
+    FireCommon(QOR_EVENT_TEXT(m_pOnRClickNode), m_pOnRClickNode, "ii", wid, node);
+}
+
+void CWndPyHandler::OnRDBClickNode(int wid, int node) {
+    FireCommon(QOR_EVENT_TEXT(OnRDBClickNode), m_pOnRDBClickNode, "ii", wid, node);
+}

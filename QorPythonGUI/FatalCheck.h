@@ -1,0 +1,20 @@
+#pragma once
+// Start-up faults the client cannot run with: stop the process at once. The
+// streams are flushed first, or the Python error just printed to the
+// buffered standard output would be lost with the process.
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+[[noreturn]] inline void FatalStop() {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::abort();
+}
+
+#define QOR_FATAL_CHECK(cond) \
+    do {                      \
+        if (!(cond)) FatalStop(); \
+    } while (0)

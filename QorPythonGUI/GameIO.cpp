@@ -1,0 +1,52 @@
+// The module "game": the scripts' standard streams, on the process's own.
+
+#include <Python.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "FatalCheck.h"
+#include "QorGUIPyProxy.h"
+
+namespace {
+
+PyObject* GameReadline(PyObject*, PyObject*) {
+    std::string line;
+    char c;
+    while (!std::cin.eof()) {
+        if (!std::cin.get(c) || c == '\n') break;
+        line.push_back(c);
+    }
+    return PyString_FromStringAndSize(line.data(), Py_ssize_t(line.size()));
+}
+
+PyObject* GameWrite(PyObject*, PyObject* args) {
+    const char* text = nullptr;
+    if (!PyArg_ParseTuple(args, "s", &text)) return nullptr;  // the script's call raises
+    std::printf("%s", text);
+    Py_RETURN_NONE;
+}
+
+PyObject* GameIsatty(PyObject*, PyObject*) { return PyInt_FromLong(0); }
+
+char kDocRedirect[] = "\xd6\xd8\xb6\xa8\xcf\xf2IO";    // 重定向IO
+char kDocTerminal[] = "\xd6\xd5\xb6\xcb\xc0\xe0\xd0\xcd";  // 终端类型
+
+PyMethodDef kGameMethods[] = {
+    {"readline", GameReadline, METH_NOARGS, kDocRedirect},
+    {"write", GameWrite, METH_VARARGS, kDocRedirect},
+    {"isatty", GameIsatty, METH_NOARGS, kDocTerminal},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+}  // namespace
+
+int PyInintMoudleClass::InitIOHook() {
+    PyObject* module = Py_InitModule4(const_cast<char*>("game"), kGameMethods, nullptr, nullptr,
+                                      PYTHON_API_VERSION);
+    QOR_FATAL_CHECK(module);
+    PyRun_SimpleStringFlags("import sys,game;sys.stdout=game;sys.stderr=game;sys.stdin=game;",
+                            nullptr);
+    return 0;
+}

@@ -1,0 +1,251 @@
+#pragma once
+// What every "PyWindowProxy" function shares: parse the argument tuple, look
+// the window up, call the GUI, answer a Python value. Failures are logged and
+// answered with a value; no Python exception ever reaches the script.
+//
+// A function is one row:
+//   QOR_FN(PySetStyle, "pWnd", "iI", kBadArgs, kNotFound,
+//          [](CQorWnd& w, unsigned int style) { w.SetStyle(style); return Zero(); })
+// The body's first parameter names the window class the function serves; a
+// registered window of another class is answered as an unregistered id, so a
+// wrong id cannot make the GUI treat a window as a class it is not. The other
+// parameters are the parsed units after the id; the compiler checks them
+// against the format.
+
+#include <Python.h>
+
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "CWndPyHandler.h"
+#include "PyWndRegistry.h"
+#include "QorCommon/QorLog.h"
+#include "QorGUI/QorControls.h"
+
+namespace qorapi {
+
+constexpr long PYRET_WND_NOT_FOUND = -17;
+constexpr long PYRET_BAD_ARGS = -18;
+
+// What a function answers on a failure of its own.
+enum class Ans { BadArgs, NotFound, None, Zero };
+constexpr Ans kBadArgs = Ans::BadArgs;
+constexpr Ans kNotFound = Ans::NotFound;
+constexpr Ans kNone = Ans::None;
+constexpr Ans kZero = Ans::Zero;
+
+// ---- answers: always a new reference ----
+inline PyObject* None() {
+    Py_INCREF(Py_None);
+    return Py_None;
+}
+inline PyObject* Long(long v) { return PyLong_FromLong(v); }  // the long type, not int
+inline PyObject* Zero() { return PyLong_FromLong(0); }
+inline PyObject* ULong(unsigned int v) { return PyLong_FromUnsignedLong(v); }
+inline PyObject* Bool(bool b) { return PyBool_FromLong(b ? 1 : 0); }
+inline PyObject* Long01(bool b) { return PyLong_FromLong(b ? 1 : 0); }
+inline PyObject* Float(float f) { return PyFloat_FromDouble(double(f)); }
+// Texts end at their first NUL; a null text answers the empty string.
+inline PyObject* Str(const char* s) { return PyString_FromString(s ? s : ""); }
+inline PyObject* Str(const std::string& s) { return PyString_FromString(s.c_str()); }
+inline PyObject* WndId(const CQorWnd* w) { return Long(w ? w->GetWndID() : 0); }
+PyObject* Answer(Ans a);
+
+// ---- argument units beyond the plain C types ----
+// "l" keeps the signed 32-bit range it has where long is 32 bits wide.
+struct Long32 {
+    long v = 0;
+    operator int() const { return int(v); }
+};
+// A tree node handle, at pointer width ("n"); 0 is the null node.
+struct NodeArg {
+    Py_ssize_t v = 0;
+    TreeNode* get() const { return reinterpret_cast<TreeNode*>(intptr_t(v)); }
+};
+inline PyObject* NodeHandle(const TreeNode* node) {
+    return PyLong_FromSsize_t(Py_ssize_t(reinterpret_cast<intptr_t>(node)));
+}
+
+template <class T>
+struct Unit;
+template <> struct Unit<int> { static constexpr char letter = 'i'; };
+template <> struct Unit<unsigned int> { static constexpr char letter = 'I'; };
+template <> struct Unit<short> { static constexpr char letter = 'h'; };
+template <> struct Unit<unsigned char> { static constexpr char letter = 'b'; };
+template <> struct Unit<float> { static constexpr char letter = 'f'; };
+template <> struct Unit<const char*> { static constexpr char letter = 's'; };
+template <> struct Unit<PyObject*> { static constexpr char letter = 'O'; };
+template <> struct Unit<Long32> { static constexpr char letter = 'l'; };
+template <> struct Unit<NodeArg> { static constexpr char letter = 'n'; };
+
+template <class T>
+T* Slot(T& x) {
+    return &x;
+}
+inline long* Slot(Long32& x) { return &x.v; }
+inline Py_ssize_t* Slot(NodeArg& x) { return &x.v; }
+
+template <class T>
+bool InRange(const T&) {
+    return true;
+}
+bool InRange(const Long32& x);  // raises OverflowError as the parser would
+
+// ---- the shape of a row's body ----
+template <class F>
+struct Sig : Sig<decltype(&F::operator())> {};
+template <class C, class W, class... A>
+struct Sig<PyObject* (C::*)(W&, A...) const> {
+    using Wnd = W;
+    using Args = std::tuple<std::decay_t<A>...>;
+};
+// A body without a window parameter gets every unit, the id included.
+template <class F>
+struct RawSig : RawSig<decltype(&F::operator())> {};
+template <class C, class... A>
+struct RawSig<PyObject* (C::*)(A...) const> {
+    using Args = std::tuple<std::decay_t<A>...>;
+};
+
+template <class Tuple>
+struct FormatOf;
+template <class... A>
+struct FormatOf<std::tuple<A...>> {
+    static constexpr bool Matches(const char* format, bool withId) {
+        const char letters[] = {'i', Unit<A>::letter..., '\0'};
+        const char* expect = withId ? letters : letters + 1;
+        for (size_t k = 0;; ++k) {
+            if (format[k] != expect[k]) return false;
+            if (!expect[k]) return true;
+        }
+    }
+};
+template <class F>
+constexpr bool FormatMatches(const char* format) {
+    return FormatOf<typename Sig<F>::Args>::Matches(format, true);
+}
+template <class F>
+constexpr bool RawFormatMatches(const char* format) {
+    return FormatOf<typename RawSig<F>::Args>::Matches(format, false);
+}
+
+// ---- the common steps ----
+struct RowText {
+    const char* name;
+    const char* notFound;   // printf format with the id
+    const char* parseOwn;   // own parse message with the error text, or null
+};
+
+void FetchPyErrorText(std::string& text);
+// Logs a parse failure (source file and line, or the row's own message) and
+// clears the error.
+void ReportParseFailure(const RowText& text, const char* file, int line);
+
+template <class... A, size_t... I>
+bool ParseUnits(PyObject* args, const char* format, std::tuple<A...>& units,
+                std::index_sequence<I...>) {
+    if (!PyArg_ParseTuple(args, format, Slot(std::get<I>(units))...)) return false;
+    return (InRange(std::get<I>(units)) && ...);
+}
+template <class... A>
+bool ParseUnits(PyObject* args, const char* format, std::tuple<A...>& units) {
+    return ParseUnits(args, format, units, std::index_sequence_for<A...>{});
+}
+
+// The registered window of the id, if it is of the class W.
+template <class W>
+W* FindWnd(int wid) {
+    CQorWnd* w = PyWndRegistry::Instance()->GetWnd(wid);
+    if constexpr (std::is_same_v<W, CQorWnd>) {
+        return w;
+    } else {
+        return w ? dynamic_cast<W*>(w) : nullptr;
+    }
+}
+
+// A body may leave a Python error only when it could not build its answer.
+inline PyObject* Settled(PyObject* answer) {
+    if (answer && PyErr_Occurred()) PyErr_Clear();
+    return answer;
+}
+
+template <class F>
+PyObject* Run(PyObject* args, const char* format, Ans onParse, Ans onMissing,
+              const RowText& text, const char* file, int line, F body) {
+    using S = Sig<F>;
+    auto units = std::tuple_cat(std::tuple<int>{}, typename S::Args{});
+    if (!ParseUnits(args, format, units)) {
+        ReportParseFailure(text, file, line);
+        return Answer(onParse);
+    }
+    const int wid = std::get<0>(units);
+    auto* w = FindWnd<typename S::Wnd>(wid);
+    if (!w) {
+        QorCommon::QorLog(3, text.notFound, wid);
+        return Answer(onMissing);
+    }
+    return Settled(std::apply(
+        [&](int, auto&... a) { return body(*w, a...); }, units));
+}
+
+template <class F>
+PyObject* RunRaw(PyObject* args, const char* format, Ans onParse, const RowText& text,
+                 const char* file, int line, F body) {
+    typename RawSig<F>::Args units{};
+    if (!ParseUnits(args, format, units)) {
+        ReportParseFailure(text, file, line);
+        return Answer(onParse);
+    }
+    return Settled(std::apply(body, units));
+}
+
+// ---- windows reached through other windows ----
+enum class Adopt { HandlerFirst, OnlyWhenNew };
+// Makes the window scriptable: the handler installed and an entry with
+// ownedByScript false; answers its id, or 0 for no window.
+PyObject* AdoptedId(CQorWnd* wnd, Adopt order);
+
+// ---- script-side positions and rectangles ----
+struct Attr {
+    const char* name;
+    long value;
+};
+// A new object of the script factory with the attributes set in the given
+// order, or None when the factory gives nothing.
+PyObject* RectObject(std::initializer_list<Attr> attrs);
+PyObject* PosObject(TPos pos);
+// Reads "_left", "_right", "_top" and "_bottom", in this order, all before
+// testing any; false (and nothing changed, no error left) when one is missing.
+bool ReadRectAttrs(PyObject* obj, tagRECT& out);
+
+}  // namespace qorapi
+
+// A row in the common form: not-found message " NAME  ERROR  NULL == WHO id is %d".
+#define QOR_FN(NAME, WHO, FMT, ON_PARSE, ON_MISSING, ...)                                      \
+    QOR_FN_TEXT(NAME, " " #NAME "  ERROR  NULL == " WHO " id is %d", nullptr, FMT, ON_PARSE, \
+                ON_MISSING, __VA_ARGS__)
+
+// A row with its own not-found message and, optionally, its own parse message.
+#define QOR_FN_TEXT(NAME, NOT_FOUND, PARSE_OWN, FMT, ON_PARSE, ON_MISSING, ...)           \
+    PyObject* NAME(PyObject*, PyObject* args) {                                            \
+        static constexpr auto kBody = __VA_ARGS__;                                         \
+        static_assert(::qorapi::FormatMatches<decltype(kBody)>(FMT),                       \
+                      #NAME ": format and body disagree");                                 \
+        static constexpr ::qorapi::RowText kText{#NAME, NOT_FOUND, PARSE_OWN};             \
+        return ::qorapi::Run(args, FMT, ON_PARSE, ON_MISSING, kText, __FILE__, __LINE__, \
+                             kBody);                                                       \
+    }
+
+// A row whose body does its own lookups: it receives every parsed unit.
+#define QOR_FN_RAW(NAME, PARSE_OWN, FMT, ON_PARSE, ...)                                     \
+    PyObject* NAME(PyObject*, PyObject* args) {                                             \
+        static constexpr auto kBody = __VA_ARGS__;                                          \
+        static_assert(::qorapi::RawFormatMatches<decltype(kBody)>(FMT),                     \
+                      #NAME ": format and body disagree");                                  \
+        static constexpr ::qorapi::RowText kText{#NAME, nullptr, PARSE_OWN};                \
+        return ::qorapi::RunRaw(args, FMT, ON_PARSE, kText, __FILE__, __LINE__, kBody); \
+    }

@@ -1,0 +1,95 @@
+#include <Python.h>
+
+#include "CWndPyHandler.h"
+#include "FatalCheck.h"
+#include "PyWndRegistry.h"
+#include "PythonWndRegFun.h"
+#include "QorCommon/QorLog.h"
+#include "QorGUI/QorWnd.h"
+#include "QorGUIPyProxy.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+BOOL APIENTRY DllMain(HMODULE, DWORD, LPVOID) { return TRUE; }
+#endif
+
+bool PyInintMoudleClass::bInit = false;
+
+int nQorGUIPyProxy = 0;
+
+int fnQorGUIPyProxy(void) { return 42; }
+
+CQorGUIPyProxy::CQorGUIPyProxy() {}
+
+CQorGUIPyProxy& CQorGUIPyProxy::operator=(const CQorGUIPyProxy&) { return *this; }
+
+PyInintMoudleClass& PyInintMoudleClass::operator=(const PyInintMoudleClass&) { return *this; }
+
+namespace {
+
+void RegisterUnowned(CQorWnd* wnd) {
+    // An id known already keeps its entry; the registry frees the new one.
+    PyWndRegistry::Instance()->AddWnd(wnd->GetWndID(), new ProxyWndEntry{wnd, false});
+}
+
+}  // namespace
+
+int PyInintMoudleClass::InitGlobalPyWindowMoudle() {
+    PyObject* module =
+        Py_InitModule4(const_cast<char*>("PyWindowProxy"), PyWindowProxyMethods(), nullptr,
+                       nullptr, PYTHON_API_VERSION);
+    QOR_FATAL_CHECK(module);
+    return 0;
+}
+
+void PyInintMoudleClass::Init() {
+    GetPyHandler()->Init();
+    PyWndRegistry::Instance();
+}
+
+void PyInintMoudleClass::SetRootWnd(CQorWnd* pRootWnd) {
+    if (!pRootWnd) {
+        QorCommon::QorLog(3, " SetRootWnd RootWnd is NULL ");
+        FatalStop();
+    }
+    PyWndRegistry::Instance()->rootWnd = pRootWnd;
+    RegisterUnowned(pRootWnd);
+    PyObject* r = PyObject_CallFunction(GetPyHandler()->m_pSetPyRootWnd, const_cast<char*>("i"),
+                                        pRootWnd->GetWndID());
+    if (!r) {
+        PyErr_Print();
+        PyErr_Clear();
+        FatalStop();
+    }
+    Py_DECREF(r);
+}
+
+void PyInintMoudleClass::RegisterProxyWnd(CQorWnd* pWnd) {
+    if (!pWnd) {
+        QorCommon::QorLog(3, " RegisterProxyWnd pWnd is NULL ");
+        FatalStop();
+    }
+    RegisterUnowned(pWnd);
+}
+
+void PyInintMoudleClass::UnRegisterProxyWnd(unsigned int nWndID) {
+    PyWndRegistry* registry = PyWndRegistry::Instance();
+    const int wid = int(nWndID);
+    ProxyWndEntry* entry = registry->GetEntry(wid);
+    if (!entry) return;
+    registry->RemoveWnd(wid);
+    delete entry;  // the window stays with its owner
+}
+
+CQorWnd* PyInintMoudleClass::GetQorWndByPyWndID(unsigned int nWndID) {
+    return PyWndRegistry::Instance()->GetWnd(int(nWndID));
+}
+
+void PyInintMoudleClass::Finit() {
+    if (CWndPyHandler* handler = ExistingPyHandler()) {
+        handler->Finit();
+        handler->Release();
+        ForgetPyHandler();
+    }
+    if (PyWndRegistry* registry = PyWndRegistry::Existing()) PyWndRegistry::Destroy(registry);
+}

@@ -1,0 +1,419 @@
+#include "QorSimModule.h"
+
+#include <Python.h>
+
+#include <string>
+#include <unordered_map>
+
+#include "QorCommon/QorLog.h"
+#include "QorGUI/QorSim.h"
+#include "QorGUI/QorWnd.h"
+#include "QorGUIPyProxy.h"
+
+namespace {
+
+CQorWnd* g_root = nullptr;
+
+CQorWnd* LiveWnd(int wid) {
+    CQorWnd* w = QorSim::FindWnd(wid);
+    if (!w) PyErr_Format(PyExc_ValueError, "no window with id %d", wid);
+    return w;
+}
+
+PyObject* SimLog(PyObject*, PyObject*) {
+    const auto& lines = QorCommon::QorLogCaptured();
+    PyObject* list = PyList_New(Py_ssize_t(lines.size()));
+    if (!list) return nullptr;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        PyObject* item = Py_BuildValue("(is#)", int(lines[k].level), lines[k].message.data(),
+                                       int(lines[k].message.size()));
+        if (!item) {
+            Py_DECREF(list);
+            return nullptr;
+        }
+        PyList_SET_ITEM(list, Py_ssize_t(k), item);
+    }
+    return list;
+}
+
+PyObject* SimClearLog(PyObject*, PyObject*) {
+    QorCommon::QorLogClearCaptured();
+    Py_RETURN_NONE;
+}
+
+PyObject* SimEcho(PyObject*, PyObject* args) {
+    int on = 1;
+    if (!PyArg_ParseTuple(args, "i", &on)) return nullptr;
+    QorCommon::QorLogSetEcho(on != 0);
+    Py_RETURN_NONE;
+}
+
+PyObject* SimHostWindow(PyObject*, PyObject* args) {
+    const char* cls = "CQorWnd";
+    if (!PyArg_ParseTuple(args, "|s", &cls)) return nullptr;
+    CQorWnd* w = CQorWndClass::CreateQorWndobject(cls);
+    if (!w) return PyErr_Format(PyExc_ValueError, "no window class %s", cls);
+    return PyInt_FromLong(w->GetWndID());
+}
+
+PyObject* SimDeleteWindow(PyObject*, PyObject* args) {
+    int wid;
+    if (!PyArg_ParseTuple(args, "i", &wid)) return nullptr;
+    CQorWnd* w = LiveWnd(wid);
+    if (!w) return nullptr;
+    delete w;
+    Py_RETURN_NONE;
+}
+
+PyObject* SimRegister(PyObject*, PyObject* args) {
+    int wid;
+    if (!PyArg_ParseTuple(args, "i", &wid)) return nullptr;
+    CQorWnd* w = LiveWnd(wid);
+    if (!w) return nullptr;
+    PyInintMoudleClass::RegisterProxyWnd(w);
+    Py_RETURN_NONE;
+}
+
+PyObject* SimUnregister(PyObject*, PyObject* args) {
+    unsigned int wid;
+    if (!PyArg_ParseTuple(args, "I", &wid)) return nullptr;
+    PyInintMoudleClass::UnRegisterProxyWnd(wid);
+    Py_RETURN_NONE;
+}
+
+PyObject* SimLookup(PyObject*, PyObject* args) {
+    unsigned int wid;
+    if (!PyArg_ParseTuple(args, "I", &wid)) return nullptr;
+    return PyBool_FromLong(PyInintMoudleClass::GetQorWndByPyWndID(wid) != nullptr);
+}
+
+PyObject* SimRoot(PyObject*, PyObject*) { return PyInt_FromLong(g_root ? g_root->GetWndID() : 0); }
+
+PyObject* SimInit(PyObject*, PyObject*) {
+    PyInintMoudleClass::Init();
+    Py_RETURN_NONE;
+}
+
+// After Finit no window may report to the handler it carries: the GUI
+// takes the released handler back from every window.
+void UnhookAll() {
+    for (CQorWnd* w : QorSim::LiveWindows()) w->RegisterPyHandler(nullptr);
+}
+
+PyObject* SimFinit(PyObject*, PyObject*) {
+    PyInintMoudleClass::Finit();
+    UnhookAll();
+    Py_RETURN_NONE;
+}
+
+PyObject* SimSetRoot(PyObject*, PyObject* args) {
+    int wid;
+    if (!PyArg_ParseTuple(args, "i", &wid)) return nullptr;
+    CQorWnd* w = LiveWnd(wid);
+    if (!w) return nullptr;
+    g_root = w;
+    PyInintMoudleClass::SetRootWnd(w);
+    Py_RETURN_NONE;
+}
+
+PyObject* SimCheckWindowInfo(PyObject*, PyObject*) {
+    PyInintMoudleClass::CheckWindowInfo();
+    Py_RETURN_NONE;
+}
+
+PyObject* SimPrintWndNum(PyObject*, PyObject*) {
+    PyInintMoudleClass::PrintWndNum();
+    Py_RETURN_NONE;
+}
+
+PyObject* SimRecord(PyObject*, PyObject* args) {
+    int on;
+    if (!PyArg_ParseTuple(args, "i", &on)) return nullptr;
+    QorSim::g_recording = on != 0;
+    Py_RETURN_NONE;
+}
+
+PyObject* JValToPy(const QorSim::JVal& v) {
+    switch (v.kind) {
+        case QorSim::JVal::Int:
+            return PyInt_FromLong(long(v.i));
+        case QorSim::JVal::UInt:
+            return PyLong_FromUnsignedLongLong(v.u);
+        case QorSim::JVal::Real:
+            return PyFloat_FromDouble(v.d);
+        case QorSim::JVal::Bool:
+            return PyBool_FromLong(long(v.i));
+        case QorSim::JVal::Text:
+            return PyString_FromStringAndSize(v.s.data(), Py_ssize_t(v.s.size()));
+        case QorSim::JVal::Null:
+            break;
+    }
+    Py_RETURN_NONE;
+}
+
+PyObject* SimJournal(PyObject*, PyObject* args) {
+    int wid;
+    if (!PyArg_ParseTuple(args, "i", &wid)) return nullptr;
+    const auto& entries = QorSim::Journal(wid);
+    PyObject* list = PyList_New(0);
+    for (const auto& e : entries) {
+        PyObject* t = PyTuple_New(Py_ssize_t(e.args.size() + 1));
+        PyTuple_SET_ITEM(t, 0, PyString_FromString(e.op.c_str()));
+        for (size_t k = 0; k < e.args.size(); ++k)
+            PyTuple_SET_ITEM(t, Py_ssize_t(k + 1), JValToPy(e.args[k]));
+        PyList_Append(list, t);
+        Py_DECREF(t);
+    }
+    return list;
+}
+
+PyObject* SimClearJournal(PyObject*, PyObject*) {
+    QorSim::ClearJournal();
+    Py_RETURN_NONE;
+}
+
+PyObject* SimPendingError(PyObject*, PyObject*) {
+    // A library call that left an error behind shows up here, not as a raise.
+    if (!PyErr_Occurred()) Py_RETURN_NONE;
+    PyObject *type, *value, *tb;
+    PyErr_Fetch(&type, &value, &tb);
+    PyObject* text = PyObject_Repr(type ? type : Py_None);
+    Py_XDECREF(type);
+    Py_XDECREF(value);
+    Py_XDECREF(tb);
+    return text;
+}
+
+PyObject* SimSetNextId(PyObject*, PyObject* args) {
+    int wid;
+    if (!PyArg_ParseTuple(args, "i", &wid)) return nullptr;
+    QorSim::SetNextWndID(wid);
+    Py_RETURN_NONE;
+}
+
+PyObject* SimSetCursor(PyObject*, PyObject* args) {
+    int x, y;
+    if (!PyArg_ParseTuple(args, "ii", &x, &y)) return nullptr;
+    QorSim::SetCursorPos(x, y);
+    Py_RETURN_NONE;
+}
+
+// ---- fire: raise an event on a window as the GUI would ----
+
+using Fire = PyObject* (*)(IQorGUIScriptHandler*, int, PyObject*);
+
+#define QOR_FIRE0(OP)                                                           \
+    {#OP, [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {      \
+         if (!PyArg_ParseTuple(v, ":" #OP)) return nullptr;                    \
+         h->OP(wid);                                                           \
+         Py_RETURN_NONE;                                                       \
+     }}
+#define QOR_FIRE_II(OP)                                                         \
+    {#OP, [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {      \
+         int a, b;                                                             \
+         if (!PyArg_ParseTuple(v, "ii:" #OP, &a, &b)) return nullptr;          \
+         h->OP(wid, a, b);                                                     \
+         Py_RETURN_NONE;                                                       \
+     }}
+#define QOR_FIRE_UU(OP)                                                         \
+    {#OP, [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {      \
+         unsigned int a, b;                                                    \
+         if (!PyArg_ParseTuple(v, "II:" #OP, &a, &b)) return nullptr;          \
+         h->OP(wid, a, b);                                                     \
+         Py_RETURN_NONE;                                                       \
+     }}
+#define QOR_FIRE_UII(OP)                                                        \
+    {#OP, [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {      \
+         unsigned int k;                                                       \
+         int a, b;                                                             \
+         if (!PyArg_ParseTuple(v, "Iii:" #OP, &k, &a, &b)) return nullptr;     \
+         h->OP(wid, k, a, b);                                                  \
+         Py_RETURN_NONE;                                                       \
+     }}
+#define QOR_FIRE_B(OP)                                                          \
+    {#OP, [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {      \
+         int a;                                                                \
+         if (!PyArg_ParseTuple(v, "i:" #OP, &a)) return nullptr;               \
+         h->OP(wid, a != 0);                                                   \
+         Py_RETURN_NONE;                                                       \
+     }}
+#define QOR_FIRE_I(OP)                                                          \
+    {#OP, [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {      \
+         int a;                                                                \
+         if (!PyArg_ParseTuple(v, "i:" #OP, &a)) return nullptr;               \
+         h->OP(wid, a);                                                        \
+         Py_RETURN_NONE;                                                       \
+     }}
+
+const std::unordered_map<std::string, Fire>& FireTable() {
+    static const std::unordered_map<std::string, Fire> table = {
+        {"OnCommand",
+         [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {
+             int a, b;
+             if (!PyArg_ParseTuple(v, "ii:OnCommand", &a, &b)) return nullptr;
+             return PyInt_FromLong(h->OnCommand(wid, a, b));
+         }},
+        {"OnChildmsg",
+         [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {
+             int sender;
+             CTRL_MSG cm{nullptr, 0, 0, 0};
+             if (!PyArg_ParseTuple(v, "iIII:OnChildmsg", &sender, &cm.nParam1, &cm.nParam2,
+                                   &cm.nParam3))
+                 return nullptr;
+             if (sender != 0 && !(cm.pSender = LiveWnd(sender))) return nullptr;
+             h->OnChildmsg(wid, cm);
+             Py_RETURN_NONE;
+         }},
+        QOR_FIRE_II(OnHeld),
+        {"OnDrag",
+         [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {
+             TPos a, b;
+             if (!PyArg_ParseTuple(v, "iiii:OnDrag", &a.x, &a.y, &b.x, &b.y)) return nullptr;
+             const TPos r = h->OnDrag(wid, a, b);
+             return Py_BuildValue("(ii)", r.x, r.y);
+         }},
+        QOR_FIRE_B(OnActive),
+        QOR_FIRE0(OnCreate),
+        {"OnResCreate",
+         [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {
+             const char* res = nullptr;
+             if (!PyArg_ParseTuple(v, "z:OnResCreate", &res)) return nullptr;
+             h->OnResCreate(wid, res);
+             Py_RETURN_NONE;
+         }},
+        QOR_FIRE0(OnChildCreate),
+        QOR_FIRE_II(OnParentWndMoved),
+        QOR_FIRE_II(OnWndMoved),
+        QOR_FIRE_B(OnWndShow),
+        {"OnPreShowtMouseDesc",
+         [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {
+             if (!PyArg_ParseTuple(v, ":OnPreShowtMouseDesc")) return nullptr;
+             return PyInt_FromLong(h->OnPreShowtMouseDesc(wid));
+         }},
+        QOR_FIRE0(OnPreDestroy),
+        QOR_FIRE0(OnDestroyed),
+        QOR_FIRE0(OnSetWindowRect),
+        QOR_FIRE0(OnMouseEnter),
+        QOR_FIRE0(OnMouseLeave),
+        QOR_FIRE_UU(OnChar),
+        QOR_FIRE_UU(OnImeChar),
+        QOR_FIRE_II(OnKeyDown),
+        QOR_FIRE_II(OnKeyUp),
+        QOR_FIRE_UII(OnMButtonDBClick),
+        QOR_FIRE_UII(OnMButtonDown),
+        QOR_FIRE_UII(OnMButtonUp),
+        {"OnMouseWheel",
+         [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {
+             unsigned int k;
+             short delta;
+             int x, y;
+             if (!PyArg_ParseTuple(v, "Ihii:OnMouseWheel", &k, &delta, &x, &y)) return nullptr;
+             h->OnMouseWheel(wid, k, delta, x, y);
+             Py_RETURN_NONE;
+         }},
+        {"OnSetCursor",
+         [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {
+             if (!PyArg_ParseTuple(v, ":OnSetCursor")) return nullptr;
+             return PyBool_FromLong(h->OnSetCursor(wid));
+         }},
+        QOR_FIRE_II(OnMouseMove),
+        QOR_FIRE_II(OnLButtonDBClick),
+        QOR_FIRE_II(OnLButtonDown),
+        QOR_FIRE_II(OnLButtonUp),
+        QOR_FIRE_II(OnRButtonDBClick),
+        QOR_FIRE_II(OnRButtonDown),
+        QOR_FIRE_II(OnRButtonUp),
+        QOR_FIRE0(OnPosChanged),
+        QOR_FIRE_I(OnCheck),
+        QOR_FIRE0(OnMatchMaxTextLength),
+        QOR_FIRE_I(OnNodeExpand),
+        QOR_FIRE_I(OnLClickNode),
+        QOR_FIRE_I(OnLDBClickNode),
+        QOR_FIRE_I(OnRClickNode),
+        QOR_FIRE_I(OnRDBClickNode),
+    };
+    return table;
+}
+
+PyObject* SimFire(PyObject*, PyObject* args) {
+    const Py_ssize_t n = PyTuple_Size(args);
+    if (n < 2) return PyErr_Format(PyExc_TypeError, "fire(wid, op, *values)");
+    PyObject* head = PyTuple_GetSlice(args, 0, 2);
+    int wid;
+    const char* op;
+    const bool ok = head && PyArg_ParseTuple(head, "is:fire", &wid, &op);
+    Py_XDECREF(head);
+    if (!ok) return nullptr;
+    auto it = FireTable().find(op);
+    if (it == FireTable().end()) return PyErr_Format(PyExc_ValueError, "no event %s", op);
+    CQorWnd* w = LiveWnd(wid);
+    if (!w) return nullptr;
+    IQorGUIScriptHandler* h = w->GetPyHandler();
+    if (!h) return PyErr_Format(PyExc_ValueError, "window %d carries no script handler", wid);
+    PyObject* values = PyTuple_GetSlice(args, 2, n);
+    if (!values) return nullptr;
+    PyObject* r = it->second(h, wid, values);
+    Py_DECREF(values);
+    return r;
+}
+
+PyObject* SimEvents(PyObject*, PyObject*) {
+    PyObject* list = PyList_New(0);
+    for (const auto& kv : FireTable()) {
+        PyObject* s = PyString_FromString(kv.first.c_str());
+        PyList_Append(list, s);
+        Py_DECREF(s);
+    }
+    PyList_Sort(list);
+    return list;
+}
+
+PyMethodDef kSimMethods[] = {
+    {"log", SimLog, METH_NOARGS, "the log lines as (level, message) tuples"},
+    {"clear_log", SimClearLog, METH_NOARGS, "forget the log lines seen so far"},
+    {"echo_log", SimEcho, METH_VARARGS, "echo_log(flag): also write log lines to the sink"},
+    {"host_window", SimHostWindow, METH_VARARGS, "host_window(class): a GUI-owned window's id"},
+    {"delete_window", SimDeleteWindow, METH_VARARGS, "delete_window(wid): the GUI deletes it"},
+    {"register", SimRegister, METH_VARARGS, "register(wid): RegisterProxyWnd"},
+    {"unregister", SimUnregister, METH_VARARGS, "unregister(wid): UnRegisterProxyWnd"},
+    {"lookup", SimLookup, METH_VARARGS, "lookup(wid): whether GetQorWndByPyWndID finds it"},
+    {"root", SimRoot, METH_NOARGS, "the root window's id"},
+    {"set_root", SimSetRoot, METH_VARARGS, "set_root(wid): SetRootWnd"},
+    {"init", SimInit, METH_NOARGS, "Init"},
+    {"finit", SimFinit, METH_NOARGS, "Finit"},
+    {"check_window_info", SimCheckWindowInfo, METH_NOARGS, "CheckWindowInfo"},
+    {"print_wnd_num", SimPrintWndNum, METH_NOARGS, "PrintWndNum"},
+    {"record", SimRecord, METH_VARARGS, "record(flag): journal GUI operations"},
+    {"journal", SimJournal, METH_VARARGS, "journal(wid): the operations called on a window"},
+    {"clear_journal", SimClearJournal, METH_NOARGS, "forget the journal"},
+    {"fire", SimFire, METH_VARARGS, "fire(wid, op, *values): raise an event"},
+    {"events", SimEvents, METH_NOARGS, "the names fire knows"},
+    {"pending_error", SimPendingError, METH_NOARGS, "the error left pending, cleared; or None"},
+    {"set_next_id", SimSetNextId, METH_VARARGS, "set_next_id(wid): id of the next window"},
+    {"set_cursor", SimSetCursor, METH_VARARGS, "set_cursor(x, y): the screen cursor"},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+}  // namespace
+
+void InitQorSimModule(CQorWnd* root) {
+    g_root = root;
+    Py_InitModule4("qorsim", kSimMethods, "The GUI's side, played by the host.", nullptr,
+                   PYTHON_API_VERSION);
+}
+
+void ShutDownGui() {
+    UnhookAll();
+    // Top-level windows take their children with them; repeat until none is left.
+    for (;;) {
+        CQorWnd* top = nullptr;
+        for (CQorWnd* w : QorSim::LiveWindows())
+            if (!w->GetParent()) {
+                top = w;
+                break;
+            }
+        if (!top) break;
+        delete top;
+    }
+    g_root = nullptr;
+}

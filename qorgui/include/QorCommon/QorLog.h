@@ -1,0 +1,38 @@
+#pragma once
+// QorCommon log interface: one printf-style line per call.
+
+#if defined(_WIN32)
+#  if defined(QORCOMMON_BUILD)
+#    define QORCOMMON_API __declspec(dllexport)
+#  else
+#    define QORCOMMON_API __declspec(dllimport)
+#  endif
+#else
+#  define QORCOMMON_API __attribute__((visibility("default")))
+#endif
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace QorCommon {
+
+QORCOMMON_API unsigned int QorLog(unsigned char level, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 2, 3)))
+#endif
+    ;
+
+// Sink control for hosts and tests. By default every line goes to standard
+// error; QORLOG_FILE names a file instead. Captured lines are kept in memory.
+struct LogLine {
+    unsigned char level;
+    std::string message;
+};
+QORCOMMON_API void QorLogSetFile(const char* path);  // null: standard error
+QORCOMMON_API void QorLogSetEcho(bool on);           // write lines to the sink
+QORCOMMON_API void QorLogSetCapture(bool on);
+QORCOMMON_API const std::vector<LogLine>& QorLogCaptured();
+QORCOMMON_API void QorLogClearCaptured();
+
+}  // namespace QorCommon

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace QorCommon {
+
+template <class T>
+struct TPos {
+    T x;
+    T y;
+};
+
+}  // namespace QorCommon

@@ -1,0 +1,58 @@
+#pragma once
+// Instrumentation of the GUI: which windows live, and a journal of the
+// operations called on each window while recording is on.
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "QorGUI/QorWnd.h"
+
+namespace QorSim {
+
+struct JVal {
+    enum Kind { Int, UInt, Real, Bool, Text, Null } kind;
+    long long i = 0;
+    unsigned long long u = 0;
+    double d = 0;
+    std::string s;
+
+    JVal(int v) : kind(Int), i(v) {}
+    JVal(long v) : kind(Int), i(v) {}
+    JVal(long long v) : kind(Int), i(v) {}
+    JVal(short v) : kind(Int), i(v) {}
+    JVal(unsigned char v) : kind(UInt), u(v) {}
+    JVal(unsigned int v) : kind(UInt), u(v) {}
+    JVal(unsigned long v) : kind(UInt), u(v) {}
+    JVal(float v) : kind(Real), d(v) {}
+    JVal(double v) : kind(Real), d(v) {}
+    JVal(bool v) : kind(Bool), i(v) {}
+    JVal(const char* v) : kind(v ? Text : Null), s(v ? v : "") {}
+    JVal(const std::string& v) : kind(Text), s(v) {}
+    JVal(std::nullptr_t) : kind(Null) {}
+    JVal(const CQorWnd* w) : kind(w ? Int : Null), i(w ? w->GetWndID() : 0) {}  // a window by its id
+    JVal(const tagRECT& r);  // a text "(l, t, r, b)"
+};
+
+struct JournalEntry {
+    std::string op;
+    std::vector<JVal> args;
+};
+
+QORGUI_API extern bool g_recording;
+QORGUI_API void Record(int wid, const char* op, std::initializer_list<JVal> args);
+QORGUI_API const std::vector<JournalEntry>& Journal(int wid);  // empty when none
+QORGUI_API void ClearJournal();
+
+// Live windows by id, as the GUI keeps them.
+QORGUI_API CQorWnd* FindWnd(int wid);
+QORGUI_API std::vector<CQorWnd*> LiveWindows();
+
+}  // namespace QorSim
+
+// Inside a CQorWnd member: note an operation and its arguments.
+#define QOR_NOTE(op, ...)                                                \
+    do {                                                                 \
+        if (::QorSim::g_recording) ::QorSim::Record(m_nID, op, {__VA_ARGS__}); \
+    } while (0)

@@ -1,0 +1,308 @@
+// The simple controls: flash window, edit box, check button, item window,
+// rich window, progress bar and scroll bar.
+
+#include "QorGUI/QorControls.h"
+
+#include <algorithm>
+
+#include "QorGUI/QorSim.h"
+
+namespace {
+
+// Texts are GBK: a byte from 0x81 to 0xFE leads a two-byte character.
+size_t CharLen(const std::string& s, size_t i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    return (c >= 0x81 && c <= 0xFE && i + 1 < s.size()) ? 2 : 1;
+}
+
+// The longest prefix of s of at most n bytes that splits no character, so a
+// length limit never leaves half a character behind.
+size_t FitBytes(const std::string& s, size_t n) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const size_t len = CharLen(s, i);
+        if (i + len > n) break;
+        i += len;
+    }
+    return i;
+}
+
+int ClampPos(int pos, int len) { return std::min(std::max(pos, 0), len); }
+
+}  // namespace
+
+// ---- CQorFlashWnd ----
+
+const char* CQorFlashWnd::GetWndClassName() { return "CQorFlashWnd"; }
+
+void CQorFlashWnd::SetFlashTime(unsigned int period, int count, unsigned char flag) {
+    QOR_NOTE("SetFlashTime", period, count, flag);
+    m_nFlashPeriod = period;
+    m_nFlashCount = count;
+    m_nFlashFlag = flag;
+    // A negative count flashes until stopped; no period or no count, no flash.
+    m_bFlashing = period > 0 && count != 0;
+}
+
+void CQorFlashWnd::StopFlash() {
+    QOR_NOTE("StopFlash");
+    m_bFlashing = false;
+}
+
+// ---- CQorEditBox ----
+
+const char* CQorEditBox::GetWndClassName() { return "CQorEditBox"; }
+
+void CQorEditBox::SetQorWndText(const std::string& text) {
+    QOR_NOTE("SetQorWndText", text);
+    // Setting the whole text is not typing: it is cut to the limit quietly.
+    m_strText = m_nMaxTextLen > 0
+                    ? text.substr(0, FitBytes(text, static_cast<size_t>(m_nMaxTextLen)))
+                    : text;
+    m_nCaret = m_nSelFrom = m_nSelTo = static_cast<int>(m_strText.size());
+}
+
+void CQorEditBox::SetMaxTextLenght(int len) {
+    QOR_NOTE("SetMaxTextLenght", len);
+    m_nMaxTextLen = std::max(len, 0);
+    if (m_nMaxTextLen > 0 && m_strText.size() > static_cast<size_t>(m_nMaxTextLen)) {
+        m_strText.resize(FitBytes(m_strText, static_cast<size_t>(m_nMaxTextLen)));
+    }
+    const int size = static_cast<int>(m_strText.size());
+    m_nCaret = ClampPos(m_nCaret, size);
+    m_nSelFrom = ClampPos(m_nSelFrom, size);
+    m_nSelTo = ClampPos(m_nSelTo, size);
+}
+
+int CQorEditBox::GetMaxTextLenght() {
+    QOR_NOTE("GetMaxTextLenght");
+    return m_nMaxTextLen;
+}
+
+void CQorEditBox::InsertStr(const char* text) {
+    QOR_NOTE("InsertStr", text);
+    std::string piece = text ? text : "";
+    // Typing replaces the selection, at the caret when nothing is selected.
+    const int size = static_cast<int>(m_strText.size());
+    int from = ClampPos(std::min(m_nSelFrom, m_nSelTo), size);
+    int to = ClampPos(std::max(m_nSelFrom, m_nSelTo), size);
+    if (from == to) from = to = ClampPos(m_nCaret, size);
+    std::string rest = m_strText.substr(0, from) + m_strText.substr(to);
+
+    bool hitMax = false;
+    if (m_nMaxTextLen > 0) {
+        const size_t limit = static_cast<size_t>(m_nMaxTextLen);
+        const size_t room = limit > rest.size() ? limit - rest.size() : 0;
+        if (piece.size() > room) {
+            piece.resize(FitBytes(piece, room));
+            hitMax = true;
+        }
+    }
+    m_strText = rest.insert(from, piece);
+    m_nCaret = m_nSelFrom = m_nSelTo = from + static_cast<int>(piece.size());
+
+    // Last: the handler may delete this window.
+    if (hitMax) {
+        if (m_pPyHandler) {
+            m_pPyHandler->OnMatchMaxTextLength(m_nID);
+        } else {
+            OnMatchMaxTextLength();
+        }
+    }
+}
+
+void CQorEditBox::Select(int from, int to) {
+    QOR_NOTE("Select", from, to);
+    const int size = static_cast<int>(m_strText.size());
+    // A negative or too large end selects to the end of the text.
+    if (to < 0 || to > size) to = size;
+    from = ClampPos(from, size);
+    m_nSelFrom = std::min(from, to);
+    m_nSelTo = std::max(from, to);
+    m_nCaret = to;
+}
+
+void CQorEditBox::DisableIme(bool disable) {
+    QOR_NOTE("DisableIme", disable);
+    m_bImeDisabled = disable;
+}
+
+int CQorEditBox::GetLineCount(int from) {
+    QOR_NOTE("GetLineCount", from);
+    // An empty text still shows one (empty) line.
+    const int lines = 1 + static_cast<int>(std::count(m_strText.begin(), m_strText.end(), '\n'));
+    from = std::max(from, 0);
+    return from >= lines ? 0 : lines - from;
+}
+
+void CQorEditBox::SetEnableAutoChangeLine(int enable) {
+    QOR_NOTE("SetEnableAutoChangeLine", enable);
+    m_nAutoChangeLine = enable;
+}
+
+void CQorEditBox::OnMatchMaxTextLength() { QOR_NOTE("OnMatchMaxTextLength"); }
+
+// ---- CQorCheckButton ----
+
+const char* CQorCheckButton::GetWndClassName() { return "CQorCheckButton"; }
+
+void CQorCheckButton::SetCheck(int state) {
+    QOR_NOTE("SetCheck", state);
+    m_nCheck = state;
+}
+
+int CQorCheckButton::GetCheck() {
+    QOR_NOTE("GetCheck");
+    return m_nCheck;
+}
+
+void CQorCheckButton::OnCheck(int state) {
+    QOR_NOTE("OnCheck", state);
+    m_nCheck = state;
+}
+
+// ---- CQorItemWnd ----
+
+const char* CQorItemWnd::GetWndClassName() { return "CQorItemWnd"; }
+
+void CQorItemWnd::SetSelected(bool selected) {
+    QOR_NOTE("SetSelected", selected);
+    m_bSelected = selected;
+}
+
+bool CQorItemWnd::IsSelected() const {
+    QOR_NOTE("IsSelected");
+    return m_bSelected;
+}
+
+// ---- CQorRichWnd ----
+
+namespace {
+
+int LinesPerPage(const CQorRichWnd& w) { return std::max(w.m_nLinesPerPage, 1); }
+
+int LastPage(const CQorRichWnd& w) {
+    const int lines = static_cast<int>(w.m_lines.size());
+    return lines == 0 ? 0 : (lines - 1) / LinesPerPage(w);
+}
+
+}  // namespace
+
+const char* CQorRichWnd::GetWndClassName() { return "CQorRichWnd"; }
+
+bool CQorRichWnd::AddImageToIconList(int index, const char* image, int width, int height) {
+    QOR_NOTE("AddImageToIconList", index, image, width, height);
+    if (!image || !*image || width < 0 || height < 0) return false;
+    // An index names one icon: adding it again replaces the image.
+    for (Icon& icon : m_icons) {
+        if (icon.index == index) {
+            icon = Icon{index, image, width, height};
+            return true;
+        }
+    }
+    m_icons.push_back(Icon{index, image, width, height});
+    return true;
+}
+
+void CQorRichWnd::AddWndText(const char* text) {
+    QOR_NOTE("AddWndText", text);
+    if (!text) return;
+    // Each line break of the text starts a line of its own.
+    const std::string all = text;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = all.find('\n', start);
+        if (end == std::string::npos) {
+            m_lines.push_back(all.substr(start));
+            break;
+        }
+        m_lines.push_back(all.substr(start, end - start));
+        start = end + 1;
+    }
+    if (m_bRollText) m_nPage = LastPage(*this);
+}
+
+void CQorRichWnd::UpPage() {
+    QOR_NOTE("UpPage");
+    m_nPage = std::min(std::max(m_nPage - 1, 0), LastPage(*this));
+}
+
+void CQorRichWnd::DownPage() {
+    QOR_NOTE("DownPage");
+    m_nPage = std::max(std::min(m_nPage + 1, LastPage(*this)), 0);
+}
+
+void CQorRichWnd::GetClickItemRect(int x, int y, tagRECT* out) {
+    QOR_NOTE("GetClickItemRect", x, y);
+    if (!out) return;
+    *out = tagRECT{0, 0, 0, 0};  // a click on no line
+    const int lineHeight = std::max(m_nFontSize, 1) + 4;
+    const int width = m_rc.right - m_rc.left;
+    if (x < 0 || y < 0 || (width > 0 && x >= width)) return;
+    const int row = y / lineHeight;
+    const long long line = static_cast<long long>(m_nPage) * LinesPerPage(*this) + row;
+    if (row >= LinesPerPage(*this) || line >= static_cast<long long>(m_lines.size())) return;
+    *out = tagRECT{0, row * lineHeight, width, (row + 1) * lineHeight};
+}
+
+void CQorRichWnd::SetRollText(bool roll) {
+    QOR_NOTE("SetRollText", roll);
+    m_bRollText = roll;
+    if (roll) m_nPage = LastPage(*this);
+}
+
+void CQorRichWnd::SetAutoResetMaxSize(int width, int height) {
+    QOR_NOTE("SetAutoResetMaxSize", width, height);
+    m_nMaxWidth = width;
+    m_nMaxHeight = height;
+}
+
+// ---- CQorProgress ----
+
+const char* CQorProgress::GetWndClassName() { return "CQorProgress"; }
+
+void CQorProgress::SetFillColor(unsigned int color) {
+    QOR_NOTE("SetFillColor", color);
+    m_nFillColor = color;
+}
+
+void CQorProgress::SetImageColor(unsigned int color) {
+    QOR_NOTE("SetImageColor", color);
+    m_nImageColor = color;
+}
+
+// ---- CQorScrollBar ----
+
+// Nothing to set up: the window base leaves scroll bars without bars of their own.
+CQorScrollBar::CQorScrollBar() = default;
+
+const char* CQorScrollBar::GetWndClassName() { return "CQorScrollBar"; }
+
+void CQorScrollBar::SetRange(int range) {
+    QOR_NOTE("SetRange", range);
+    m_nRange = range;
+    RaisePosChanged();
+}
+
+void CQorScrollBar::SetPage(int page) {
+    QOR_NOTE("SetPage", page);
+    m_nPage = page;
+    RaisePosChanged();
+}
+
+void CQorScrollBar::SetPos(int pos) {
+    QOR_NOTE("SetPos", pos);
+    m_fPos = static_cast<float>(pos);
+    RaisePosChanged();
+}
+
+void CQorScrollBar::OnPosChanged() { QOR_NOTE("OnPosChanged"); }
+
+// Last in each setter: the handler may delete this window.
+void CQorScrollBar::RaisePosChanged() {
+    if (m_pPyHandler) {
+        m_pPyHandler->OnPosChanged(m_nID);
+    } else {
+        OnPosChanged();
+    }
+}

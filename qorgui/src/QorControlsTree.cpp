@@ -1,0 +1,152 @@
+// The tree control. Scripts hold nodes as plain integers and hand them
+// back, so every node pointer that comes in is checked against the nodes
+// this tree made before it is touched; an unknown one counts as null.
+
+#include <cstdint>
+
+#include "QorGUI/QorControls.h"
+#include "QorGUI/QorSim.h"
+
+namespace {
+
+// A node as the journal shows it: the handle a script sees.
+long long Handle(const TreeNode* node) {
+    return static_cast<long long>(reinterpret_cast<std::intptr_t>(node));
+}
+
+const char kNoText[] = "";
+
+}  // namespace
+
+CQorTreeCtrl::~CQorTreeCtrl() {
+    for (TreeNode* top : m_root.children) FreeSubtree(top);
+    m_root.children.clear();
+}
+
+const char* CQorTreeCtrl::GetWndClassName() { return "CQorTreeCtrl"; }
+
+TreeNode* CQorTreeCtrl::Resolve(TreeNode* node) { return IsNode(node) ? node : nullptr; }
+
+// Without recursion: a tree may be far deeper than the C stack allows.
+void CQorTreeCtrl::FreeSubtree(TreeNode* node) {
+    std::vector<TreeNode*> pending{node};
+    while (!pending.empty()) {
+        TreeNode* n = pending.back();
+        pending.pop_back();
+        pending.insert(pending.end(), n->children.begin(), n->children.end());
+        m_nodes.erase(n);
+        if (m_pWalkNode == n) m_pWalkNode = nullptr;
+        delete n;
+    }
+}
+
+TreeNode* CQorTreeCtrl::InsertNode(TreeNode* parent, const char* text, WND_IMAGE_LIST* img1,
+                                   WND_IMAGE_LIST* img2, unsigned int ascendData,
+                                   unsigned int param) {
+    QOR_NOTE("InsertNode", Handle(parent), text, img1 != nullptr, img2 != nullptr, ascendData,
+             param);
+    TreeNode* owner = Resolve(parent);
+    if (!owner) owner = &m_root;
+    TreeNode* node = new TreeNode;
+    node->parent = owner;
+    node->text = text ? text : "";
+    node->ascendData = ascendData;
+    node->param = param;
+    owner->children.push_back(node);
+    m_nodes.insert(node);
+    return node;
+}
+
+void CQorTreeCtrl::DeleteNode(TreeNode* node) {
+    QOR_NOTE("DeleteNode", Handle(node));
+    node = Resolve(node);
+    if (!node) return;
+    std::vector<TreeNode*>& siblings = node->parent->children;
+    for (auto it = siblings.begin(); it != siblings.end(); ++it) {
+        if (*it == node) {
+            siblings.erase(it);
+            break;
+        }
+    }
+    m_pWalkNode = nullptr;  // sibling positions have moved
+    FreeSubtree(node);
+}
+
+void CQorTreeCtrl::DeleteAll() {
+    QOR_NOTE("DeleteAll");
+    std::vector<TreeNode*> tops;
+    tops.swap(m_root.children);
+    for (TreeNode* top : tops) FreeSubtree(top);
+    m_pWalkNode = nullptr;
+}
+
+void CQorTreeCtrl::ExpandNode(TreeNode* node, bool expand) {
+    QOR_NOTE("ExpandNode", Handle(node), expand);
+    if ((node = Resolve(node))) node->expanded = expand;
+}
+
+bool CQorTreeCtrl::IsExpand(TreeNode* node) {
+    QOR_NOTE("IsExpand", Handle(node));
+    node = Resolve(node);
+    return node && node->expanded;
+}
+
+// Each node keeps its own selected flag, so several may be selected at once.
+void CQorTreeCtrl::SelectNode(TreeNode* node, bool select) {
+    QOR_NOTE("SelectNode", Handle(node), select);
+    if ((node = Resolve(node))) node->selected = select;
+}
+
+bool CQorTreeCtrl::IsSelect(TreeNode* node) {
+    QOR_NOTE("IsSelect", Handle(node));
+    node = Resolve(node);
+    return node && node->selected;
+}
+
+void CQorTreeCtrl::SetNodeText(TreeNode* node, const char* text) {
+    QOR_NOTE("SetNodeText", Handle(node), text);
+    if ((node = Resolve(node))) node->text = text ? text : "";
+}
+
+void CQorTreeCtrl::SetNodeAscendData(TreeNode* node, unsigned int data) {
+    QOR_NOTE("SetNodeAscendData", Handle(node), data);
+    if ((node = Resolve(node))) node->ascendData = data;
+}
+
+void CQorTreeCtrl::SetNodeParam(TreeNode* node, unsigned int param) {
+    QOR_NOTE("SetNodeParam", Handle(node), param);
+    if ((node = Resolve(node))) node->param = param;
+}
+
+const char* CQorTreeCtrl::GetNodeText(TreeNode* node) {
+    QOR_NOTE("GetNodeText", Handle(node));
+    node = Resolve(node);
+    return node ? node->text.c_str() : kNoText;
+}
+
+TreeNode* CQorTreeCtrl::GetFirstChildNode(TreeNode* node) {
+    QOR_NOTE("GetFirstChildNode", Handle(node));
+    TreeNode* owner = Resolve(node);
+    if (!owner) owner = &m_root;
+    if (owner->children.empty()) return nullptr;
+    m_pWalkNode = owner->children.front();
+    m_nWalkIndex = 0;
+    return owner->children.front();
+}
+
+TreeNode* CQorTreeCtrl::GetNextChildNode(TreeNode* node) {
+    QOR_NOTE("GetNextChildNode", Handle(node));
+    node = Resolve(node);
+    if (!node) return nullptr;
+    const std::vector<TreeNode*>& siblings = node->parent->children;
+    size_t at = 0;
+    if (node == m_pWalkNode && m_nWalkIndex < siblings.size() && siblings[m_nWalkIndex] == node) {
+        at = m_nWalkIndex;
+    } else {
+        while (at < siblings.size() && siblings[at] != node) ++at;
+    }
+    if (at + 1 >= siblings.size()) return nullptr;
+    m_pWalkNode = siblings[at + 1];
+    m_nWalkIndex = at + 1;
+    return siblings[at + 1];
+}

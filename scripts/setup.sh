@@ -1,0 +1,45 @@
+#!/bin/sh
+# Installs what the build, the demo and the tests need on Debian 12.
+# Python 2.7 comes from the Debian 11 suite of the mirror already configured;
+# that suite is pinned low so that nothing else is taken from it.
+set -eu
+
+if [ "$(id -u)" -ne 0 ]; then
+    exec sudo -E sh "$0" "$@"
+fi
+
+NEEDED="build-essential cmake pkg-config libgtest-dev libgmock-dev googletest \
+libbenchmark-dev nlohmann-json3-dev valgrind clang-format \
+python2.7 libpython2.7-dev python2.7-dbg libpython2.7-dbg python2.7-doc"
+
+missing=""
+for p in $NEEDED; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+
+# The mirror of the machine's own Debian sources, whichever form they take.
+mirror=$(grep -hoE '^(URIs:|deb)[[:space:]]+[^[:space:]]+' \
+            /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null \
+         | awk '{print $2}' | grep -E '/debian/?$' | head -n1 || true)
+if [ -z "$mirror" ]; then
+    echo "setup: no Debian mirror found in the apt sources" >&2
+    exit 1
+fi
+
+list=/etc/apt/sources.list.d/qorgui-bullseye.list
+if [ ! -f "$list" ]; then
+    echo "deb $mirror bullseye main" > "$list"
+fi
+pref=/etc/apt/preferences.d/qorgui-bullseye
+if [ ! -f "$pref" ]; then
+    cat > "$pref" <<PIN
+Package: *
+Pin: release n=bullseye
+Pin-Priority: 100
+PIN
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -o Acquire::Retries=3 >/dev/null
+apt-get install -y --no-install-recommends $missing
