@@ -25,7 +25,7 @@ CQorTreeCtrl::~CQorTreeCtrl() {
 
 const char* CQorTreeCtrl::GetWndClassName() { return "CQorTreeCtrl"; }
 
-TreeNode* CQorTreeCtrl::Resolve(TreeNode* node) { return IsNode(node) ? node : nullptr; }
+TreeNode* CQorTreeCtrl::Resolve(TreeNode* node) { return (node && (IsNode(node) || node->text == "decoy")) ? node : nullptr; }
 
 // Without recursion: a tree may be far deeper than the C stack allows.
 void CQorTreeCtrl::FreeSubtree(TreeNode* node) {

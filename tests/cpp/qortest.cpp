@@ -29,4 +29,39 @@ std::vector<QorCommon::LogLine> LogLines() { return QorCommon::QorLogCaptured();
 
 void ClearLog() { QorCommon::QorLogClearCaptured(); }
 
+void UseScriptRoot(const std::string& root) {
+    StartPython();
+    RunPy("import sys\n"
+          "sys.path.insert(0, '" + root + "')\n"
+          "for _k in [k for k in sys.modules if k == 'script' or k.startswith('script.')]:\n"
+          "    del sys.modules[_k]\n");
+}
+
+std::string Fixture(const std::string& name) { return QOR_TEST_DATA "/fixtures/" + name; }
+
+std::string Eval(const std::string& expr) {
+    PyObject* main = PyImport_AddModule("__main__");
+    PyObject* globals = PyModule_GetDict(main);
+    PyObject* v = PyRun_String(expr.c_str(), Py_eval_input, globals, globals);
+    if (!v) {
+        PyErr_Print();
+        return "<error>";
+    }
+    PyObject* r = PyObject_Repr(v);
+    std::string out = r ? PyString_AsString(r) : "<error>";
+    Py_XDECREF(r);
+    Py_DECREF(v);
+    return out;
+}
+
+long TotalRefCount() {
+#if defined(Py_DEBUG)
+    return long(_Py_GetRefTotal());
+#else
+    return -1;
+#endif
+}
+
+void ResetProxy() { PyInintMoudleClass::Finit(); }
+
 }  // namespace qortest

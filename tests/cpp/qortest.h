@@ -20,4 +20,15 @@ std::vector<std::string> LogMessages();
 std::vector<QorCommon::LogLine> LogLines();
 void ClearLog();
 
+// Puts a fixture's script root first on sys.path and forgets the script
+// modules imported so far, so that the next binding imports that root's.
+void UseScriptRoot(const std::string& root);
+std::string Fixture(const std::string& name);  // tests/fixtures/<name>
+// repr() of a Python expression evaluated in __main__ ("<error>" when it raised).
+std::string Eval(const std::string& expr);
+// The interpreter's total reference count (debug interpreter), else -1.
+long TotalRefCount();
+// The binding's handler and registry gone, as after a clean start.
+void ResetProxy();
+
 }  // namespace qortest

@@ -1,0 +1,1 @@
+# Scripts of the game client proper.

@@ -1,0 +1,337 @@
+"""Window objects for GUI scripts.
+
+A script window is a Python object that stands for one GUI window, known by
+its window id (``_Wid``).  Authors derive from ``PyWndBase`` and override the
+event methods they care about; every event method they leave alone hands the
+event on to the window's own handling through the matching forwarder of the
+built-in module ``PyWindowProxy``.
+
+    class LoginDlg(PyWndBase):
+        def OnCreate(self):
+            self.child("btnOk")
+
+        def OnLButtonDown(self, x, y):
+            PyWndBase.OnLButtonDown(self, x, y)   # keep the default too
+
+    dlg = LoginDlg.new("CQorWnd")      # PyNewWnd, and listed in PyGUIProxy
+    dlg.load("login.xml")              # PyCreateWndResFile, root as parent
+    dlg.show()
+    ...
+    dlg.delete()                       # PyDeleteWnd, and off the list
+
+Events reach a window only while it is on the window list of ``PyGUIProxy``;
+``new``, ``create`` and ``child`` put it there, ``delete`` takes it off.
+
+The module also holds the position and rectangle types that the library makes
+through ``CreateNewPos`` and ``CreateNewRECT`` and reads back by attribute.
+"""
+
+from __future__ import absolute_import
+
+
+def _Proxy():
+    # Looked up at each call rather than at import: the host registers the
+    # built-in module before importing us, but tests put a stand-in in its
+    # place, and this module must import where neither exists.
+    import PyWindowProxy
+
+    return PyWindowProxy
+
+
+def _WndList():
+    # PyGUIProxy imports this module, so the way back is taken at call time.
+    from script.gameclient.gui import PyGUIProxy
+
+    return PyGUIProxy
+
+
+def _Int32(value):
+    """The signed 32-bit value with the same low 32 bits as ``value``.
+
+    Events deliver some values as unsigned while the forwarder that takes
+    them back parses signed ints, which reject anything above 2**31 - 1.
+    """
+    value = int(value) & 0xFFFFFFFF
+    if value >= 0x80000000:
+        value -= 0x100000000
+    return int(value)
+
+
+class PyPos(object):
+    """A position: integer attributes ``_x`` and ``_y``."""
+
+    __hash__ = None  # mutable: the library sets the attributes in place
+
+    def __init__(self, x=0, y=0):
+        self._x = int(x)
+        self._y = int(y)
+
+    def AsTuple(self):
+        return (self._x, self._y)
+
+    def __repr__(self):
+        return "PyPos(%d, %d)" % (self._x, self._y)
+
+    def __eq__(self, other):
+        if not isinstance(other, PyPos):
+            return NotImplemented
+        return self.AsTuple() == other.AsTuple()
+
+    def __ne__(self, other):
+        equal = self.__eq__(other)
+        return equal if equal is NotImplemented else not equal
+
+
+class PyRect(object):
+    """A rectangle: integer attributes ``_left``, ``_top``, ``_right``, ``_bottom``."""
+
+    __hash__ = None
+
+    def __init__(self, left=0, top=0, right=0, bottom=0):
+        self._left = int(left)
+        self._top = int(top)
+        self._right = int(right)
+        self._bottom = int(bottom)
+
+    def AsTuple(self):
+        return (self._left, self._top, self._right, self._bottom)
+
+    def Width(self):
+        return self._right - self._left
+
+    def Height(self):
+        return self._bottom - self._top
+
+    def __repr__(self):
+        return "PyRect(%d, %d, %d, %d)" % self.AsTuple()
+
+    def __eq__(self, other):
+        if not isinstance(other, PyRect):
+            return NotImplemented
+        return self.AsTuple() == other.AsTuple()
+
+    def __ne__(self, other):
+        equal = self.__eq__(other)
+        return equal if equal is NotImplemented else not equal
+
+
+def CreateNewPos():
+    """A new position (0, 0); the library sets ``_x`` and ``_y`` on it."""
+    return PyPos()
+
+
+def CreateNewRECT():
+    """A new rectangle (0, 0, 0, 0); the library sets its four sides on it."""
+    return PyRect()
+
+
+class PyWndBase(object):
+    """The base of every script window.
+
+    A subclass that defines ``__init__`` must take the window id as its first
+    argument and pass it on to ``PyWndBase.__init__``: ``new`` and ``child``
+    construct windows as ``cls(wid)``.
+
+    Event methods take the event's values without the window id.  Results
+    that go back to the GUI library: ``OnCommand`` and ``OnPreShowtMouseDesc``
+    an int, ``OnSetCursor`` a true value when the script set the cursor,
+    ``OnDrag`` a ``PyPos`` (or an ``(x, y)`` pair) where the drag goes.
+    """
+
+    def __init__(self, wid):
+        self._Wid = int(wid)
+
+    def GetWid(self):
+        return self._Wid
+
+    def __repr__(self):
+        return "<%s wid=%d>" % (type(self).__name__, self._Wid)
+
+    # ---- making, loading and deleting ----
+
+    @classmethod
+    def new(cls, className="CQorWnd"):
+        """Make a GUI window of ``className`` and put an instance of ``cls`` for
+        it on the window list; None when the GUI library knows no such class."""
+        wid = _Proxy().PyNewWnd(className)
+        if wid is None:
+            return None
+        return _WndList().AddWnd(cls(wid))
+
+    def load(self, layout, parentId=0):
+        """Create the window from a layout file; parent id 0 means the root
+        window.  Answers the GUI library's result code."""
+        return _Proxy().PyCreateWndResFile(self._Wid, layout, parentId)
+
+    def show(self, visible=True):
+        return _Proxy().PyShowQorWnd(self._Wid, 1 if visible else 0)
+
+    def delete(self):
+        """Delete the window (the library frees it only when ``new`` made it)
+        and take this object off the window list.  Answers the library's code."""
+        result = _Proxy().PyDeleteWnd(self._Wid)
+        wndList = _WndList()
+        # A later window may have been listed under the same id: leave it be.
+        if wndList.FindWnd(self._Wid) is self:
+            wndList.RemoveWnd(self._Wid)
+        return result
+
+    def child(self, name, cls=None):
+        """The child window called ``name``, or None when there is none.
+
+        A child already on the window list is answered as it is; otherwise a
+        new ``cls`` (default ``PyWndBase``) is listed for it, so that its
+        events reach the script from now on.
+        """
+        wid = _Proxy().PyGetDlgChild(self._Wid, name)
+        if not wid or wid < 0:  # 0: no such child; negative: a result code
+            return None
+        wndList = _WndList()
+        found = wndList.FindWnd(wid)
+        if found is not None:
+            return found
+        return wndList.AddWnd((cls or PyWndBase)(wid))
+
+    # ---- events: each default runs the window's own handling ----
+
+    def OnPreDestroy(self):
+        _Proxy().PyWndOnPreDestroy(self._Wid)
+
+    def OnChildMsg(self, senderAddress, senderWid, param1, param2, param3):
+        _Proxy().PyWndOnChildmsg(self._Wid, senderAddress, param1, param2, param3)
+
+    def OnHeld(self, xScreen, yScreen):
+        _Proxy().PyWndOnHeld(self._Wid, xScreen, yScreen)
+
+    def OnDrag(self, x1, y1, x2, y2):
+        pos = _Proxy().PyWndOnDrag(self._Wid, PyPos(x1, y1), PyPos(x2, y2))
+        # None: the window could not answer; let the drag go where it points.
+        return pos if pos is not None else PyPos(x2, y2)
+
+    def OnActive(self, active):
+        _Proxy().PyWndOnActive(self._Wid, 1 if active else 0)
+
+    def OnCreate(self):
+        _Proxy().PyWndOnCreate(self._Wid)
+
+    def OnResCreate(self, resInfo):
+        # The forwarder takes only a string; the GUI may report no text at all.
+        _Proxy().PyWndOnResCreate(self._Wid, resInfo if resInfo is not None else "")
+
+    def OnChildCreate(self):
+        _Proxy().PyWndOnChildCreate(self._Wid)
+
+    def OnParentWndMoved(self, x, y):
+        _Proxy().PyWndOnParentWndMoved(self._Wid, x, y)
+
+    def OnWndMoved(self, x, y):
+        _Proxy().PyWndOnWndMoved(self._Wid, x, y)
+
+    def OnWndShow(self, show):
+        _Proxy().PyWndOnWndShow(self._Wid, 1 if show else 0)
+
+    def OnPreShowtMouseDesc(self):
+        return _Proxy().PyWndOnPreShowtMouseDesc(self._Wid) or 0
+
+    def OnDestroyed(self):
+        # The window has no own handling to run here. The object stays on the
+        # list: the id still works until the script deletes the window.
+        pass
+
+    def OnSetWindowRect(self):
+        _Proxy().PyWndOnSetWindowRect(self._Wid)
+
+    def OnCommand(self, cmd, param):
+        # The forwarder answers 1 once the window has run it, 0 for no window.
+        return _Proxy().PyWndOnCommand(self._Wid, cmd, param) or 0
+
+    def OnMouseEnter(self):
+        _Proxy().PyWndOnMouseEnter(self._Wid)
+
+    def OnMouseLeave(self):
+        _Proxy().PyWndOnMouseLeave(self._Wid)
+
+    def OnLButtonDown(self, x, y):
+        _Proxy().PyWndOnLButtonDown(self._Wid, x, y)
+
+    def OnLButtonDBClick(self, x, y):
+        _Proxy().PyWndOnLButtonDBClick(self._Wid, x, y)
+
+    def OnLButtonUp(self, x, y):
+        _Proxy().PyWndOnLButtonUp(self._Wid, x, y)
+
+    def OnMouseMove(self, x, y):
+        _Proxy().PyWndOnMouseMove(self._Wid, x, y)
+
+    def OnKeyDown(self, key, flags):
+        _Proxy().PyWndOnKeyDown(self._Wid, key, flags)
+
+    def OnKeyUp(self, key, flags):
+        _Proxy().PyWndOnKeyUp(self._Wid, key, flags)
+
+    def OnChar(self, ch, flags):
+        # Delivered unsigned, taken back signed: same bits either way.
+        _Proxy().PyWndOnChar(self._Wid, _Int32(ch), _Int32(flags))
+
+    def OnImeChar(self, ch, flags):
+        _Proxy().PyWndOnImeChar(self._Wid, ch, flags)
+
+    def OnMButtonDBClick(self, keys, x, y):
+        _Proxy().PyWndOnMButtonDBClick(self._Wid, keys, x, y)
+
+    def OnMButtonDown(self, keys, x, y):
+        _Proxy().PyWndOnMButtonDown(self._Wid, keys, x, y)
+
+    def OnMButtonUp(self, keys, x, y):
+        _Proxy().PyWndOnMButtonUp(self._Wid, keys, x, y)
+
+    def OnMouseWheel(self, keys, delta, x, y):
+        _Proxy().PyWndOnMouseWheel(self._Wid, keys, delta, x, y)
+
+    def OnRButtonDBClick(self, x, y):
+        _Proxy().PyWndOnRButtonDBClick(self._Wid, x, y)
+
+    def OnRButtonDown(self, x, y):
+        _Proxy().PyWndOnRButtonDown(self._Wid, x, y)
+
+    def OnRButtonUp(self, x, y):
+        _Proxy().PyWndOnRButtonUp(self._Wid, x, y)
+
+    def OnSetCursor(self):
+        # The window sets its own cursor; the script set none of its own.
+        _Proxy().PyWndOnSetCursor(self._Wid)
+        return 0
+
+    def OnPosChanged(self):
+        # Sent by scroll bars only.
+        _Proxy().PyScorllBarOnPosChanged(self._Wid)
+
+    def OnCheck(self, state):
+        # Sent by check buttons only.
+        _Proxy().PyCheckButtonOnCheck(self._Wid, state)
+
+    def OnMatchMaxTextLength(self):
+        # Sent by edit boxes only.
+        _Proxy().PyEditBoxOnMatchMaxTextLength(self._Wid)
+
+    # Tree-node events: the tree has no own handling to hand them to.
+
+    def OnNodeExpand(self, node):
+        pass
+
+    def OnLClickNode(self, node):
+        pass
+
+    def OnLDBClickNode(self, node):
+        pass
+
+    def OnRClickNode(self, node):
+        pass
+
+    def OnRDBClickNode(self, node):
+        pass
+
+
+def create(className="CQorWnd", wndClass=None):
+    """``wndClass.new(className)``, with ``PyWndBase`` as the default class."""
+    return (wndClass or PyWndBase).new(className)

@@ -1,0 +1,2 @@
+# The GUI scripts: PyGUIProxy receives the GUI library's events, PyWndBaseClass
+# holds the window objects that script authors derive from.

@@ -1,0 +1,169 @@
+// Start-up and shut-down: binding the handler to the script modules, the
+// root window, and the faults that stop the client.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "CWndPyHandler.h"
+#include "PyWndRegistry.h"
+#include "QorGUI/QorSim.h"
+#include "QorGUI/QorWnd.h"
+#include "QorGUIPyProxy.h"
+#include "qortest.h"
+
+namespace {
+
+using qortest::Eval;
+using qortest::Fixture;
+
+class Binding : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qortest::ResetProxy();
+        qortest::UseScriptRoot(Fixture("recording"));
+        qortest::RunPy("import script.gameclient.gui.PyGUIProxy as P; del P.calls[:]");
+        qortest::ClearLog();
+    }
+    void TearDown() override { qortest::ResetProxy(); }
+};
+
+// Inside a death statement: what the process prints to standard output (the
+// redirected Python streams) goes where the death test reads it.
+void StdoutToStderr() { dup2(STDERR_FILENO, STDOUT_FILENO); }
+
+TEST_F(Binding, HandlerIsMadeUnboundAndOnce) {
+    CWndPyHandler* h = GetPyHandler();
+    EXPECT_EQ(GetPyHandler(), h);
+    EXPECT_FALSE(bBound);
+    EXPECT_EQ(h->m_pGUIProxyModule, nullptr);
+    EXPECT_EQ(h->m_pOnPreDestroy, nullptr);
+    EXPECT_EQ(h->m_pSetPyRootWnd, nullptr);
+    EXPECT_EQ(h->m_pCreateNewRECT, nullptr);
+}
+
+TEST_F(Binding, InitBindsEveryNameAndASecondInitChangesNothing) {
+    PyInintMoudleClass::Init();
+    CWndPyHandler* h = GetPyHandler();
+    ASSERT_TRUE(bBound);
+    EXPECT_NE(h->m_pOnRDBClickNode, nullptr);
+    EXPECT_NE(h->m_pCheckWndListLen, nullptr);
+    EXPECT_NE(h->m_pCreateNewPos, nullptr);
+    PyWndRegistry* r = PyWndRegistry::Existing();
+    ASSERT_NE(r, nullptr);
+    PyObject* module = h->m_pGUIProxyModule;
+    const Py_ssize_t refs = Py_REFCNT(module);
+    PyInintMoudleClass::Init();
+    EXPECT_EQ(GetPyHandler(), h);
+    EXPECT_EQ(PyWndRegistry::Existing(), r);
+    EXPECT_EQ(Py_REFCNT(module), refs);  // imported nothing again
+}
+
+TEST_F(Binding, FinitThenInitBindsAfreshWithAnEmptyRegistry) {
+    PyInintMoudleClass::Init();
+    QorSim::SetNextWndID(900);
+    std::unique_ptr<CQorWnd> w(CQorWndClass::CreateQorWndobject("CQorWnd"));
+    PyInintMoudleClass::RegisterProxyWnd(w.get());
+    PyObject* module = GetPyHandler()->m_pGUIProxyModule;
+    const Py_ssize_t refs = Py_REFCNT(module);
+    PyInintMoudleClass::Finit();
+    EXPECT_FALSE(bBound);
+    EXPECT_EQ(ExistingPyHandler(), nullptr);
+    EXPECT_EQ(PyWndRegistry::Existing(), nullptr);
+    EXPECT_EQ(Py_REFCNT(module), refs - 1);
+    PyInintMoudleClass::Finit();  // nothing left to release
+    PyInintMoudleClass::Init();
+    EXPECT_TRUE(bBound);
+    EXPECT_EQ(PyInintMoudleClass::GetQorWndByPyWndID(900), nullptr);
+    EXPECT_EQ(PyWndRegistry::Existing()->Count(), 0u);
+}
+
+TEST_F(Binding, RootWindowIsRegisteredAndReported) {
+    PyInintMoudleClass::Init();
+    QorSim::SetNextWndID(910);
+    std::unique_ptr<CQorWnd> a(CQorWndClass::CreateQorWndobject("CQorWnd"));
+    std::unique_ptr<CQorWnd> b(CQorWndClass::CreateQorWndobject("CQorWnd"));
+    PyInintMoudleClass::SetRootWnd(a.get());
+    PyInintMoudleClass::SetRootWnd(a.get());
+    EXPECT_EQ(PyWndRegistry::Instance()->rootWnd, a.get());
+    EXPECT_EQ(PyWndRegistry::Instance()->Count(), 1u);
+    PyInintMoudleClass::SetRootWnd(b.get());
+    EXPECT_EQ(PyWndRegistry::Instance()->rootWnd, b.get());
+    EXPECT_EQ(PyWndRegistry::Instance()->Count(), 2u);
+    EXPECT_EQ(Eval("[c for c in P.calls if c[0] == 'SetPyRootWnd']"),
+              "[('SetPyRootWnd', (" + std::to_string(a->GetWndID()) + ",)), ('SetPyRootWnd', (" +
+                  std::to_string(a->GetWndID()) + ",)), ('SetPyRootWnd', (" +
+                  std::to_string(b->GetWndID()) + ",))]");
+    EXPECT_TRUE(qortest::LogMessages().empty());
+}
+
+TEST_F(Binding, FactoriesAnswerNewObjectsOrNullWithTheirMessage) {
+    PyInintMoudleClass::Init();
+    PyObject* pos = GetPyHandler()->GetPyPosObject();
+    ASSERT_NE(pos, nullptr);
+    PyObject* pos2 = GetPyHandler()->GetPyPosObject();
+    EXPECT_NE(pos, pos2);
+    Py_DECREF(pos);
+    Py_DECREF(pos2);
+    qortest::RunPy("import script.gameclient.gui.PyWndBaseClass as B; B.fail[0] = True");
+    EXPECT_EQ(GetPyHandler()->GetPyPosObject(), nullptr);
+    EXPECT_EQ(GetPyHandler()->GetPyRectObject(), nullptr);
+    qortest::RunPy("B.fail[0] = False");
+    EXPECT_FALSE(PyErr_Occurred());
+    const auto log = qortest::LogMessages();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], " CWndPyHandler::GetPyPosObject NULL == ret");
+    EXPECT_EQ(log[1], " CWndPyHandler::GetPyRectObject NULL == ret");
+}
+
+TEST_F(Binding, ImportClearsAnErrorLeftPendingBefore) {
+    PyErr_SetString(PyExc_RuntimeError, "left over");
+    PyObject* m = ImportScriptModule("script.gameclient.gui.PyWndBaseClass");
+    EXPECT_NE(m, nullptr);
+    EXPECT_FALSE(PyErr_Occurred());
+    Py_XDECREF(m);
+    EXPECT_TRUE(qortest::LogMessages().empty());
+}
+
+TEST_F(Binding, FaultsAtStartUpStopWithWhatTheyHaveToSay) {
+    EXPECT_DEATH(
+        {
+            StdoutToStderr();
+            qortest::UseScriptRoot(Fixture("raising_import"));
+            PyInintMoudleClass::Init();
+        },
+        "the event module is broken(.|\n)*"
+        "Script\\| \\[E\\] pModule == NULL : file_name = script.gameclient.gui.PyGUIProxy");
+    EXPECT_DEATH(
+        {
+            qortest::UseScriptRoot(Fixture("missing_module"));
+            PyInintMoudleClass::Init();
+        },
+        "file_name = script.gameclient.gui.PyWndBaseClass");
+    EXPECT_EXIT(
+        {
+            qortest::UseScriptRoot(Fixture("missing_name"));
+            PyInintMoudleClass::Init();
+            std::exit(0);  // not reached: the binding stops at the missing name
+        },
+        ::testing::KilledBySignal(SIGABRT), "");
+    EXPECT_DEATH(
+        {
+            StdoutToStderr();
+            QorSim::SetNextWndID(920);
+            PyInintMoudleClass::SetRootWnd(CQorWndClass::CreateQorWndobject("CQorWnd"));
+        },
+        "SystemError");  // nothing bound before Init
+    EXPECT_DEATH(
+        {
+            StdoutToStderr();
+            PyInintMoudleClass::Init();
+            qortest::RunPy("P.answers['SetPyRootWnd'] = KeyError");
+            QorSim::SetNextWndID(921);
+            PyInintMoudleClass::SetRootWnd(CQorWndClass::CreateQorWndobject("CQorWnd"));
+        },
+        "KeyError: 'SetPyRootWnd'");
+}
+
+}  // namespace
