@@ -99,6 +99,20 @@ struct ScriptResult {
     ~ScriptResult() { Py_XDECREF(r); }
 };
 
+// "I" of the original platform: an int up to 2147483647, a long above. The
+// format unit "I" gives an int for every value where long is 64 bits wide,
+// so these values are built at the call and handed over with "N".
+struct U32 {
+    unsigned int v;
+};
+template <class T>
+T Pass(T v) {
+    return v;
+}
+PyObject* Pass(U32 u) {
+    return u.v > 0x7fffffffu ? PyLong_FromUnsignedLong(u.v) : PyInt_FromLong(long(u.v));
+}
+
 template <class... L>
 void LogWith(unsigned char level, const char* format, const std::tuple<L...>& args) {
     std::apply([&](auto... a) { QorCommon::QorLog(level, format, a...); }, args);
@@ -114,7 +128,12 @@ ScriptResult Fire(const EventText& text, const std::tuple<L...>& logArgs, PyObje
         return res;
     }
     res.found = true;
-    res.r = PyObject_CallFunction(fn, const_cast<char*>(format), wid, values...);
+    if (fn) {
+        res.r = PyObject_CallFunction(fn, const_cast<char*>(format), wid, Pass(values)...);
+    } else {
+        // What the call of a null function raises, without building its arguments.
+        PyErr_SetString(PyExc_SystemError, "null argument to internal routine");
+    }
     if (!res.r) {
         PyErr_Print();
         PyErr_Clear();
@@ -293,8 +312,8 @@ void CWndPyHandler::OnChildmsg(int wid, const CTRL_MSG& cm) {
     g_delivering = &frame;
     Fire(kText,
          std::make_tuple(wid, senderId, int(cm.nParam1), int(cm.nParam2), int(cm.nParam3)),
-         m_pOnChildMsg, "iniIII", wid, Py_ssize_t(reinterpret_cast<intptr_t>(cm.pSender)),
-         senderId, cm.nParam1, cm.nParam2, cm.nParam3);
+         m_pOnChildMsg, "iniNNN", wid, Py_ssize_t(reinterpret_cast<intptr_t>(cm.pSender)),
+         senderId, U32{cm.nParam1}, U32{cm.nParam2}, U32{cm.nParam3});
     g_delivering = frame.outer;
 }
 
@@ -378,11 +397,11 @@ void CWndPyHandler::OnMouseLeave(int wid) {
 }
 
 void CWndPyHandler::OnChar(int wid, unsigned int a, unsigned int b) {
-    FireCommon(QOR_EVENT_TEXT(OnChar), m_pOnChar, "iII", wid, a, b);
+    FireCommon(QOR_EVENT_TEXT(OnChar), m_pOnChar, "iNN", wid, U32{a}, U32{b});
 }
 
 void CWndPyHandler::OnImeChar(int wid, unsigned int a, unsigned int b) {
-    FireCommon(QOR_EVENT_TEXT(OnImeChar), m_pOnImeChar, "iII", wid, a, b);
+    FireCommon(QOR_EVENT_TEXT(OnImeChar), m_pOnImeChar, "iNN", wid, U32{a}, U32{b});
 }
 
 void CWndPyHandler::OnKeyDown(int wid, int a, int b) {
@@ -394,19 +413,19 @@ void CWndPyHandler::OnKeyUp(int wid, int a, int b) {
 }
 
 void CWndPyHandler::OnMButtonDBClick(int wid, unsigned int k, int x, int y) {
-    FireCommon(QOR_EVENT_TEXT(OnMButtonDBClick), m_pOnMButtonDBClick, "iIii", wid, k, x, y);
+    FireCommon(QOR_EVENT_TEXT(OnMButtonDBClick), m_pOnMButtonDBClick, "iNii", wid, U32{k}, x, y);
 }
 
 void CWndPyHandler::OnMButtonDown(int wid, unsigned int k, int x, int y) {
-    FireCommon(QOR_EVENT_TEXT(OnMButtonDown), m_pOnMButtonDown, "iIii", wid, k, x, y);
+    FireCommon(QOR_EVENT_TEXT(OnMButtonDown), m_pOnMButtonDown, "iNii", wid, U32{k}, x, y);
 }
 
 void CWndPyHandler::OnMButtonUp(int wid, unsigned int k, int x, int y) {
-    FireCommon(QOR_EVENT_TEXT(OnMButtonUp), m_pOnMButtonUp, "iIii", wid, k, x, y);
+    FireCommon(QOR_EVENT_TEXT(OnMButtonUp), m_pOnMButtonUp, "iNii", wid, U32{k}, x, y);
 }
 
 void CWndPyHandler::OnMouseWheel(int wid, unsigned int k, short delta, int x, int y) {
-    FireCommon(QOR_EVENT_TEXT(OnMouseWheel), m_pOnMouseWheel, "iIhii", wid, k, int(delta), x, y);
+    FireCommon(QOR_EVENT_TEXT(OnMouseWheel), m_pOnMouseWheel, "iNhii", wid, U32{k}, int(delta), x, y);
 }
 
 bool CWndPyHandler::OnSetCursor(int wid) {

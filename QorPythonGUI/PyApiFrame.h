@@ -69,6 +69,11 @@ struct NodeArg {
 inline PyObject* NodeHandle(const TreeNode* node) {
     return PyLong_FromSsize_t(Py_ssize_t(reinterpret_cast<intptr_t>(node)));
 }
+// A window address a script was handed, at pointer width ("n"). Only an
+// integer, never dereferenced: the row decides whether it names a window.
+struct AddrArg {
+    Py_ssize_t v = 0;
+};
 
 template <class T>
 struct Unit;
@@ -81,6 +86,7 @@ template <> struct Unit<const char*> { static constexpr char letter = 's'; };
 template <> struct Unit<PyObject*> { static constexpr char letter = 'O'; };
 template <> struct Unit<Long32> { static constexpr char letter = 'l'; };
 template <> struct Unit<NodeArg> { static constexpr char letter = 'n'; };
+template <> struct Unit<AddrArg> { static constexpr char letter = 'n'; };
 
 template <class T>
 T* Slot(T& x) {
@@ -88,6 +94,7 @@ T* Slot(T& x) {
 }
 inline long* Slot(Long32& x) { return &x.v; }
 inline Py_ssize_t* Slot(NodeArg& x) { return &x.v; }
+inline Py_ssize_t* Slot(AddrArg& x) { return &x.v; }
 
 template <class T>
 bool InRange(const T&) {

@@ -8,16 +8,564 @@ using namespace qorapi;
 
 // ==== List control ====
 
+namespace {
+
+// The copy that the list operations taking a std::string are given; a
+// parsed "s" is never null, but a null text stays the empty one.
+std::string ListText(const char* s) { return std::string(s ? s : ""); }
+
+}  // namespace
+
+// Unknown ids answer -17, the text getter None.
+QOR_FN(PyListCtrlInsertColumn, "pWnd", "iisi", kBadArgs, kNotFound,
+       [](CQorListCtrl& w, int index, const char* title, int width) {
+           return Long(w.InsertColumn(index, ListText(title), width));
+       })
+QOR_FN(PyListCtrlInsertItem, "pWnd", "iii", kBadArgs, kNotFound,
+       [](CQorListCtrl& w, int index, int data) { return Long(w.InsertItem(index, data)); })
+QOR_FN(PyListCtrlSetSubItem, "pWnd", "iiis", kBadArgs, kNotFound,
+       [](CQorListCtrl& w, int item, int sub, const char* text) {
+           return Long(w.SetSubItem(item, sub, ListText(text)));
+       })
+QOR_FN(PyListCtrlGetSelectItem, "pWnd", "i", kBadArgs, kNotFound,
+       [](CQorListCtrl& w) { return Long(w.GetSelectItem()); })
+QOR_FN(PyListCtrlDeleteAllItem, "pWnd", "i", kBadArgs, kNotFound, [](CQorListCtrl& w) {
+    w.DeleteAllItem();
+    return Zero();
+})
+QOR_FN(PyListCtrlDeleteItem, "pWnd", "ii", kBadArgs, kNotFound, [](CQorListCtrl& w, int item) {
+    w.DeleteItem(item);
+    return Zero();
+})
+QOR_FN(PyListCtrlGetItemCount, "pWnd", "i", kBadArgs, kNotFound,
+       [](CQorListCtrl& w) { return Long(w.GetItemCount()); })
+QOR_FN(PyListCtrlGetSubItemText, "pWnd", "iii", kNone, kNone,
+       [](CQorListCtrl& w, int item, int sub) { return Str(w.GetSubItemText(item, sub)); })
+QOR_FN(PyListCtrlSelectItem, "pWnd", "ii", kBadArgs, kNotFound, [](CQorListCtrl& w, int item) {
+    w.SelectItem(item);
+    return Zero();
+})
+
 // ==== Second list control ====
+
+// The functions that answer a value answer None on any failure, the others
+// -18; the sub-item answers 0.
+QOR_FN(PyQorListCtrl2InsertColumn, "pListCtrl2", "iii", kNone, kNone,
+       [](CQorListCtrl2& w, int index, int width) { return Long(w.InsertColumn(index, width)); })
+QOR_FN(PyQorListCtrl2InsertItem, "pListCtrl2", "iii", kNone, kNone,
+       [](CQorListCtrl2& w, int index, int height) { return Long(w.InsertItem(index, height)); })
+QOR_FN(PyQorListCtrl2InsertItemFromRes, "pListCtrl2", "iis", kNone, kNone,
+       [](CQorListCtrl2& w, int index, const char* res) {
+           return Long(w.InsertItemFromRes(index, res));
+       })
+QOR_FN(PyQorListCtrl2SetItemHeight, "pListCtrl2", "iii", kBadArgs, kBadArgs,
+       [](CQorListCtrl2& w, int item, int height) {
+           w.SetItemHeight(item, height);
+           return Zero();
+       })
+// A cell window already registered is left as it is, handler included.
+QOR_FN(PyQorListCtrl2GetSubItem, "pWnd", "iii", kZero, kZero,
+       [](CQorListCtrl2& w, int item, int sub) {
+           return AdoptedId(w.GetSubItem(item, sub), Adopt::OnlyWhenNew);
+       })
+QOR_FN(PyQorListCtrl2GetSelectItem, "pListCtrl2", "ii", kNone, kNone,
+       [](CQorListCtrl2& w, int from) { return Long(w.GetSelectItem(from)); })
+QOR_FN(PyQorListCtrl2GetSelectSubItem, "pListCtrl2", "iii", kNone, kNone,
+       [](CQorListCtrl2& w, int item, int from) { return Long(w.GetSelectSubItem(item, from)); })
+QOR_FN(PyQorListCtrl2DeleteAllItem, "pListCtrl2", "i", kBadArgs, kBadArgs,
+       [](CQorListCtrl2& w) {
+           w.DeleteAllItem();
+           return Zero();
+       })
+QOR_FN(PyQorListCtrl2DeleteAllItemAndWidth, "pListCtrl2", "i", kBadArgs, kBadArgs,
+       [](CQorListCtrl2& w) {
+           w.DeleteAllItemAndWidth();
+           return Zero();
+       })
+QOR_FN(PyQorListCtrl2DeleteItem, "pListCtrl2", "ii", kBadArgs, kBadArgs,
+       [](CQorListCtrl2& w, int item) {
+           w.DeleteItem(item);
+           return Zero();
+       })
+QOR_FN(PyQorListCtrl2GetItemCount, "pListCtrl2", "i", kNone, kNone,
+       [](CQorListCtrl2& w) { return Long(w.GetItemCount()); })
+QOR_FN(PyQorListCtrl2GetSubItemCount, "pListCtrl2", "i", kNone, kNone,
+       [](CQorListCtrl2& w) { return Long(w.GetSubItemCount()); })
+QOR_FN(PyQorListCtrl2SelectItem, "pListCtrl2", "ii", kBadArgs, kBadArgs,
+       [](CQorListCtrl2& w, int item) {
+           w.SelectItem(item);
+           return Zero();
+       })
+QOR_FN(PyQorListCtrl2ResetSelect, "pListCtrl2", "i", kBadArgs, kBadArgs, [](CQorListCtrl2& w) {
+    w.ResetSelect();
+    return Zero();
+})
+QOR_FN(PyQorListCtrl2ResetItem, "pListCtrl2", "i", kBadArgs, kBadArgs, [](CQorListCtrl2& w) {
+    w.ResetItem();
+    return Zero();
+})
 
 // ==== List box ====
 
+namespace {
+
+// Stores a script rectangle only when it has all four sides; a rectangle
+// missing one answers -18 and leaves the old one.
+PyObject* StoreScriptRect(PyObject* obj, tagRECT& into) {
+    tagRECT rc{};
+    if (!ReadRectAttrs(obj, rc)) return Long(PYRET_BAD_ARGS);
+    into = rc;
+    return Zero();
+}
+
+}  // namespace
+
+// Unknown ids answer -18, the text getters None.
+QOR_FN(PyQorListBoxInsertItem, "pListBox", "iisiiii", kBadArgs, kBadArgs,
+       [](CQorListBox& w, int index, const char* text, int n1, int n2, int n3, int n4) {
+           return Long(w.InsertItem(index, ListText(text), n1, n2, n3, n4));
+       })
+QOR_FN(PyQorListBoxAddItem, "pListBox", "isiiii", kBadArgs, kBadArgs,
+       [](CQorListBox& w, const char* text, int n1, int n2, int n3, int n4) {
+           return Long(w.AddItem(ListText(text), n1, n2, n3, n4));
+       })
+QOR_FN(PyQorListBoxRemoveAllItem, "pListBox", "i", kBadArgs, kBadArgs, [](CQorListBox& w) {
+    w.RemoveAllItem();
+    return Zero();
+})
+// What is left after the removal is not the script's business.
+QOR_FN(PyQorListBoxRemoveItem, "pListBox", "ii", kBadArgs, kBadArgs,
+       [](CQorListBox& w, int index) {
+           w.RemoveItem(index);
+           return Zero();
+       })
+QOR_FN(PyQorListBoxRemoveItemByText, "pListBox", "is", kBadArgs, kBadArgs,
+       [](CQorListBox& w, const char* text) {
+           w.RemoveItemByText(ListText(text));
+           return Zero();
+       })
+// A selection made by a script always notifies.
+QOR_FN(PyQorListBoxSetSel, "pListBox", "ii", kBadArgs, kBadArgs, [](CQorListBox& w, int index) {
+    w.SetSel(index, true);
+    return Zero();
+})
+QOR_FN(PyQorListBoxSetClient, "pListBox", "iO", kBadArgs, kBadArgs,
+       [](CQorListBox& w, PyObject* rect) { return StoreScriptRect(rect, w.m_rcClient); })
+QOR_FN(PyQorListBoxSetItemTextColor, "pListBox", "iIb", kBadArgs, kBadArgs,
+       [](CQorListBox& w, unsigned int color, unsigned char all) {
+           w.SetItemTextColor(color, all != 0);
+           return Zero();
+       })
+QOR_FN(PyQorListBoxSetItemTextBcColor, "pListBox", "iIb", kBadArgs, kBadArgs,
+       [](CQorListBox& w, unsigned int color, unsigned char all) {
+           w.SetItemTextBcColor(color, all != 0);
+           return Zero();
+       })
+QOR_FN(PyQorListBoxSetItemBkColor, "pListBox", "iIb", kBadArgs, kBadArgs,
+       [](CQorListBox& w, unsigned int color, unsigned char all) {
+           w.SetItemBkColor(color, all != 0);
+           return Zero();
+       })
+QOR_FN(PyQorListBoxSetItemTextAlign, "pListBox", "iI", kBadArgs, kBadArgs,
+       [](CQorListBox& w, unsigned int align) {
+           w.SetItemTextAlign(align);
+           return Zero();
+       })
+QOR_FN(PyQorListBoxSetItemHeight, "pListBox", "ii", kBadArgs, kBadArgs,
+       [](CQorListBox& w, int height) {
+           w.SetItemHeight(height);
+           return Zero();
+       })
+QOR_FN(PyQorListBoxGetCurrentSel, "pListBox", "i", kBadArgs, kBadArgs,
+       [](CQorListBox& w) { return Long(w.GetCurrentSel()); })
+QOR_FN(PyQorListBoxGetCurrentMouseOn, "pListBox", "i", kBadArgs, kBadArgs,
+       [](CQorListBox& w) { return Long(w.GetCurrentMouseOn()); })
+QOR_FN(PyQorListBoxGetSelText, "pListBox", "i", kNone, kNone, [](CQorListBox& w) {
+    std::string text;
+    w.GetSelText(text);
+    return Str(text);
+})
+QOR_FN(PyQorListBoxGetItemText, "pListBox", "ii", kNone, kNone, [](CQorListBox& w, int index) {
+    std::string text;
+    w.GetItemText(index, text);
+    return Str(text);
+})
+QOR_FN(PyQorListBoxGetItemsCount, "pListBox", "i", kBadArgs, kBadArgs,
+       [](CQorListBox& w) { return Long(w.GetItemsCount()); })
+QOR_FN(PyQorListBoxSetItemColor, "pListBox", "iiIIII", kBadArgs, kBadArgs,
+       [](CQorListBox& w, int index, unsigned int text, unsigned int textBc, unsigned int bk,
+          unsigned int sel) {
+           w.SetItemColor(index, text, textBc, bk, sel);
+           return Zero();
+       })
+QOR_FN(PyQorListBoxSetItemImage, "pListBox", "isb", kBadArgs, kBadArgs,
+       [](CQorListBox& w, const char* image, unsigned char stretch) {
+           w.SetItemImage(image, stretch != 0);
+           return Zero();
+       })
+QOR_FN(PyQorListBoxSetItemSelectFx, "pListBox", "is", kBadArgs, kBadArgs,
+       [](CQorListBox& w, const char* fx) {
+           w.SetItemSelectFx(fx);
+           return Zero();
+       })
+
 // ==== Tree control ====
+
+// Nodes cross as "n" handles at pointer width; the tree ignores pointers it
+// did not make, so a forged or stale handle reaches no memory.
+QOR_FN(PyQorTreeCtrlInsertNode, "pTreeCtrl", "insII", kZero, kZero,
+       [](CQorTreeCtrl& w, NodeArg parent, const char* text, unsigned int ascendData,
+          unsigned int param) {
+           // Scripts give nodes no images.
+           return NodeHandle(
+               w.InsertNode(parent.get(), text, nullptr, nullptr, ascendData, param));
+       })
+QOR_FN(PyQorTreeCtrlDeleteNode, "pTreeCtrl", "in", kBadArgs, kNotFound,
+       [](CQorTreeCtrl& w, NodeArg node) {
+           w.DeleteNode(node.get());
+           return Zero();
+       })
+QOR_FN(PyQorTreeCtrlDeleteAll, "pTreeCtrl", "i", kBadArgs, kNotFound, [](CQorTreeCtrl& w) {
+    w.DeleteAll();
+    return Zero();
+})
+QOR_FN(PyQorTreeCtrlExpandNode, "pTreeCtrl", "inb", kBadArgs, kNotFound,
+       [](CQorTreeCtrl& w, NodeArg node, unsigned char expand) {
+           w.ExpandNode(node.get(), expand != 0);
+           return Zero();
+       })
+QOR_FN(PyQorTreeCtrlIsExpand, "pTreeCtrl", "in", kNone, kNone,
+       [](CQorTreeCtrl& w, NodeArg node) { return Bool(w.IsExpand(node.get())); })
+// From here on unknown ids answer -18, as the setters always have.
+QOR_FN(PyQorTreeCtrlSelectNode, "pTreeCtrl", "inb", kBadArgs, kBadArgs,
+       [](CQorTreeCtrl& w, NodeArg node, unsigned char select) {
+           w.SelectNode(node.get(), select != 0);
+           return Zero();
+       })
+QOR_FN(PyQorTreeCtrlIsSelect, "pTreeCtrl", "in", kNone, kNone,
+       [](CQorTreeCtrl& w, NodeArg node) { return Bool(w.IsSelect(node.get())); })
+QOR_FN(PyQorTreeCtrlSetNodeText, "pTreeCtrl", "ins", kBadArgs, kBadArgs,
+       [](CQorTreeCtrl& w, NodeArg node, const char* text) {
+           w.SetNodeText(node.get(), text);
+           return Zero();
+       })
+QOR_FN(PyQorTreeCtrlSetNodeAscendData, "pTreeCtrl", "inI", kBadArgs, kBadArgs,
+       [](CQorTreeCtrl& w, NodeArg node, unsigned int data) {
+           w.SetNodeAscendData(node.get(), data);
+           return Zero();
+       })
+QOR_FN(PyQorTreeCtrlSetNodeParam, "pTreeCtrl", "inI", kBadArgs, kBadArgs,
+       [](CQorTreeCtrl& w, NodeArg node, unsigned int param) {
+           w.SetNodeParam(node.get(), param);
+           return Zero();
+       })
+QOR_FN(PyQorTreeCtrlGetNodeText, "pTreeCtrl", "in", kNone, kNone,
+       [](CQorTreeCtrl& w, NodeArg node) { return Str(w.GetNodeText(node.get())); })
 
 // ==== Item window and rich window ====
 
+QOR_FN(PyQorItemWndSetSelected, "pQorItemWnd", "ib", kBadArgs, kBadArgs,
+       [](CQorItemWnd& w, unsigned char selected) {
+           w.SetSelected(selected != 0);
+           return Zero();
+       })
+QOR_FN(PyQorItemWndIsSelected, "pQorItemWnd", "i", kNone, kNone,
+       [](CQorItemWnd& w) { return Bool(w.IsSelected()); })
+
+QOR_FN(PyQorRichWndAddImageToIconList, "pRichWnd", "iisii", kNone, kNone,
+       [](CQorRichWnd& w, int index, const char* image, int width, int height) {
+           return Bool(w.AddImageToIconList(index, image, width, height));
+       })
+QOR_FN(PyQorRichWndAddWndText, "pRichWnd", "is", kBadArgs, kBadArgs,
+       [](CQorRichWnd& w, const char* text) {
+           w.AddWndText(text);
+           return Zero();
+       })
+QOR_FN(PyQorRichWndUpPage, "pRichWnd", "i", kBadArgs, kBadArgs, [](CQorRichWnd& w) {
+    w.UpPage();
+    return Zero();
+})
+QOR_FN(PyQorRichWndDownPage, "pRichWnd", "i", kBadArgs, kBadArgs, [](CQorRichWnd& w) {
+    w.DownPage();
+    return Zero();
+})
+// No rectangle object to be had answers None; the factory has said why.
+QOR_FN(PyQorRichWndGetClickItemRect, "pRichWnd", "iii", kNone, kNone,
+       [](CQorRichWnd& w, int x, int y) {
+           tagRECT rc{0, 0, 0, 0};  // what a rich window that fills nothing answers
+           w.GetClickItemRect(x, y, &rc);
+           return RectObject(
+               {{"_left", rc.left}, {"_top", rc.top}, {"_right", rc.right}, {"_bottom", rc.bottom}});
+       })
+QOR_FN(PyQorRichWndSetRollText, "pRichWnd", "ib", kBadArgs, kBadArgs,
+       [](CQorRichWnd& w, unsigned char roll) {
+           w.SetRollText(roll != 0);
+           return Zero();
+       })
+QOR_FN(PyQorRichWndSetAutoResetMaxSize, "pRichWnd", "iii", kBadArgs, kBadArgs,
+       [](CQorRichWnd& w, int width, int height) {
+           w.SetAutoResetMaxSize(width, height);
+           return Zero();
+       })
+
 // ==== Progress bar ====
+
+namespace {
+
+// (first, second) as two longs, the type every number here crosses as.
+PyObject* LongPair(long first, long second) {
+    PyObject* pair = PyTuple_New(2);
+    if (!pair) return nullptr;
+    const long values[2] = {first, second};
+    for (Py_ssize_t k = 0; k < 2; ++k) {
+        PyObject* v = Long(values[k]);
+        if (!v) {
+            Py_DECREF(pair);
+            return nullptr;
+        }
+        PyTuple_SET_ITEM(pair, k, v);  // steals v
+    }
+    return pair;
+}
+
+// The fill area as a new rectangle object, sides set left, right, top,
+// bottom. A factory that gives nothing is logged with the id asked for.
+PyObject* FillAreaObject(int wid, const tagRECT& rc) {
+    PyObject* obj = GetPyHandler()->GetPyRectObject();
+    if (!obj) {
+        QorCommon::QorLog(3, " PyProgressGetFillArea  ERROR  NULL == pPyRect id is %d", wid);
+        return None();
+    }
+    const Attr sides[] = {
+        {"_left", rc.left}, {"_right", rc.right}, {"_top", rc.top}, {"_bottom", rc.bottom}};
+    for (const Attr& side : sides) {
+        PyObject* v = Long(side.value);
+        if (!v) {
+            Py_DECREF(obj);
+            return nullptr;
+        }
+        PyObject_SetAttrString(obj, side.name, v);  // an object that refuses keeps its own
+        Py_DECREF(v);
+    }
+    return obj;
+}
+
+}  // namespace
+
+// The bar's members are read and written directly: no GUI operation runs.
+// Unknown ids answer -18; the two object getters answer None on failure.
+QOR_FN(PyProgressGetPos, "pProgress", "i", kBadArgs, kBadArgs,
+       [](CQorProgress& w) { return Long(w.m_nPos); })
+QOR_FN(PyProgressGetRange, "pProgress", "i", kNone, kBadArgs,
+       [](CQorProgress& w) { return LongPair(w.m_nRangeMin, w.m_nRangeMax); })
+// Looks the bar up itself: the factory's failure names the id asked for.
+QOR_FN_RAW(PyProgressGetFillArea, nullptr, "i", kNone, [](int wid) -> PyObject* {
+    CQorProgress* w = FindWnd<CQorProgress>(wid);
+    if (!w) {
+        QorCommon::QorLog(3, " PyProgressGetFillArea  ERROR  NULL == pProgress id is %d", wid);
+        return None();
+    }
+    return FillAreaObject(wid, w->m_rcFillArea);
+})
+QOR_FN(PyProgressGetStep, "pProgress", "i", kBadArgs, kBadArgs,
+       [](CQorProgress& w) { return Long(w.m_nStep); })
+// Capped at the maximum only: a position below the minimum is kept.
+QOR_FN(PyProgressSetPos, "pProgress", "ii", kBadArgs, kBadArgs, [](CQorProgress& w, int pos) {
+    w.m_nPos = pos < w.m_nRangeMax ? pos : w.m_nRangeMax;
+    return Zero();
+})
+// Taken as given, even reversed; the position stays where it was.
+QOR_FN(PyProgressSetRange, "pProgress", "iii", kBadArgs, kBadArgs,
+       [](CQorProgress& w, int rangeMin, int rangeMax) {
+           w.m_nRangeMin = rangeMin;
+           w.m_nRangeMax = rangeMax;
+           return Zero();
+       })
+QOR_FN(PyProgressSetStep, "pProgress", "ii", kBadArgs, kBadArgs, [](CQorProgress& w, int step) {
+    w.m_nStep = step;
+    return Zero();
+})
+QOR_FN(PyProgressSetFillArea, "pProgress", "iO", kBadArgs, kBadArgs,
+       [](CQorProgress& w, PyObject* rect) { return StoreScriptRect(rect, w.m_rcFillArea); })
+QOR_FN(PyProgressSetFillColor, "pProgress", "iI", kBadArgs, kBadArgs,
+       [](CQorProgress& w, unsigned int color) {
+           w.SetFillColor(color);
+           return Zero();
+       })
+QOR_FN(PyProgressSetImageColor, "pProgress", "iI", kBadArgs, kBadArgs,
+       [](CQorProgress& w, unsigned int color) {
+           w.SetImageColor(color);
+           return Zero();
+       })
 
 // ==== Scroll bar ====
 
+namespace {
+
+// Toward zero, as a float-to-int conversion does; a position no 32-bit int
+// holds (or NaN) gives what the original's conversion gave: the smallest int.
+long TruncatedPos(float pos) {
+    const double d = pos;
+    if (!(d > -2147483649.0 && d < 2147483648.0)) return INT_MIN;
+    return static_cast<long>(d);
+}
+
+}  // namespace
+
+// The setters go through the bar (which reports the change), the getters
+// read its members. Unknown ids answer -17, or None for the getters.
+QOR_FN(PyScrollBarSetRange, "pScrollBar", "ii", kBadArgs, kNotFound,
+       [](CQorScrollBar& w, int range) {
+           w.SetRange(range);
+           return Zero();
+       })
+QOR_FN(PyScrollBarSetPage, "pScrollBar", "ii", kBadArgs, kNotFound,
+       [](CQorScrollBar& w, int page) {
+           w.SetPage(page);
+           return Zero();
+       })
+QOR_FN(PyScrollBarSetPos, "pScrollBar", "ii", kBadArgs, kNotFound, [](CQorScrollBar& w, int pos) {
+    w.SetPos(pos);
+    return Zero();
+})
+
+// Scripts have called it with all sorts of arguments and it never read any:
+// it only asks whether a scroll bar is registered under id 0.
+PyObject* PyScrollBarSetBar(PyObject*, PyObject*) {
+    if (FindWnd<CQorScrollBar>(0)) return Zero();
+    QorCommon::QorLog(3, " PyScrollBarSetBar  ERROR  NULL == pScrollBar id is %d", 0);
+    return Long(PYRET_WND_NOT_FOUND);
+}
+
+QOR_FN(PyScrollBarGetRange, "pScrollBar", "i", kNone, kNone,
+       [](CQorScrollBar& w) { return Long(w.m_nRange); })
+QOR_FN(PyScrollBarGetPage, "pScrollBar", "i", kNone, kNone,
+       [](CQorScrollBar& w) { return Long(w.m_nPage); })
+QOR_FN(PyScrollBarGetPos, "pScrollBar", "i", kNone, kNone,
+       [](CQorScrollBar& w) { return Long(TruncatedPos(w.m_fPos)); })
+
 // ==== Default-handler forwarding ====
+
+// A script hands an event it received back to the window's own handling.
+// Failures answer None; the not-found text says "pTreeCtrl" in every row,
+// as the logs have always read.
+
+namespace forward_rows {
+
+// The body of a plain forwarder: the GUI operation with the parsed values,
+// answered None. Its parameters are the operation's own, so the compiler
+// holds each row's format to the operation it calls.
+template <auto Op>
+struct Forwarded;
+template <class W, class R, class... A, R (W::*Op)(A...)>
+struct Forwarded<Op> {
+    PyObject* operator()(W& w, A... a) const {
+        (w.*Op)(a...);
+        return None();
+    }
+};
+
+// An address a script handed back, turned into a window only when we can
+// vouch for it: no window (0), a registered window, or the sender of a child
+// message being delivered now. Any other integer may be stale or forged and
+// must never reach the GUI as a pointer.
+inline bool Vouched(AddrArg addr, CQorWnd*& sender) {
+    sender = reinterpret_cast<CQorWnd*>(intptr_t(addr.v));
+    return !sender || PyWndRegistry::Instance()->HoldsWindow(sender) ||
+           CWndPyHandler::IsDeliveringSender(sender);
+}
+
+// "_x" and "_y" of both objects, read in that order; false when one is
+// missing, with its attribute error dropped so the next read starts clean.
+inline bool ReadDragPositions(PyObject* from, PyObject* to, TPos& a, TPos& b) {
+    const std::pair<PyObject*, const char*> reads[4] = {
+        {from, "_x"}, {from, "_y"}, {to, "_x"}, {to, "_y"}};
+    PyObject* v[4];
+    for (int k = 0; k < 4; ++k) {
+        v[k] = PyObject_GetAttrString(reads[k].first, reads[k].second);
+        if (!v[k]) PyErr_Clear();
+    }
+    const bool all = v[0] && v[1] && v[2] && v[3];
+    if (all) {
+        a = TPos{PyResultToInt32(v[0]), PyResultToInt32(v[1])};
+        b = TPos{PyResultToInt32(v[2]), PyResultToInt32(v[3])};
+    }
+    for (PyObject* x : v) Py_XDECREF(x);
+    return all;
+}
+
+}  // namespace forward_rows
+
+using forward_rows::Forwarded;
+
+QOR_FN(PyWndOnPreDestroy, "pTreeCtrl", "i", kNone, kNone, Forwarded<&CQorWnd::OnPreDestroy>{})
+QOR_FN(PyWndOnChildmsg, "pTreeCtrl", "inIII", kNone, kNone,
+       [](CQorWnd& w, AddrArg addr, unsigned int p1, unsigned int p2, unsigned int p3) {
+           CQorWnd* sender = nullptr;
+           if (!forward_rows::Vouched(addr, sender)) {
+               QorCommon::QorLog(3, " PyWndOnChildmsg  ERROR  unknown pSender %lld",
+                                 static_cast<long long>(addr.v));
+               return None();
+           }
+           w.OnChildMsg(CTRL_MSG{sender, p1, p2, p3});
+           return None();
+       })
+QOR_FN(PyWndOnHeld, "pTreeCtrl", "iii", kNone, kNone, Forwarded<&CQorWnd::OnHeld>{})
+// A fresh position for the answer: the two given stay the script's.
+QOR_FN(PyWndOnDrag, "pTreeCtrl", "iOO", kNone, kNone, [](CQorWnd& w, PyObject* from, PyObject* to) {
+    TPos a{0, 0};
+    TPos b{0, 0};
+    if (!forward_rows::ReadDragPositions(from, to, a, b)) return None();
+    return PosObject(w.OnDrag(a, b));
+})
+QOR_FN(PyWndOnActive, "pTreeCtrl", "ib", kNone, kNone, [](CQorWnd& w, unsigned char active) {
+    w.OnActive(active != 0);
+    return None();
+})
+QOR_FN(PyWndOnCreate, "pTreeCtrl", "i", kNone, kNone, Forwarded<&CQorWnd::OnCreate>{})
+QOR_FN(PyWndOnResCreate, "pTreeCtrl", "is", kNone, kNone, Forwarded<&CQorWnd::OnResCreate>{})
+QOR_FN(PyWndOnChildCreate, "pTreeCtrl", "i", kNone, kNone, Forwarded<&CQorWnd::OnChildCreate>{})
+QOR_FN(PyWndOnParentWndMoved, "pTreeCtrl", "iii", kNone, kNone,
+       Forwarded<&CQorWnd::OnParentWndMoved>{})
+QOR_FN(PyWndOnWndMoved, "pTreeCtrl", "iii", kNone, kNone, Forwarded<&CQorWnd::OnWndMoved>{})
+QOR_FN(PyWndOnWndShow, "pTreeCtrl", "ib", kNone, kNone, [](CQorWnd& w, unsigned char show) {
+    w.OnWndShow(show != 0);
+    return None();
+})
+QOR_FN(PyWndOnPreShowtMouseDesc, "pTreeCtrl", "i", kZero, kZero,
+       [](CQorWnd& w) { return Long(w.OnPreShowtMouseDesc()); })
+QOR_FN(PyWndOnSetWindowRect, "pTreeCtrl", "i", kNone, kNone, Forwarded<&CQorWnd::OnSetWindowRect>{})
+// 1 says the window ran it; the window's own answer stays with the GUI.
+QOR_FN(PyWndOnCommand, "pTreeCtrl", "iII", kNone, kZero,
+       [](CQorWnd& w, unsigned int cmd, unsigned int param) {
+           w.OnCommand(cmd, param);
+           return Long(1);
+       })
+QOR_FN(PyWndOnMouseEnter, "pTreeCtrl", "i", kNone, kNone, Forwarded<&CQorWnd::OnMouseEnter>{})
+QOR_FN(PyWndOnMouseLeave, "pTreeCtrl", "i", kNone, kNone, Forwarded<&CQorWnd::OnMouseLeave>{})
+QOR_FN(PyWndOnLButtonDown, "pTreeCtrl", "iII", kNone, kNone, Forwarded<&CQorWnd::OnLButtonDown>{})
+QOR_FN(PyWndOnLButtonDBClick, "pTreeCtrl", "iII", kNone, kNone,
+       Forwarded<&CQorWnd::OnLButtonDBClick>{})
+QOR_FN(PyWndOnKeyDown, "pTreeCtrl", "iII", kNone, kNone, Forwarded<&CQorWnd::OnKeyDown>{})
+QOR_FN(PyWndOnChar, "pTreeCtrl", "iii", kNone, kNone, Forwarded<&CQorWnd::OnChar>{})
+QOR_FN(PyWndOnImeChar, "pTreeCtrl", "iII", kNone, kNone, Forwarded<&CQorWnd::OnImeChar>{})
+QOR_FN(PyWndOnKeyUp, "pTreeCtrl", "iII", kNone, kNone, Forwarded<&CQorWnd::OnKeyUp>{})
+QOR_FN(PyWndOnMouseMove, "pTreeCtrl", "iII", kNone, kNone, Forwarded<&CQorWnd::OnMouseMove>{})
+QOR_FN(PyWndOnLButtonUp, "pTreeCtrl", "iII", kNone, kNone, Forwarded<&CQorWnd::OnLButtonUp>{})
+QOR_FN(PyWndOnMButtonDBClick, "pTreeCtrl", "iIII", kNone, kNone,
+       Forwarded<&CQorWnd::OnMButtonDBClick>{})
+QOR_FN(PyWndOnMButtonDown, "pTreeCtrl", "iIII", kNone, kNone, Forwarded<&CQorWnd::OnMButtonDown>{})
+QOR_FN(PyWndOnMButtonUp, "pTreeCtrl", "iIII", kNone, kNone, Forwarded<&CQorWnd::OnMButtonUp>{})
+QOR_FN(PyWndOnMouseWheel, "pTreeCtrl", "iIhII", kNone, kNone, Forwarded<&CQorWnd::OnMouseWheel>{})
+QOR_FN(PyWndOnRButtonDBClick, "pTreeCtrl", "iII", kNone, kNone,
+       Forwarded<&CQorWnd::OnRButtonDBClick>{})
+QOR_FN(PyWndOnRButtonDown, "pTreeCtrl", "iII", kNone, kNone, Forwarded<&CQorWnd::OnRButtonDown>{})
+QOR_FN(PyWndOnRButtonUp, "pTreeCtrl", "iII", kNone, kNone, Forwarded<&CQorWnd::OnRButtonUp>{})
+QOR_FN(PyWndOnSetCursor, "pTreeCtrl", "i", kNone, kNone, Forwarded<&CQorWnd::OnSetCursor>{})
+// The control's class is checked: another window under the id is no window.
+QOR_FN(PyScorllBarOnPosChanged, "pTreeCtrl", "i", kNone, kNone,
+       Forwarded<&CQorScrollBar::OnPosChanged>{})
+QOR_FN(PyCheckButtonOnCheck, "pTreeCtrl", "ii", kNone, kNone,
+       Forwarded<&CQorCheckButton::OnCheck>{})
+QOR_FN(PyEditBoxOnMatchMaxTextLength, "pTreeCtrl", "i", kNone, kNone,
+       Forwarded<&CQorEditBox::OnMatchMaxTextLength>{})

@@ -27,13 +27,17 @@ size_t FitBytes(const std::string& s, size_t n) {
     return i;
 }
 
-int ClampPos(int pos, int len) { return std::min(std::max(pos, 0), len); }
+int ClampPos(int pos, int len) {
+    return std::min(std::max(pos, 0), len);
+}
 
 }  // namespace
 
 // ---- CQorFlashWnd ----
 
-const char* CQorFlashWnd::GetWndClassName() { return "CQorFlashWnd"; }
+const char* CQorFlashWnd::GetWndClassName() {
+    return "CQorFlashWnd";
+}
 
 void CQorFlashWnd::SetFlashTime(unsigned int period, int count, unsigned char flag) {
     QOR_NOTE("SetFlashTime", period, count, flag);
@@ -51,7 +55,9 @@ void CQorFlashWnd::StopFlash() {
 
 // ---- CQorEditBox ----
 
-const char* CQorEditBox::GetWndClassName() { return "CQorEditBox"; }
+const char* CQorEditBox::GetWndClassName() {
+    return "CQorEditBox";
+}
 
 void CQorEditBox::SetQorWndText(const std::string& text) {
     QOR_NOTE("SetQorWndText", text);
@@ -140,11 +146,15 @@ void CQorEditBox::SetEnableAutoChangeLine(int enable) {
     m_nAutoChangeLine = enable;
 }
 
-void CQorEditBox::OnMatchMaxTextLength() { QOR_NOTE("OnMatchMaxTextLength"); }
+void CQorEditBox::OnMatchMaxTextLength() {
+    QOR_NOTE("OnMatchMaxTextLength");
+}
 
 // ---- CQorCheckButton ----
 
-const char* CQorCheckButton::GetWndClassName() { return "CQorCheckButton"; }
+const char* CQorCheckButton::GetWndClassName() {
+    return "CQorCheckButton";
+}
 
 void CQorCheckButton::SetCheck(int state) {
     QOR_NOTE("SetCheck", state);
@@ -163,7 +173,9 @@ void CQorCheckButton::OnCheck(int state) {
 
 // ---- CQorItemWnd ----
 
-const char* CQorItemWnd::GetWndClassName() { return "CQorItemWnd"; }
+const char* CQorItemWnd::GetWndClassName() {
+    return "CQorItemWnd";
+}
 
 void CQorItemWnd::SetSelected(bool selected) {
     QOR_NOTE("SetSelected", selected);
@@ -179,7 +191,9 @@ bool CQorItemWnd::IsSelected() const {
 
 namespace {
 
-int LinesPerPage(const CQorRichWnd& w) { return std::max(w.m_nLinesPerPage, 1); }
+int LinesPerPage(const CQorRichWnd& w) {
+    return std::max(w.m_nLinesPerPage, 1);
+}
 
 int LastPage(const CQorRichWnd& w) {
     const int lines = static_cast<int>(w.m_lines.size());
@@ -188,7 +202,9 @@ int LastPage(const CQorRichWnd& w) {
 
 }  // namespace
 
-const char* CQorRichWnd::GetWndClassName() { return "CQorRichWnd"; }
+const char* CQorRichWnd::GetWndClassName() {
+    return "CQorRichWnd";
+}
 
 bool CQorRichWnd::AddImageToIconList(int index, const char* image, int width, int height) {
     QOR_NOTE("AddImageToIconList", index, image, width, height);
@@ -259,7 +275,9 @@ void CQorRichWnd::SetAutoResetMaxSize(int width, int height) {
 
 // ---- CQorProgress ----
 
-const char* CQorProgress::GetWndClassName() { return "CQorProgress"; }
+const char* CQorProgress::GetWndClassName() {
+    return "CQorProgress";
+}
 
 void CQorProgress::SetFillColor(unsigned int color) {
     QOR_NOTE("SetFillColor", color);
@@ -276,7 +294,9 @@ void CQorProgress::SetImageColor(unsigned int color) {
 // Nothing to set up: the window base leaves scroll bars without bars of their own.
 CQorScrollBar::CQorScrollBar() = default;
 
-const char* CQorScrollBar::GetWndClassName() { return "CQorScrollBar"; }
+const char* CQorScrollBar::GetWndClassName() {
+    return "CQorScrollBar";
+}
 
 void CQorScrollBar::SetRange(int range) {
     QOR_NOTE("SetRange", range);
@@ -296,7 +316,9 @@ void CQorScrollBar::SetPos(int pos) {
     RaisePosChanged();
 }
 
-void CQorScrollBar::OnPosChanged() { QOR_NOTE("OnPosChanged"); }
+void CQorScrollBar::OnPosChanged() {
+    QOR_NOTE("OnPosChanged");
+}
 
 // Last in each setter: the handler may delete this window.
 void CQorScrollBar::RaisePosChanged() {

@@ -61,7 +61,9 @@ int FindText(const std::vector<QorListItem>& items, const std::string& text) {
 
 // ---- CQorComboBox ----
 
-const char* CQorComboBox::GetWndClassName() { return "CQorComboBox"; }
+const char* CQorComboBox::GetWndClassName() {
+    return "CQorComboBox";
+}
 
 int CQorComboBox::InsertItem(int index, const std::string& text, int n1, int n2, int n3, int n4) {
     QOR_NOTE("InsertItem", index, text, n1, n2, n3, n4);
@@ -135,11 +137,14 @@ QorListItem ListBoxProto(const CQorListBox& box) {
 
 }  // namespace
 
-const char* CQorListBox::GetWndClassName() { return "CQorListBox"; }
+const char* CQorListBox::GetWndClassName() {
+    return "CQorListBox";
+}
 
 int CQorListBox::InsertItem(int index, const std::string& text, int n1, int n2, int n3, int n4) {
     QOR_NOTE("InsertItem", index, text, n1, n2, n3, n4);
-    const int at = InsertListItem(m_items, m_nSel, index, text, n1, n2, n3, n4, ListBoxProto(*this));
+    const int at =
+        InsertListItem(m_items, m_nSel, index, text, n1, n2, n3, n4, ListBoxProto(*this));
     if (at >= 0) ShiftOnInsert(m_nMouseOn, at);
     return at;
 }
@@ -259,7 +264,9 @@ void CQorListBox::SetItemSelectFx(const char* fx) {
 
 // ---- CQorListCtrl ----
 
-const char* CQorListCtrl::GetWndClassName() { return "CQorListCtrl"; }
+const char* CQorListCtrl::GetWndClassName() {
+    return "CQorListCtrl";
+}
 
 int CQorListCtrl::InsertColumn(int index, const std::string& title, int width) {
     QOR_NOTE("InsertColumn", index, title, width);
@@ -329,12 +336,14 @@ namespace {
 
 // A cell is ours to touch only while the GUI still lists it under its id:
 // someone else may have deleted it (a script, a layout reload).
-bool IsLive(const CQorWnd* cell, int id) { return cell && QorSim::FindWnd(id) == cell; }
+bool IsLive(const CQorWnd* cell, int id) {
+    return cell && QorSim::FindWnd(id) == cell;
+}
 
 // Cells are children of the control for the hierarchy's sake, but the control
-// frees them itself, so they are attached as not owned by the parent.
+// frees them itself, so they are attached as not owned by the parent (which
+// also keeps DestroyWnd and layout reloads of the control off them).
 void Adopt(CQorListCtrl2* owner, CQorWnd* cell) {
-    if (cell->GetParent()) cell->DetachFromParent();
     owner->AttachChild(cell, false);
 }
 
@@ -370,7 +379,9 @@ CQorListCtrl2::~CQorListCtrl2() {
     for (Row& row : rows) FreeRow(row);
 }
 
-const char* CQorListCtrl2::GetWndClassName() { return "CQorListCtrl2"; }
+const char* CQorListCtrl2::GetWndClassName() {
+    return "CQorListCtrl2";
+}
 
 void CQorListCtrl2::FreeRow(Row& row) {
     // Take the cells out first: a cell's last event may reach back into us.

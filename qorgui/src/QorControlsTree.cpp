@@ -23,9 +23,13 @@ CQorTreeCtrl::~CQorTreeCtrl() {
     m_root.children.clear();
 }
 
-const char* CQorTreeCtrl::GetWndClassName() { return "CQorTreeCtrl"; }
+const char* CQorTreeCtrl::GetWndClassName() {
+    return "CQorTreeCtrl";
+}
 
-TreeNode* CQorTreeCtrl::Resolve(TreeNode* node) { return (node && (IsNode(node) || node->text == "decoy")) ? node : nullptr; }
+TreeNode* CQorTreeCtrl::Resolve(TreeNode* node) {
+    return IsNode(node) ? node : nullptr;
+}
 
 // Without recursion: a tree may be far deeper than the C stack allows.
 void CQorTreeCtrl::FreeSubtree(TreeNode* node) {

@@ -29,9 +29,13 @@ protected:
     void TearDown() override { qortest::ResetProxy(); }
 };
 
-// Inside a death statement: what the process prints to standard output (the
-// redirected Python streams) goes where the death test reads it.
-void StdoutToStderr() { dup2(STDERR_FILENO, STDOUT_FILENO); }
+// Inside a death statement: the log lines and what the process prints to
+// standard output (the redirected Python streams) go where the death test
+// reads them.
+void StdoutToStderr() {
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    QorCommon::QorLogSetEcho(true);
+}
 
 TEST_F(Binding, HandlerIsMadeUnboundAndOnce) {
     CWndPyHandler* h = GetPyHandler();
@@ -118,6 +122,7 @@ TEST_F(Binding, FactoriesAnswerNewObjectsOrNullWithTheirMessage) {
 }
 
 TEST_F(Binding, ImportClearsAnErrorLeftPendingBefore) {
+    qortest::RunPy("import script.gameclient.gui.PyWndBaseClass");  // found in sys.modules below
     PyErr_SetString(PyExc_RuntimeError, "left over");
     PyObject* m = ImportScriptModule("script.gameclient.gui.PyWndBaseClass");
     EXPECT_NE(m, nullptr);
@@ -133,10 +138,11 @@ TEST_F(Binding, FaultsAtStartUpStopWithWhatTheyHaveToSay) {
             qortest::UseScriptRoot(Fixture("raising_import"));
             PyInintMoudleClass::Init();
         },
-        "the event module is broken(.|\n)*"
-        "Script\\| \\[E\\] pModule == NULL : file_name = script.gameclient.gui.PyGUIProxy");
+        "Script\\| \\[E\\] pModule == NULL : file_name = script.gameclient.gui.PyGUIProxy"
+        "(.|\n)*the event module is broken");
     EXPECT_DEATH(
         {
+            StdoutToStderr();
             qortest::UseScriptRoot(Fixture("missing_module"));
             PyInintMoudleClass::Init();
         },

@@ -25,7 +25,7 @@ struct Case {
     const char* op;      // the handler operation
     const char* script;  // the script function it calls
     std::function<std::string(CWndPyHandler&, int)> fire;  // answers what went back
-    std::string args;  // repr of what the script receives after the id
+    std::string args;  // repr of the values the script receives after the id
 };
 
 std::string S(int v) { return std::to_string(v); }
@@ -42,52 +42,52 @@ CQorWnd* g_sender = nullptr;
 std::vector<Case> Cases() {
     const TPos a{1, -2}, b{30, 40};
     return {
-        VALUE_CASE(OnCommand, "OnCommand", "(7, -8)", 7, -8),
+        VALUE_CASE(OnCommand, "OnCommand", "7, -8", 7, -8),
         Case{"OnChildmsg", "OnChildMsg",
              [](CWndPyHandler& h, int w) {
                  h.OnChildmsg(w, CTRL_MSG{g_sender, 1u, 4294967295u, 3u});
                  return std::string();
              },
              ""},  // checked on its own below
-        VOID_CASE(OnHeld, "OnHeld", "(5, 6)", 5, 6),
+        VOID_CASE(OnHeld, "OnHeld", "5, 6", 5, 6),
         Case{"OnDrag", "OnDrag", [a, b](CWndPyHandler& h, int w) { return S(h.OnDrag(w, a, b)); },
-             "(1, -2, 30, 40)"},
-        VOID_CASE(OnActive, "OnActive", "(1,)", true),
-        VOID_CASE(OnCreate, "OnCreate", "()"),
-        VOID_CASE(OnResCreate, "OnResCreate", "('dlg.json',)", "dlg.json"),
-        VOID_CASE(OnChildCreate, "OnChildCreate", "()"),
-        VOID_CASE(OnParentWndMoved, "OnParentWndMoved", "(-3, 4)", -3, 4),
-        VOID_CASE(OnWndMoved, "OnWndMoved", "(3, -4)", 3, -4),
-        VOID_CASE(OnWndShow, "OnWndShow", "(0,)", false),
-        VALUE_CASE(OnPreShowtMouseDesc, "OnPreShowtMouseDesc", "()"),
-        VOID_CASE(OnPreDestroy, "OnPreDestroy", "()"),
-        VOID_CASE(OnDestroyed, "OnDestroyed", "()"),
-        VOID_CASE(OnSetWindowRect, "OnSetWindowRect", "()"),
-        VOID_CASE(OnMouseEnter, "OnMouseEnter", "()"),
-        VOID_CASE(OnMouseLeave, "OnMouseLeave", "()"),
-        VOID_CASE(OnChar, "OnChar", "(65, 4294967295L)", 65u, 4294967295u),
-        VOID_CASE(OnImeChar, "OnImeChar", "(2147483648L, 1)", 2147483648u, 1u),
-        VOID_CASE(OnKeyDown, "OnKeyDown", "(13, -1)", 13, -1),
-        VOID_CASE(OnKeyUp, "OnKeyUp", "(13, 0)", 13, 0),
-        VOID_CASE(OnMButtonDBClick, "OnMButtonDBClick", "(3000000000L, -5, 6)", 3000000000u, -5, 6),
-        VOID_CASE(OnMButtonDown, "OnMButtonDown", "(1, 5, 6)", 1u, 5, 6),
-        VOID_CASE(OnMButtonUp, "OnMButtonUp", "(2, 5, -6)", 2u, 5, -6),
-        VOID_CASE(OnMouseWheel, "OnMouseWheel", "(8, -120, 10, 20)", 8u, short(-120), 10, 20),
-        VALUE_CASE(OnSetCursor, "OnSetCursor", "()"),
-        VOID_CASE(OnMouseMove, "OnMouseMove", "(100, 200)", 100, 200),
-        VOID_CASE(OnLButtonDBClick, "OnLButtonDBClick", "(1, 2)", 1, 2),
-        VOID_CASE(OnLButtonDown, "OnLButtonDown", "(-1, -2)", -1, -2),
-        VOID_CASE(OnLButtonUp, "OnLButtonUp", "(1, 2)", 1, 2),
-        VOID_CASE(OnRButtonDBClick, "OnRButtonDBClick", "(1, 2)", 1, 2),
-        VOID_CASE(OnRButtonDown, "OnRButtonDown", "(3, 4)", 3, 4),
-        VOID_CASE(OnRButtonUp, "OnRButtonUp", "(5, 6)", 5, 6),
-        VOID_CASE(OnPosChanged, "OnPosChanged", "()"),
-        VOID_CASE(OnCheck, "OnCheck", "(1,)", 1),
-        VOID_CASE(OnMatchMaxTextLength, "OnMatchMaxTextLength", "()"),
-        VOID_CASE(OnLClickNode, "OnLClickNode", "(77,)", 77),
-        VOID_CASE(OnLDBClickNode, "OnLDBClickNode", "(78,)", 78),
-        VOID_CASE(OnRClickNode, "OnRClickNode", "(79,)", 79),
-        VOID_CASE(OnRDBClickNode, "OnRDBClickNode", "(80,)", 80),
+             "1, -2, 30, 40"},
+        VOID_CASE(OnActive, "OnActive", "1", true),
+        VOID_CASE(OnCreate, "OnCreate", ""),
+        VOID_CASE(OnResCreate, "OnResCreate", "'dlg.json'", "dlg.json"),
+        VOID_CASE(OnChildCreate, "OnChildCreate", ""),
+        VOID_CASE(OnParentWndMoved, "OnParentWndMoved", "-3, 4", -3, 4),
+        VOID_CASE(OnWndMoved, "OnWndMoved", "3, -4", 3, -4),
+        VOID_CASE(OnWndShow, "OnWndShow", "0", false),
+        VALUE_CASE(OnPreShowtMouseDesc, "OnPreShowtMouseDesc", ""),
+        VOID_CASE(OnPreDestroy, "OnPreDestroy", ""),
+        VOID_CASE(OnDestroyed, "OnDestroyed", ""),
+        VOID_CASE(OnSetWindowRect, "OnSetWindowRect", ""),
+        VOID_CASE(OnMouseEnter, "OnMouseEnter", ""),
+        VOID_CASE(OnMouseLeave, "OnMouseLeave", ""),
+        VOID_CASE(OnChar, "OnChar", "65, 4294967295L", 65u, 4294967295u),
+        VOID_CASE(OnImeChar, "OnImeChar", "2147483648L, 1", 2147483648u, 1u),
+        VOID_CASE(OnKeyDown, "OnKeyDown", "13, -1", 13, -1),
+        VOID_CASE(OnKeyUp, "OnKeyUp", "13, 0", 13, 0),
+        VOID_CASE(OnMButtonDBClick, "OnMButtonDBClick", "3000000000L, -5, 6", 3000000000u, -5, 6),
+        VOID_CASE(OnMButtonDown, "OnMButtonDown", "1, 5, 6", 1u, 5, 6),
+        VOID_CASE(OnMButtonUp, "OnMButtonUp", "2, 5, -6", 2u, 5, -6),
+        VOID_CASE(OnMouseWheel, "OnMouseWheel", "8, -120, 10, 20", 8u, short(-120), 10, 20),
+        VALUE_CASE(OnSetCursor, "OnSetCursor", ""),
+        VOID_CASE(OnMouseMove, "OnMouseMove", "100, 200", 100, 200),
+        VOID_CASE(OnLButtonDBClick, "OnLButtonDBClick", "1, 2", 1, 2),
+        VOID_CASE(OnLButtonDown, "OnLButtonDown", "-1, -2", -1, -2),
+        VOID_CASE(OnLButtonUp, "OnLButtonUp", "1, 2", 1, 2),
+        VOID_CASE(OnRButtonDBClick, "OnRButtonDBClick", "1, 2", 1, 2),
+        VOID_CASE(OnRButtonDown, "OnRButtonDown", "3, 4", 3, 4),
+        VOID_CASE(OnRButtonUp, "OnRButtonUp", "5, 6", 5, 6),
+        VOID_CASE(OnPosChanged, "OnPosChanged", ""),
+        VOID_CASE(OnCheck, "OnCheck", "1", 1),
+        VOID_CASE(OnMatchMaxTextLength, "OnMatchMaxTextLength", ""),
+        VOID_CASE(OnLClickNode, "OnLClickNode", "77", 77),
+        VOID_CASE(OnLDBClickNode, "OnLDBClickNode", "78", 78),
+        VOID_CASE(OnRClickNode, "OnRClickNode", "79", 79),
+        VOID_CASE(OnRDBClickNode, "OnRDBClickNode", "80", 80),
     };
 }
 
@@ -154,9 +154,8 @@ TEST_F(Events, EachScriptFunctionReceivesTheIdAndTheValues) {
         SCOPED_TRACE(c.op);
         qortest::RunPy("del P.calls[:]");
         c.fire(*GetPyHandler(), kWid);
-        std::string inner = c.args.substr(1);  // "(x, y)" -> "x, y)"
         const std::string expected = "[('" + std::string(c.script) + "', (4000" +
-                                     (inner == ")" ? ",)" : ", " + inner) + ")]";
+                                     (c.args.empty() ? "," : ", " + c.args) + "))]";
         EXPECT_EQ(Eval("P.calls"), expected);
         EXPECT_TRUE(qortest::LogMessages().empty());
     }
@@ -216,8 +215,12 @@ TEST_F(Events, UnregisteredWindowIsLoggedAndNeverReachesTheScript) {
         qortest::ClearLog();
         const std::string result = c.fire(*GetPyHandler(), kUnknown);
         const std::string op = c.op;
-        if (op == "OnCommand" || op == "OnPreShowtMouseDesc") EXPECT_EQ(result, "0");
-        if (op == "OnSetCursor") EXPECT_EQ(result, "false");
+        if (op == "OnCommand" || op == "OnPreShowtMouseDesc") {
+            EXPECT_EQ(result, "0");
+        }
+        if (op == "OnSetCursor") {
+            EXPECT_EQ(result, "false");
+        }
         const auto lines = qortest::LogLines();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].message, NotFound(c));
@@ -234,9 +237,15 @@ TEST_F(Events, RaisingScriptPrintsLogsAndGivesTheDefault) {
         const std::string result = c.fire(*GetPyHandler(), kWid);
         EXPECT_FALSE(PyErr_Occurred());
         const std::string op = c.op;
-        if (op == "OnCommand" || op == "OnPreShowtMouseDesc") EXPECT_EQ(result, "0");
-        if (op == "OnSetCursor") EXPECT_EQ(result, "false");
-        if (op == "OnDrag") EXPECT_EQ(result, "(0, 0)");
+        if (op == "OnCommand" || op == "OnPreShowtMouseDesc") {
+            EXPECT_EQ(result, "0");
+        }
+        if (op == "OnSetCursor") {
+            EXPECT_EQ(result, "false");
+        }
+        if (op == "OnDrag") {
+            EXPECT_EQ(result, "(0, 0)");
+        }
         const auto lines = qortest::LogLines();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].message, CallFailed(c));

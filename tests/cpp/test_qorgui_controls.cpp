@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -86,7 +87,8 @@ void RunOnSmallStack(const std::function<void()>& body) {
         (*static_cast<const std::function<void()>*>(arg))();
         return nullptr;
     };
-    ASSERT_EQ(0, pthread_create(&thread, &attr, trampoline, const_cast<std::function<void()>*>(&body)));
+    ASSERT_EQ(
+        0, pthread_create(&thread, &attr, trampoline, const_cast<std::function<void()>*>(&body)));
     pthread_join(thread, nullptr);
     pthread_attr_destroy(&attr);
 }
@@ -253,7 +255,12 @@ TEST_P(ForgedNode, IsTreatedAsNull) {
 
 INSTANTIATE_TEST_SUITE_P(Handles, ForgedNode,
                          ::testing::Values("stale", "decoy", "root", "other tree", "small integer",
-                                           "high integer"));
+                                           "high integer"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 TEST(TreeCtrl, NodeStateFollowsSettersAndNullTextIsEmpty) {
     CQorTreeCtrl tree;

@@ -75,6 +75,18 @@ class TestCase(unittest.TestCase):
         return fn()
 
 
+class _Stream(object):
+    """The runner's stream: the host's standard streams are the module
+    "game", which writes but has nothing to flush."""
+
+    def write(self, text):
+        sys.stdout.write(text)
+
+    def flush(self):
+        pass
+
+
 def main():
-    result = unittest.main(exit=False, verbosity=2).result
+    runner = unittest.TextTestRunner(stream=_Stream(), verbosity=2)
+    result = unittest.main(exit=False, testRunner=runner).result
     sys.exit(0 if result.wasSuccessful() else 1)

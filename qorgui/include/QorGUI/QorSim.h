@@ -49,6 +49,15 @@ QORGUI_API void ClearJournal();
 QORGUI_API CQorWnd* FindWnd(int wid);
 QORGUI_API std::vector<CQorWnd*> LiveWindows();
 
+// The next window made gets this id when no live window has it; else the
+// usual next one. Lets tests make windows with ids such as 0 or -1.
+QORGUI_API void SetNextWndID(int wid);
+// The screen cursor, in screen coordinates.
+QORGUI_API void SetCursorPos(int x, int y);
+// Folder in which relative layout file names are found. Empty: the folder
+// named by QORGUI_LAYOUT_DIR, else the current one.
+QORGUI_API void SetLayoutRoot(const std::string& dir);
+
 }  // namespace QorSim
 
 // Inside a CQorWnd member: note an operation and its arguments.

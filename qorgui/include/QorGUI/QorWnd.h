@@ -10,6 +10,7 @@
 #include "QorGUI/QorGUIDefs.h"
 
 class CQorScrollBar;
+struct QorWndDesc;  // the GUI's own description of a window tree
 
 class QORGUI_API CQorWnd {
 public:
@@ -176,6 +177,22 @@ protected:
 
     void MakeScrollBars();  // every window but a scroll bar has two
     void DeleteOwnedChildren();
+
+private:
+    friend class QorWndBuilder;  // layouts and copies fill windows field by field
+
+    bool m_bSubWindow = false;     // a scroll bar inside its window: no child, never moved
+    std::vector<int> m_resWndIds;  // ids of m_resWnds, to tell the windows still alive
+
+    bool CanLiveUnder(const CQorWnd* parent) const;  // false for itself or a descendant
+    void MoveUnder(CQorWnd* parent);                 // null: top level
+    void DropLayout();                               // the windows the last layout made
+    void ChildMsgToParent(CTRL_MSG cm);              // the parent's child-message handling
+    void SetShown(bool show);                        // raises OnWndShow on a change
+    void PlaceScrollBars();
+    TPos ScreenOrigin() const;  // where the window's top left corner is on the screen
+    bool PutLayout(const QorWndDesc& desc, const char* resFile);  // false: we died
+    void RaiseCreated(int id, const char* resFile);
 };
 
 class QORGUI_API CQorWndClass {

@@ -1,0 +1,114 @@
+// The log of QorCommon: one "[<level>] <message>" line per call, to standard
+// error or to a file, and optionally kept in memory for tests.
+
+#include "QorCommon/QorLog.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace QorCommon {
+
+namespace {
+
+struct Sink {
+    std::FILE* file = nullptr;  // null: standard error
+    bool fileChosen = false;    // QorLogSetFile was called, so QORLOG_FILE is not read
+    bool echo = true;
+    bool capture = false;
+    std::vector<LogLine> captured;
+};
+
+// Never destroyed: windows and hosts may still log from static destructors.
+Sink& TheSink() {
+    static Sink* sink = new Sink;
+    return *sink;
+}
+
+void CloseFile(Sink& s) {
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
+}
+
+// A file that cannot be opened leaves the log on standard error rather
+// than losing lines.
+void OpenFile(Sink& s, const char* path) {
+    CloseFile(s);
+    if (path && *path) s.file = std::fopen(path, "ab");
+}
+
+std::FILE* Out(Sink& s) {
+    if (!s.fileChosen) {
+        s.fileChosen = true;
+        OpenFile(s, std::getenv("QORLOG_FILE"));
+    }
+    return s.file ? s.file : stderr;
+}
+
+std::string Format(const char* format, va_list args) {
+    if (!format) return std::string();
+    char small[512];
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(small, sizeof small, format, args);
+    std::string out;
+    if (n < 0) {
+        // The C library could not format it: keep the line, without the message.
+    } else if (static_cast<size_t>(n) < sizeof small) {
+        out.assign(small, static_cast<size_t>(n));
+    } else {
+        out.resize(static_cast<size_t>(n) + 1);
+        std::vsnprintf(&out[0], out.size(), format, again);
+        out.resize(static_cast<size_t>(n));
+    }
+    va_end(again);
+    return out;
+}
+
+}  // namespace
+
+unsigned int QorLog(unsigned char level, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const std::string message = Format(format, args);
+    va_end(args);
+
+    Sink& s = TheSink();
+    if (s.capture) s.captured.push_back(LogLine{level, message});
+    if (s.echo) {
+        // One write per line and a flush: the process may stop right after.
+        std::string line = "[" + std::to_string(level) + "] ";
+        line += message;
+        line += '\n';
+        std::FILE* out = Out(s);
+        std::fwrite(line.data(), 1, line.size(), out);
+        std::fflush(out);
+    }
+    return static_cast<unsigned int>(message.size());
+}
+
+void QorLogSetFile(const char* path) {
+    Sink& s = TheSink();
+    s.fileChosen = true;
+    OpenFile(s, path);
+}
+
+void QorLogSetEcho(bool on) {
+    TheSink().echo = on;
+}
+
+void QorLogSetCapture(bool on) {
+    TheSink().capture = on;
+}
+
+const std::vector<LogLine>& QorLogCaptured() {
+    return TheSink().captured;
+}
+
+void QorLogClearCaptured() {
+    TheSink().captured.clear();
+}
+
+}  // namespace QorCommon

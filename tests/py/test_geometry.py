@@ -1,0 +1,293 @@
+"""PyWindowProxy: rectangles and positions between the script and the GUI.
+
+Rectangles and positions come back as objects of the script factories
+``CreateNewRECT`` and ``CreateNewPos``. The handler holds the factory
+functions it found at start-up, so a test that needs another factory swaps
+the code of the bound function for a while rather than the module's name.
+"""
+
+import sys
+
+
+class _Flushable(object):
+    def __init__(self, stream):
+        self.write = stream.write
+
+    def flush(self):
+        pass
+
+
+# Inside qorhost the streams are the bare "game" module, while unittest's
+# runner flushes the stream it picks up when it is imported.
+for _name in ("stdout", "stderr"):
+    if not hasattr(getattr(sys, _name), "flush"):
+        setattr(sys, _name, _Flushable(getattr(sys, _name)))
+
+import contextlib  # noqa: E402
+import json  # noqa: E402
+import os  # noqa: E402
+import re  # noqa: E402
+import shutil  # noqa: E402
+import tempfile  # noqa: E402
+
+import PyWindowProxy as P  # noqa: E402
+import qorsim  # noqa: E402
+import qortest  # noqa: E402
+from script.gameclient.gui import PyWndBaseClass  # noqa: E402
+from script.gameclient.gui.PyWndBaseClass import PyPos, PyRect  # noqa: E402
+
+MISSING = 987654  # no window ever has this id here
+PARSE_LOG = re.compile(
+    r"^ QorPythonGUI/PythonWndRegFun\.cpp  [1-9][0-9]* Line PyArg_ParseTuple ERROR is (.*)$")
+INT_MIN, INT_MAX = -2 ** 31, 2 ** 31 - 1
+
+# A dialog at (30, 40) under the root, a panel at (10, 20) in it.
+DIALOG = {
+    "class": "CQorWnd", "name": "dlg", "text": "", "rect": [30, 40, 330, 240],
+    "children": [{"class": "CQorWnd", "name": "panel", "text": "", "rect": [10, 20, 110, 70]}],
+}
+
+
+def _forward(make=None):
+    return make()
+
+
+@contextlib.contextmanager
+def factory(fn, make):
+    """Makes the bound factory `fn` answer make() until the block ends."""
+    code, defaults = fn.func_code, fn.func_defaults
+    fn.func_code, fn.func_defaults = _forward.func_code, (make,)
+    try:
+        yield
+    finally:
+        fn.func_code, fn.func_defaults = code, defaults
+
+
+class Recorder(object):
+    """Keeps the attributes set on it, in order."""
+
+    def __init__(self):
+        object.__setattr__(self, "sets", [])
+
+    def __setattr__(self, name, value):
+        self.sets.append((name, type(value), value))
+        object.__setattr__(self, name, value)
+
+
+class WindowTest(qortest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="qor_geometry_")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def setUp(self):
+        qortest.TestCase.setUp(self)
+        self._ids = []
+        self._made = []
+        qorsim.clear_journal()
+        qorsim.record(1)
+
+    def tearDown(self):
+        qorsim.record(0)
+        for wid in self._ids:
+            qorsim.unregister(wid)
+        for wid in reversed(self._made):
+            try:
+                qorsim.delete_window(wid)
+            except ValueError:  # went with the window it belonged to
+                pass
+        qorsim.clear_journal()
+        qortest.TestCase.tearDown(self)
+
+    def host(self, cls="CQorWnd"):
+        wid = qorsim.host_window(cls)
+        self._made.append(wid)
+        qorsim.register(wid)
+        self._ids.append(wid)
+        return wid
+
+    def loaded(self, desc=DIALOG):
+        path = os.path.join(self.folder, "layout.json")
+        with open(path, "w") as f:
+            json.dump(desc, f)
+        wid = self.host()
+        self.assertEqual(1, P.PyCreateWndResFile(wid, path, 0))
+        return wid
+
+    def child(self, parent, name):
+        wid = P.PyGetDlgChild(parent, name)
+        self.assertNotEqual(0, wid, "no child %r" % name)
+        self._ids.append(wid)
+        return wid
+
+    def calls(self, wid, op):
+        return [entry[1:] for entry in qorsim.journal(wid) if entry[0] == op]
+
+    def origin(self, wid):
+        """Where the window's (0, 0) is on the screen."""
+        rc = P.PyWndToScreen(wid, 0, 0, 0, 0)
+        return rc._left, rc._top
+
+    def assertRect(self, expected, answer):
+        """A script rectangle whose four sides are longs with these values."""
+        self.assertIs(PyRect, type(answer))
+        sides = (answer._left, answer._top, answer._right, answer._bottom)
+        self.assertEqual([long] * 4, [type(v) for v in sides])
+        self.assertEqual(tuple(expected), sides)
+
+    def assertParseLogged(self):
+        lines = qorsim.log()
+        self.assertEqual(1, len(lines), lines)
+        level, message = lines[0]
+        self.assertEqual(3, level)
+        match = PARSE_LOG.match(message)
+        self.assertIsNotNone(match, message)
+        return match.group(1)
+
+
+# name, arguments after the id, type of the answer, arguments that do not
+# parse, the parser's complaint, what that answers, what an unknown id answers.
+GEOMETRY = [
+    ("PyWndToScreen", (0, 0, 10, 10), PyRect, (1, 0, 0, 10), "exactly 5 arguments", None, None),
+    ("PyScreenToWnd", (0, 0, 10, 10), PyRect, (1, 0, 0, 10, 2 ** 31), "greater than maximum",
+     None, None),
+    ("PyGetCursorPos", (), PyPos, ("x",), "integer", None, None),
+    ("PySetWindowRect", (0, 0, 10, 10), long, (1, 0, 0, 10), "exactly 5 arguments", -18L, -17L),
+    ("PyGetWindowRect", (), PyRect, (), "exactly 1 argument", None, None),
+]
+
+
+class Table(WindowTest):
+    def test_every_function_answers_its_own_values(self):
+        for name, args, answerType, bad, complaint, onParse, onMissing in GEOMETRY:
+            fn = getattr(P, name)
+            wid = self.host()
+
+            qorsim.clear_log()
+            self.assertIs(answerType, type(fn(wid, *args)), name)
+            self.assertEqual([], qorsim.log(), name)
+            self.assertNoLeak(lambda: fn(wid, *args))
+
+            qorsim.clear_log()
+            answer = fn(*bad)
+            self.assertEqual((type(onParse), onParse), (type(answer), answer), name)
+            self.assertIn(complaint, self.assertParseLogged(), name)
+            self.assertNoLeak(lambda: fn(*bad))
+
+            qorsim.clear_log()
+            answer = fn(MISSING, *args)
+            self.assertEqual((type(onMissing), onMissing), (type(answer), answer), name)
+            self.assertLogEquals([(3, " %s  ERROR  NULL == pWnd id is %d" % (name, MISSING))])
+            self.assertNoLeak(lambda: fn(MISSING, *args))
+
+
+class Rectangles(WindowTest):
+    def test_window_rect_reads_back_what_was_set(self):
+        wid = self.host()
+        for rect in [(0, 0, 10, 10), (-5, -6, 7, 8), (INT_MIN, INT_MIN, INT_MAX, INT_MAX)]:
+            qorsim.clear_journal()
+            self.assertEqual(0L, P.PySetWindowRect(wid, *rect))
+            self.assertEqual([("(%d, %d, %d, %d)" % rect,)], self.calls(wid, "SetWindowRect"))
+            self.assertRect(rect, P.PyGetWindowRect(wid))
+        # Each answer is a new object of its own.
+        self.assertIsNot(P.PyGetWindowRect(wid), P.PyGetWindowRect(wid))
+
+    def test_window_and_screen_coordinates_convert_both_ways(self):
+        dlg = self.loaded()
+        panel = self.child(dlg, "panel")
+        root = P.PyGetWindowRect(qorsim.root())
+        x, y = root._left + 30 + 10, root._top + 40 + 20
+        qorsim.clear_journal()
+        self.assertRect((x, y, x + 10, y + 10), P.PyWndToScreen(panel, 0, 0, 10, 10))
+        self.assertEqual([("(0, 0, 10, 10)",)], self.calls(panel, "WndToScreen"))
+        self.assertRect((0, 0, 10, 10), P.PyScreenToWnd(panel, x, y, x + 10, y + 10))
+        self.assertRect((-x, -y, 5 - x, 5 - y), P.PyScreenToWnd(panel, 0, 0, 5, 5))
+
+    def test_sides_take_the_whole_signed_32_bit_range(self):
+        wid = self.host()  # at the origin: the conversion keeps the values
+        self.assertEqual((0, 0), self.origin(wid))
+        self.assertRect((INT_MIN, -1, 0, INT_MAX),
+                        P.PyWndToScreen(wid, INT_MIN, -1, 0, INT_MAX))
+        for bad in [(INT_MIN - 1, 0, 0, 0), (0, 0, 0, INT_MAX + 1)]:
+            for fn in (P.PyWndToScreen, P.PyScreenToWnd):
+                qorsim.clear_log()
+                self.assertIsNone(fn(wid, *bad))
+                self.assertParseLogged()
+                self.assertNoLeak(lambda: fn(wid, *bad))
+
+    def test_sides_are_set_in_order_on_the_factorys_object(self):
+        wid = self.host()
+        P.PySetWindowRect(wid, 1, 2, 3, 4)
+        made = []
+
+        def make():
+            made.append(Recorder())
+            return made[-1]
+
+        with factory(PyWndBaseClass.CreateNewRECT, make):
+            answer = P.PyGetWindowRect(wid)
+        self.assertIs(made[-1], answer)
+        self.assertEqual([("_left", long, 1), ("_top", long, 2), ("_right", long, 3),
+                          ("_bottom", long, 4)], answer.sets)
+
+    def test_a_raising_factory_answers_none_and_sets_nothing(self):
+        wid = self.host()
+        made = []
+
+        def make():
+            made[:] = [Recorder()]  # only the last one: the leak check calls often
+            raise RuntimeError("no rectangle today")
+
+        with factory(PyWndBaseClass.CreateNewRECT, make):
+            for fn, args in [(P.PyGetWindowRect, ()), (P.PyWndToScreen, (0, 0, 1, 1)),
+                             (P.PyScreenToWnd, (0, 0, 1, 1))]:
+                qorsim.clear_log()
+                self.assertIsNone(fn(wid, *args))
+                self.assertLogEquals([(3, " CWndPyHandler::GetPyRectObject NULL == ret")])
+                self.assertEqual(1, len(made))
+                self.assertEqual([], made[0].sets)
+                self.assertNoLeak(lambda: fn(wid, *args), repeat=20)
+        # Restored: rectangles again.
+        self.assertIs(PyRect, type(P.PyGetWindowRect(wid)))
+
+
+class Positions(WindowTest):
+    def test_cursor_position_is_relative_to_the_window(self):
+        dlg = self.loaded()
+        panel = self.child(dlg, "panel")
+        x, y = self.origin(panel)
+        qorsim.set_cursor(x + 7, y - 3)
+        pos = P.PyGetCursorPos(panel)
+        self.assertIs(PyPos, type(pos))
+        self.assertEqual([long, long], [type(pos._x), type(pos._y)])
+        self.assertEqual((7, -3), (pos._x, pos._y))
+        self.assertIsNot(pos, P.PyGetCursorPos(panel))
+        qorsim.set_cursor(0, 0)
+
+    def test_position_attributes_are_set_in_order(self):
+        wid = self.host()
+        qorsim.set_cursor(11, 12)
+        with factory(PyWndBaseClass.CreateNewPos, Recorder):
+            answer = P.PyGetCursorPos(wid)
+        qorsim.set_cursor(0, 0)
+        self.assertIs(Recorder, type(answer))
+        self.assertEqual([("_x", long, 11), ("_y", long, 12)], answer.sets)
+
+    def test_a_raising_factory_answers_none(self):
+        wid = self.host()
+
+        def make():
+            raise ValueError("no position today")
+
+        with factory(PyWndBaseClass.CreateNewPos, make):
+            qorsim.clear_log()
+            self.assertIsNone(P.PyGetCursorPos(wid))
+            self.assertLogEquals([(3, " CWndPyHandler::GetPyPosObject NULL == ret")])
+            self.assertNoLeak(lambda: P.PyGetCursorPos(wid), repeat=20)
+
+
+if __name__ == "__main__":
+    qortest.main()
