@@ -579,8 +579,9 @@ TEST_F(Gui, AWindowDeletedByItsHandlerDuringAnEventIsLeftAlone) {
         Handler h;
         CQorWnd* w = CQorWndClass::CreateQorWndobject("CQorListCtrl2");
         const int id = w->GetWndID();
-        if (c.first != "OnCreate" && c.first != "OnResCreate")
+        if (c.first != "OnCreate" && c.first != "OnResCreate") {
             ASSERT_EQ(1, w->Create(file.c_str(), nullptr));
+        }
         w->RegisterPyHandler(&h);
         h.on[c.first] = [&](int) {
             w->RegisterPyHandler(nullptr);  // as a script that deletes its window
@@ -615,14 +616,15 @@ TEST_F(Gui, ChildMessagesClimbToTheFirstAncestorWithAHandler) {
     Handler h;
     auto top = New();
     top->RegisterPyHandler(&h);
+    // Built from the bottom up; chain[0] is the deepest window.
     std::vector<std::unique_ptr<CQorWnd>> chain;
-    CQorWnd* at = top.get();
-    for (int i = 0; i < 20000; ++i) {
+    chain.push_back(New());
+    for (int i = 1; i < 20000; ++i) {
         chain.push_back(New());
-        at->AttachChild(chain.back().get(), false);
-        at = chain.back().get();
+        chain[i]->AttachChild(chain[i - 1].get(), false);
     }
-    CQorWnd* sender = chain.back().get();
+    top->AttachChild(chain.back().get(), false);
+    CQorWnd* sender = chain.front().get();
     RunOnSmallStack([&] { sender->SendMsgToParent(CTRL_MSG{sender, 1, 0xFFFFFFFFu, 3}); });
     ASSERT_EQ((std::vector<std::string>{Ev("OnChildmsg", *top)}), h.events);
     EXPECT_EQ(sender, h.childMsgs[0].pSender);
@@ -632,9 +634,9 @@ TEST_F(Gui, ChildMessagesClimbToTheFirstAncestorWithAHandler) {
     // and a sender that is no window arrives as none.
     QorSim::g_recording = true;
     Handler near;
-    CQorWnd* mid = chain[chain.size() - 3].get();
+    CQorWnd* mid = chain[2].get();
     mid->RegisterPyHandler(&near);
-    chain[chain.size() - 2]->OnChildMsg(CTRL_MSG{reinterpret_cast<CQorWnd*>(0x1234), 7, 8, 9});
+    chain[1]->OnChildMsg(CTRL_MSG{reinterpret_cast<CQorWnd*>(0x1234), 7, 8, 9});
     ASSERT_EQ((std::vector<std::string>{Ev("OnChildmsg", *mid)}), near.events);
     EXPECT_EQ(nullptr, near.childMsgs[0].pSender);
     EXPECT_EQ(1u, h.events.size());
