@@ -154,7 +154,7 @@ QOR_FN_RAW(PyNewWnd, nullptr, "s", kNone, [](const char* type) -> PyObject* {
     const int wid = wnd->GetWndID();
     wnd->RegisterPyHandler(GetPyHandler());
     // A clash keeps the older entry; the script still learns the new id.
-    PyWndRegistry::Instance()->AddWnd(wid, new ProxyWndEntry{wnd, false});
+    PyWndRegistry::Instance()->AddWnd(wid, new ProxyWndEntry{wnd, true});
     return Long(wid);
 })
 

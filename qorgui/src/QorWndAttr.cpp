@@ -328,9 +328,8 @@ TPos CQorWnd::GetCursorPos() {
 // every other message: no other message means anything to these windows.
 int CQorWnd::SendMessageA(unsigned int msg, unsigned int wParam, int lParam) {
     QOR_NOTE("SendMessageA", msg, wParam, lParam);
-    if (msg == kMsgGetTextLength)
-        return static_cast<int>(std::min<size_t>(m_strText.size(), 0x7FFFFFFF));
-    return 0;
+    if (msg != kMsgGetTextLength) return 0;
+    return static_cast<int>(std::min<size_t>(m_strText.size(), 0x7FFFFFFF));
 }
 
 void CQorWnd::SendMsgToParent(CTRL_MSG cm) {

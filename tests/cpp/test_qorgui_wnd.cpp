@@ -4,11 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -123,12 +124,12 @@ std::unique_ptr<CQorWnd> New(const char* cls = "CQorWnd") {
 // GUI logged nothing.
 class Gui : public ::testing::Test {
 protected:
-    std::string dir = ::testing::TempDir() + "qorgui_wnd_layouts";
+    // One folder per process: ctest runs the tests side by side.
+    std::string dir = ::testing::TempDir() + "qorgui_wnd_" + std::to_string(getpid());
     std::vector<std::string> written;
 
     void SetUp() override {
-        std::string mk = "mkdir -p '" + dir + "'";
-        ASSERT_EQ(0, std::system(mk.c_str()));
+        mkdir(dir.c_str(), 0700);
         QorSim::SetLayoutRoot(dir);
         QorSim::ClearJournal();
         QorSim::g_recording = true;
@@ -142,6 +143,7 @@ protected:
         QorSim::ClearJournal();
         QorSim::SetLayoutRoot("");
         for (const std::string& f : written) std::remove(f.c_str());
+        rmdir(dir.c_str());
     }
 
     std::string Write(const std::string& name, const std::string& content) {
@@ -741,7 +743,7 @@ TEST_F(Gui, EveryWindowButAScrollBarHasTwoThatDieWithIt) {
 // -------------------------------------------------------------------- log
 
 TEST(Log, OneLinePerCallWithTheMessageKeptExactly) {
-    const std::string path = ::testing::TempDir() + "qorgui_wnd_log.txt";
+    const std::string path = ::testing::TempDir() + "qorgui_wnd_log_" + std::to_string(getpid());
     std::remove(path.c_str());
     QorCommon::QorLogSetFile(path.c_str());
     QorCommon::QorLogSetCapture(true);

@@ -334,6 +334,7 @@ class Values(WindowTest):
             "children": [{"class": "CQorWnd", "name": "label", "text": u"ab\u0000cd",
                           "rect": [0, 0, 10, 10]}]})
         label = self.child(dlg, "label")
+        self.assertAnswer(5L, P.PySendMessage(label, 0x0E, 0, 0))  # the GUI holds all five
         self.assertAnswer("ab", P.PyGetQorWndText(label))
         self.assertNoLeak(lambda: P.PyGetQorWndText(label))
 

@@ -146,7 +146,7 @@ class WindowTest(qortest.TestCase):
         one value too many."""
         return [(), ("x",) + c.args, (wid,) + c.args + (0,)]
 
-    def missing_ids(self, c, cls, other):
+    def missing_ids(self, cls, other):
         """Ids that must be answered as no window: a live window nobody
         registered and, where the class matters, a registered other one."""
         ids = [self.host(cls, register=False)]
@@ -180,7 +180,7 @@ class FamilyTest(WindowTest):
     def test_window_not_registered_or_of_another_class(self):
         for cls, other, cases in FAMILIES:
             for c in cases:
-                for wid in self.missing_ids(c, cls, other):
+                for wid in self.missing_ids(cls, other):
                     qorsim.clear_log()
                     qorsim.clear_journal()
                     self.assertAnswer(getattr(P, c.fn)(wid, *c.args), c.on_missing, c.fn)
@@ -194,7 +194,7 @@ class FamilyTest(WindowTest):
                 wid = self.prepared(cls, c)
                 calls = [lambda: fn(wid, *c.args)]
                 calls += [lambda a=a: fn(*a) for a in self.bad_calls(wid, c)]
-                calls += [lambda w=w: fn(w, *c.args) for w in self.missing_ids(c, cls, other)]
+                calls += [lambda w=w: fn(w, *c.args) for w in self.missing_ids(cls, other)]
                 for call in calls:
                     self.assertNoLeak(call)
 

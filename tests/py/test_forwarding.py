@@ -150,7 +150,11 @@ class WindowTest(qortest.TestCase):
 class ForwarderTableTest(WindowTest):
     def test_table_holds_every_forwarder_once(self):
         names = [r.fn for r in ROWS]
-        self.assertEqual(len(set(names)), 35)
+        forwarders = [n for n in dir(P) if n.startswith("PyWndOn")]
+        forwarders += ["PyScorllBarOnPosChanged", "PyCheckButtonOnCheck",
+                       "PyEditBoxOnMatchMaxTextLength"]
+        self.assertEqual(sorted(names), sorted(forwarders))
+        self.assertEqual(len(names), 35)
 
     def test_each_calls_its_own_window_operation(self):
         for r in ROWS:
@@ -405,7 +409,11 @@ class HandingOnScenarioTest(WindowTest):
     back to the window through its forwarder."""
 
     def test_every_event_reaches_the_window_own_handling(self):
-        self.assertEqual(len(EVENTS), 35)
+        # Every event the GUI raises except those with no own handling to run.
+        unforwarded = {"OnDestroyed", "OnNodeExpand", "OnLClickNode", "OnLDBClickNode",
+                       "OnRClickNode", "OnRDBClickNode"}
+        self.assertEqual(sorted(e[0] for e in EVENTS),
+                         sorted(set(qorsim.events()) - unforwarded))
         for event, values, cls, noted, answer in EVENTS:
             wnd = self.scripted(PyWndBase, cls)
             qorsim.clear_journal()

@@ -232,6 +232,9 @@ class Messaging(WindowTest):
             self.assertIs(long, type(answer))
             expected = (args[0] & 0xFFFFFFFF, args[1] & 0xFFFFFFFF, args[2])
             self.assertEqual([expected], self.calls(wid, "SendMessageA"))
+        # The GUI's answer comes back as it is: 0x0E asks for the text's length.
+        self.assertEqual((long, 7L), (type(answer), P.PySendMessage(wid, 0x0E, 0, 0)))
+        self.assertAnswer(0L, P.PySendMessage(wid, 0x0F, 0, 0))
         self.assertNoLeak(lambda: P.PySendMessage(wid, 1, 2, 3))
 
     def test_send_msg_to_parent_reaches_the_parents_script_window(self):

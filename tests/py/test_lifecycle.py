@@ -496,9 +496,7 @@ class Lifecycle(qortest.TestCase):
     # ---- a whole life, as a script lives it ----
 
     def test_script_makes_loads_hears_destroys_and_deletes_a_window(self):
-        sample = "small.json"
-        if not os.path.exists(os.path.join(os.environ.get("QORGUI_LAYOUT_DIR", "."), sample)):
-            self.skipTest("sample layout %s missing" % sample)
+        sample = "small.json"  # among the samples the host points the GUI at
         dlg = Recorder.new("CQorWnd")
         self.assertIsNotNone(dlg)
         wid = dlg.GetWid()
@@ -511,6 +509,12 @@ class Lifecycle(qortest.TestCase):
         self.assertIn("OnCreate", dlg.events)
         self.assertIn(("OnResCreate", sample), dlg.events)
         self.assertEqual(P.PyGetParent(wid), qorsim.root())
+        self.assertEqual(P.PyGetQorWndText(wid), "Panel")
+        # A named child of the layout, listed for the script by the framework.
+        label = dlg.child("label")
+        self.assertIsNotNone(label)
+        self.listed.append(label.GetWid())
+        self.assertEqual(P.PyGetQorWndText(label.GetWid()), "Label")
 
         del dlg.events[:]
         qorsim.fire(wid, "OnLButtonDown", 12, 34)
@@ -518,6 +522,10 @@ class Lifecycle(qortest.TestCase):
         self.assertEqual(dlg.events, [("OnLButtonDown", 12, 34), ("OnCommand", 5, 6)])
         # The default handling the script handed the click on to ran in the GUI.
         self.assertIn(("OnLButtonDown", 12, 34), qorsim.journal(wid))
+
+        # The child is the GUI's: unlisted and unregistered, never freed by us.
+        self.assertLong(label.delete(), 0)
+        self.assertTrue(alive(label.GetWid()))
 
         del dlg.events[:]
         self.assertIs(type(P.PyDestoryWnd(wid)), long)

@@ -1,4 +1,7 @@
 """The item window, rich window, progress bar and scroll bar functions."""
+import StringIO
+import sys
+
 import PyWindowProxy as P
 import qorsim
 import qortest
@@ -183,15 +186,20 @@ class FactoryCases(qortest.TestCase):
         rich = self.windows.make("CQorRichWnd")
         PyWndBaseClass.PyRect = Broken
         factory = (3, " CWndPyHandler::GetPyRectObject NULL == ret")
-        qorsim.clear_log()
-        self.assertIsNone(P.PyProgressGetFillArea(bar))
-        self.assertLogEquals([factory,
-                              (3, " PyProgressGetFillArea  ERROR  NULL == pPyRect id is %d" % bar)])
-        qorsim.clear_log()
-        self.assertIsNone(P.PyQorRichWndGetClickItemRect(rich, 0, 0))
-        self.assertLogEquals([factory])
-        self.assertNoLeak(lambda: P.PyProgressGetFillArea(bar))
-        self.assertNoLeak(lambda: P.PyQorRichWndGetClickItemRect(rich, 0, 0))
+        printed, sys.stderr = sys.stderr, StringIO.StringIO()  # the factory's error goes here
+        try:
+            qorsim.clear_log()
+            self.assertIsNone(P.PyProgressGetFillArea(bar))
+            self.assertLogEquals(
+                [factory, (3, " PyProgressGetFillArea  ERROR  NULL == pPyRect id is %d" % bar)])
+            qorsim.clear_log()
+            self.assertIsNone(P.PyQorRichWndGetClickItemRect(rich, 0, 0))
+            self.assertLogEquals([factory])
+            self.assertIn("no rectangle today", sys.stderr.getvalue())
+            self.assertNoLeak(lambda: P.PyProgressGetFillArea(bar))
+            self.assertNoLeak(lambda: P.PyQorRichWndGetClickItemRect(rich, 0, 0))
+        finally:
+            sys.stderr = printed
 
     def test_an_object_that_refuses_a_side_is_still_the_answer(self):
         class Frozen(object):
