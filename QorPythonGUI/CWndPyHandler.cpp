@@ -23,6 +23,8 @@ struct DeliveryFrame {
 };
 const DeliveryFrame* g_delivering = nullptr;
 
+const TeardownScope* g_teardown = nullptr;
+
 struct ContractName {
     const char* name;
     PyObject* CWndPyHandler::*member;
@@ -290,6 +292,19 @@ void CWndPyHandler::PrintWndList() {
     Py_DECREF(r);
 }
 
+TeardownScope::TeardownScope(int targetWid) : m_target(targetWid), m_outer(g_teardown) {
+    g_teardown = this;
+}
+
+TeardownScope::~TeardownScope() { g_teardown = m_outer; }
+
+bool TeardownScope::Deletes(int wid) {
+    if (!g_teardown) return false;
+    for (const TeardownScope* s = g_teardown; s; s = s->m_outer)
+        if (s->m_target == wid) return false;
+    return true;
+}
+
 bool CWndPyHandler::IsDeliveringSender(const CQorWnd* sender) {
     for (const DeliveryFrame* f = g_delivering; f; f = f->outer)
         if (f->sender == sender) return true;
@@ -378,6 +393,13 @@ void CWndPyHandler::OnPreDestroy(int wid) {
                                      " CWndPyHandler::OnPreDestroy Error  NULL == ret wid is %d ",
                                      2};
     FireCommon(kText, m_pOnPreDestroy, "i", wid);
+    if (TeardownScope::Deletes(wid)) {
+        PyWndRegistry* registry = PyWndRegistry::Instance();
+        if (ProxyWndEntry* entry = registry->GetEntry(wid)) {
+            registry->RemoveWnd(wid);
+            delete entry;  // never the window: the GUI is deleting it
+        }
+    }
 }
 
 void CWndPyHandler::OnDestroyed(int wid) {

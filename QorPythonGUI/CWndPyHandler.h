@@ -121,6 +121,24 @@ private:
     ~CWndPyHandler() = default;
 };
 
+// A library call that may make the GUI delete windows: a window's layout,
+// its cells, the window itself. An OnPreDestroy that arrives meanwhile for a
+// registered window other than the ones such calls were made on means the
+// GUI is deleting that window, so its id leaves the registry with it; a
+// stale id would otherwise lead the next call into freed memory.
+class TeardownScope {
+public:
+    explicit TeardownScope(int targetWid);
+    ~TeardownScope();
+    TeardownScope(const TeardownScope&) = delete;
+    TeardownScope& operator=(const TeardownScope&) = delete;
+    static bool Deletes(int wid);
+
+private:
+    int m_target;
+    const TeardownScope* m_outer;
+};
+
 // True from a successful CWndPyHandler::Init to the next CWndPyHandler::Finit.
 extern bool bBound;
 

@@ -56,7 +56,7 @@ void PyInintMoudleClass::CheckWindowInfo() {
             } else {
                 QorCommon::QorLog(3, " CheckWindowInfo \xb4\xed\xce\xf3\xa3\xac Key %d "
                                      "\xd4\xda" "C++\xb2\xe3\xb4\xb0\xbf\xda\xc1\xd0\xb1\xed"
-                                     "\xce\xb4\xd5\xd2\xb5\xbd ", wid);
+                                     "\xce\xb4\xd5\xd2\xb5\xbd ", keyId);
             }
             Py_DECREF(value);
             Py_DECREF(key);

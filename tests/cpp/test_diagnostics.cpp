@@ -33,33 +33,47 @@ const char kListFailed[] = " CWndPyHandler::GetPyWndList NULL == ret";
 const char kNoList[] = "PyInintMoudleClass::CheckWindowInfo Error NULL == pPyWndList";
 const char kCountFailed[] = " CWndPyHandler::PrintWndList Error  NULL == ret ";
 
-// Everything written to std::cout while it lives.
+// Everything written to std::cout while it lives, and where it was flushed:
+// each line of the diagnostics is flushed, the script count is not.
 class CoutCapture {
 public:
-    CoutCapture() : old_(std::cout.rdbuf(buf_.rdbuf())) {}
+    CoutCapture() : old_(std::cout.rdbuf(&buf_)) {}
     ~CoutCapture() { std::cout.rdbuf(old_); }
     std::string Text() const { return buf_.str(); }
+    // The text with a '|' wherever std::cout was flushed.
+    std::string Flushed() const {
+        std::string out = buf_.str();
+        for (auto it = buf_.flushes.rbegin(); it != buf_.flushes.rend(); ++it) out.insert(*it, "|");
+        return out;
+    }
 
 private:
-    std::ostringstream buf_;
+    struct Buf : std::stringbuf {
+        std::vector<size_t> flushes;
+        int sync() override {
+            flushes.push_back(str().size());
+            return 0;
+        }
+    } buf_;
     std::streambuf* old_;
 };
 
+// What the call wrote, with its flushes marked.
 std::string CheckWindowInfo() {
     CoutCapture out;
     PyInintMoudleClass::CheckWindowInfo();
-    return out.Text();
+    return out.Flushed();
 }
 
 std::string PrintWndNum() {
     CoutCapture out;
     PyInintMoudleClass::PrintWndNum();
-    return out.Text();
+    return out.Flushed();
 }
 
 std::string Line(int wid, CQorWnd& w) {
     return kLabel + std::to_string(wid) + "    " + w.GetWndClassName() + "        " +
-           w.GetQorWndText() + "\n";
+           w.GetQorWndText() + "\n|";
 }
 
 class Diagnostics : public ::testing::Test {
@@ -119,7 +133,7 @@ TEST_F(Diagnostics, OneLinePerListedWindowWithLabelBlanksAndText) {
     ScriptList("{5: W(5), 6: W(6L)}");
     // Small int keys walk in their own order.
     EXPECT_EQ(CheckWindowInfo(), Line(5, a) + Line(6, b));
-    EXPECT_EQ(Line(6, b), kLabel + "6    " + b.GetWndClassName() + "        t\n");
+    EXPECT_EQ(Line(6, b), kLabel + "6    " + b.GetWndClassName() + "        t\n|");
     EXPECT_TRUE(qortest::LogMessages().empty());
 }
 
@@ -226,7 +240,7 @@ TEST_F(Diagnostics, CountsLeaveTheScriptCountOpenEnded) {
     Registered(2);
     Registered(3);
     ASSERT_TRUE(qortest::RunPy("P.answers['CheckWndListLen'] = 4"));
-    EXPECT_EQ(PrintWndNum(), "C++ Window Num is: 3\nPython Window Num is:4");
+    EXPECT_EQ(PrintWndNum(), "C++ Window Num is: 3\n|Python Window Num is:4");
     EXPECT_TRUE(qortest::LogMessages().empty());
     EXPECT_EQ(Eval("P.calls"), "[('CheckWndListLen', ())]");
 }
@@ -242,7 +256,7 @@ TEST_F(Diagnostics, ScriptCountThatIsNotAnIntegerReadsMinusOne) {
         SCOPED_TRACE(c.answer);
         ASSERT_TRUE(qortest::RunPy(std::string("P.answers['CheckWndListLen'] = ") + c.answer));
         EXPECT_EQ(PrintWndNum(),
-                  std::string("C++ Window Num is: 1\nPython Window Num is:") + c.shown);
+                  std::string("C++ Window Num is: 1\n|Python Window Num is:") + c.shown);
         EXPECT_FALSE(PyErr_Occurred());
     }
     EXPECT_TRUE(qortest::LogMessages().empty());
@@ -252,7 +266,7 @@ TEST_F(Diagnostics, RaisingScriptCountLeavesOnlyTheRegistryCount) {
     Registered(1);
     Registered(2);
     ASSERT_TRUE(qortest::RunPy("P.answers['CheckWndListLen'] = ValueError"));
-    EXPECT_EQ(PrintWndNum(), "C++ Window Num is: 2\n");
+    EXPECT_EQ(PrintWndNum(), "C++ Window Num is: 2\n|");
     EXPECT_EQ(qortest::LogMessages(), std::vector<std::string>{kCountFailed});
     EXPECT_FALSE(PyErr_Occurred());
 }
@@ -263,7 +277,7 @@ TEST_F(Diagnostics, NeitherChangesTheRegistryNorTheScripts) {
     ASSERT_TRUE(qortest::RunPy("P.answers['CheckWndListLen'] = 2"));
     CheckWindowInfo();
     PrintWndNum();
-    EXPECT_EQ(PrintWndNum(), "C++ Window Num is: 1\nPython Window Num is:2");
+    EXPECT_EQ(PrintWndNum(), "C++ Window Num is: 1\n|Python Window Num is:2");
     EXPECT_EQ(PyInintMoudleClass::GetQorWndByPyWndID(15), nullptr);
     EXPECT_EQ(Eval("sorted(P.answers['GetWndList'])"), "[7, 12]");
 }
@@ -301,7 +315,7 @@ TEST(DiagnosticsBeforeInit, CountsAndListReportTheUnboundCall) {
     ASSERT_TRUE(
         qortest::RunPy("import sys, StringIO\n"
                        "_err, sys.stderr = sys.stderr, StringIO.StringIO()\n"));
-    EXPECT_EQ(PrintWndNum(), "C++ Window Num is: 0\n");
+    EXPECT_EQ(PrintWndNum(), "C++ Window Num is: 0\n|");
     EXPECT_EQ(qortest::LogMessages(), std::vector<std::string>{kCountFailed});
     EXPECT_NE(Eval("sys.stderr.getvalue()").find("Error"), std::string::npos)
         << Eval("sys.stderr.getvalue()");

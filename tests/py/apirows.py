@@ -113,7 +113,7 @@ class Windows(object):
 
     def track(self, wid):
         """An id that the library registered on its own (an adopted window)."""
-        if wid:
+        if wid and wid not in self.registered:
             self.registered.append(wid)
 
     def close(self):

@@ -528,15 +528,22 @@ class Lifecycle(qortest.TestCase):
         self.assertTrue(alive(label.GetWid()))
 
         del dlg.events[:]
+        qorsim.clear_log()
         self.assertIs(type(P.PyDestoryWnd(wid)), long)
         self.assertEqual(dlg.events, ["OnPreDestroy", "OnDestroyed"])
         self.assertEqual(PyGUIProxy.FindWnd(wid), dlg)
+        # The layout's children went with it; the one the script had adopted
+        # still carries the handler, which finds its id gone.
+        self.assertFalse(alive(label.GetWid()))
+        self.assertLogEquals([
+            (2, " CWndPyHandler::OnPreDestroy Error  Wid Not Found wid is %d " % label.GetWid())])
 
+        qorsim.clear_log()
         self.assertLong(dlg.delete(), 0)
         self.assertIsNone(PyGUIProxy.FindWnd(wid))
         self.assertFalse(qorsim.lookup(wid))
         self.assertFalse(alive(wid))
-        self.assertEqual(qorsim.log(), [])
+        self.assertEqual(qorsim.log(), [])  # destroyed: nothing left to tell
 
 
 if __name__ == "__main__":

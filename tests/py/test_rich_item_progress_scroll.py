@@ -150,6 +150,11 @@ class SetNoted(object):
         self.sets.append((name, value))
 
 
+class Discard(object):
+    def write(self, text):
+        pass
+
+
 class Broken(object):
     def __init__(self):
         raise RuntimeError("no rectangle today")
@@ -196,6 +201,7 @@ class FactoryCases(qortest.TestCase):
             self.assertIsNone(P.PyQorRichWndGetClickItemRect(rich, 0, 0))
             self.assertLogEquals([factory])
             self.assertIn("no rectangle today", sys.stderr.getvalue())
+            sys.stderr = Discard()  # a growing buffer would count as a leak
             self.assertNoLeak(lambda: P.PyProgressGetFillArea(bar))
             self.assertNoLeak(lambda: P.PyQorRichWndGetClickItemRect(rich, 0, 0))
         finally:
