@@ -12,7 +12,9 @@ namespace {
 
 // The copy that the list operations taking a std::string are given; a
 // parsed "s" is never null, but a null text stays the empty one.
-std::string ListText(const char* s) { return std::string(s ? s : ""); }
+std::string ListText(const char* s) {
+    return std::string(s ? s : "");
+}
 
 }  // namespace
 
@@ -72,11 +74,10 @@ QOR_FN(PyQorListCtrl2GetSelectItem, "pListCtrl2", "ii", kNone, kNone,
        [](CQorListCtrl2& w, int from) { return Long(w.GetSelectItem(from)); })
 QOR_FN(PyQorListCtrl2GetSelectSubItem, "pListCtrl2", "iii", kNone, kNone,
        [](CQorListCtrl2& w, int item, int from) { return Long(w.GetSelectSubItem(item, from)); })
-QOR_FN(PyQorListCtrl2DeleteAllItem, "pListCtrl2", "i", kBadArgs, kBadArgs,
-       [](CQorListCtrl2& w) {
-           w.DeleteAllItem();
-           return Zero();
-       })
+QOR_FN(PyQorListCtrl2DeleteAllItem, "pListCtrl2", "i", kBadArgs, kBadArgs, [](CQorListCtrl2& w) {
+    w.DeleteAllItem();
+    return Zero();
+})
 QOR_FN(PyQorListCtrl2DeleteAllItemAndWidth, "pListCtrl2", "i", kBadArgs, kBadArgs,
        [](CQorListCtrl2& w) {
            w.DeleteAllItemAndWidth();
@@ -134,11 +135,10 @@ QOR_FN(PyQorListBoxRemoveAllItem, "pListBox", "i", kBadArgs, kBadArgs, [](CQorLi
     return Zero();
 })
 // What is left after the removal is not the script's business.
-QOR_FN(PyQorListBoxRemoveItem, "pListBox", "ii", kBadArgs, kBadArgs,
-       [](CQorListBox& w, int index) {
-           w.RemoveItem(index);
-           return Zero();
-       })
+QOR_FN(PyQorListBoxRemoveItem, "pListBox", "ii", kBadArgs, kBadArgs, [](CQorListBox& w, int index) {
+    w.RemoveItem(index);
+    return Zero();
+})
 QOR_FN(PyQorListBoxRemoveItemByText, "pListBox", "is", kBadArgs, kBadArgs,
        [](CQorListBox& w, const char* text) {
            w.RemoveItemByText(ListText(text));
@@ -217,8 +217,7 @@ QOR_FN(PyQorTreeCtrlInsertNode, "pTreeCtrl", "insII", kZero, kZero,
        [](CQorTreeCtrl& w, NodeArg parent, const char* text, unsigned int ascendData,
           unsigned int param) {
            // Scripts give nodes no images.
-           return NodeHandle(
-               w.InsertNode(parent.get(), text, nullptr, nullptr, ascendData, param));
+           return NodeHandle(w.InsertNode(parent.get(), text, nullptr, nullptr, ascendData, param));
        })
 QOR_FN(PyQorTreeCtrlDeleteNode, "pTreeCtrl", "in", kBadArgs, kNotFound,
        [](CQorTreeCtrl& w, NodeArg node) {
@@ -294,8 +293,10 @@ QOR_FN(PyQorRichWndGetClickItemRect, "pRichWnd", "iii", kNone, kNone,
        [](CQorRichWnd& w, int x, int y) {
            tagRECT rc{0, 0, 0, 0};  // what a rich window that fills nothing answers
            w.GetClickItemRect(x, y, &rc);
-           return RectObject(
-               {{"_left", rc.left}, {"_top", rc.top}, {"_right", rc.right}, {"_bottom", rc.bottom}});
+           return RectObject({{"_left", rc.left},
+                              {"_top", rc.top},
+                              {"_right", rc.right},
+                              {"_bottom", rc.bottom}});
        })
 QOR_FN(PyQorRichWndSetRollText, "pRichWnd", "ib", kBadArgs, kBadArgs,
        [](CQorRichWnd& w, unsigned char roll) {
@@ -419,11 +420,10 @@ QOR_FN(PyScrollBarSetRange, "pScrollBar", "ii", kBadArgs, kNotFound,
            w.SetRange(range);
            return Zero();
        })
-QOR_FN(PyScrollBarSetPage, "pScrollBar", "ii", kBadArgs, kNotFound,
-       [](CQorScrollBar& w, int page) {
-           w.SetPage(page);
-           return Zero();
-       })
+QOR_FN(PyScrollBarSetPage, "pScrollBar", "ii", kBadArgs, kNotFound, [](CQorScrollBar& w, int page) {
+    w.SetPage(page);
+    return Zero();
+})
 QOR_FN(PyScrollBarSetPos, "pScrollBar", "ii", kBadArgs, kNotFound, [](CQorScrollBar& w, int pos) {
     w.SetPos(pos);
     return Zero();

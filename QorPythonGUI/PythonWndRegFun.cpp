@@ -593,11 +593,10 @@ bool CollectChildNodes(CQorTreeCtrl& tree, TreeNode* start, PyObject* list) {
 }  // namespace
 
 // Unlike the tree control's own functions, an unknown id answers None unlogged.
-QOR_FN_RAW(PyGetTreeNodeAllChildNode, nullptr, "in", kNone,
-           [](int wid, NodeArg node) -> PyObject* {
-               CQorTreeCtrl* tree = FindWnd<CQorTreeCtrl>(wid);
-               if (!tree) return None();
-               PyObject* list = PyList_New(0);
-               if (list && !CollectChildNodes(*tree, node.get(), list)) Py_CLEAR(list);
-               return list;
-           })
+QOR_FN_RAW(PyGetTreeNodeAllChildNode, nullptr, "in", kNone, [](int wid, NodeArg node) -> PyObject* {
+    CQorTreeCtrl* tree = FindWnd<CQorTreeCtrl>(wid);
+    if (!tree) return None();
+    PyObject* list = PyList_New(0);
+    if (list && !CollectChildNodes(*tree, node.get(), list)) Py_CLEAR(list);
+    return list;
+})

@@ -352,9 +352,12 @@ void PushCell(CQorListCtrl2::Row& row, size_t at, CQorWnd* cell) {
     row.cellIds.insert(row.cellIds.begin() + at, cell ? cell->GetWndID() : 0);
 }
 
+// Created like any window the GUI places, so that it tells of its end.
 CQorWnd* MakePlainCell(CQorListCtrl2* owner) {
     CQorWnd* cell = CQorWndClass::CreateQorWndobject("CQorWnd");
-    if (cell) Adopt(owner, cell);
+    if (!cell) return nullptr;
+    cell->CreateWnd("", 0, 0, 0, 0, 0, nullptr, "", 0, 0);
+    Adopt(owner, cell);
     return cell;
 }
 

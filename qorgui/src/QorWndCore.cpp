@@ -22,6 +22,10 @@ CQorWnd::~CQorWnd() {
         } else {
             CQorWnd::OnPreDestroy();
         }
+    } else if (m_bSubWindow && m_pPyHandler) {
+        // A scroll bar lives as long as its window; the scripts that reached
+        // it must learn that it goes too.
+        m_pPyHandler->OnPreDestroy(id);
     }
     DeleteOwnedChildren();
     // Children that others own outlive us at the top level.

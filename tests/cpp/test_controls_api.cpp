@@ -19,8 +19,8 @@ namespace {
 using qortest::Eval;
 
 std::string Sides(const tagRECT& rc) {
-    return std::to_string(rc.left) + " " + std::to_string(rc.top) + " " +
-           std::to_string(rc.right) + " " + std::to_string(rc.bottom);
+    return std::to_string(rc.left) + " " + std::to_string(rc.top) + " " + std::to_string(rc.right) +
+           " " + std::to_string(rc.bottom);
 }
 
 class ControlsApi : public ::testing::Test {

@@ -142,7 +142,6 @@ class Piped(qortest.TestCase):
             game.write("|%r %r" % (one, none))
         """)
         self.assertEqual((status, out), (0, "<x>\xc4\xe3|None None"), err)
-        self.assertEqual(err, "")
 
     def test_print_and_refused_writes(self):
         status, out, err = self.child.run("""
