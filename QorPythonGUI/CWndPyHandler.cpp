@@ -292,7 +292,12 @@ void CWndPyHandler::PrintWndList() {
     Py_DECREF(r);
 }
 
-TeardownScope::TeardownScope(int targetWid) : m_target(targetWid), m_outer(g_teardown) {
+TeardownScope::TeardownScope(int targetWid)
+    : m_target(targetWid), m_hasTarget(true), m_outer(g_teardown) {
+    g_teardown = this;
+}
+
+TeardownScope::TeardownScope() : m_target(0), m_hasTarget(false), m_outer(g_teardown) {
     g_teardown = this;
 }
 
@@ -301,7 +306,7 @@ TeardownScope::~TeardownScope() { g_teardown = m_outer; }
 bool TeardownScope::Deletes(int wid) {
     if (!g_teardown) return false;
     for (const TeardownScope* s = g_teardown; s; s = s->m_outer)
-        if (s->m_target == wid) return false;
+        if (s->m_hasTarget && s->m_target == wid) return false;
     return true;
 }
 

@@ -129,6 +129,7 @@ private:
 class TeardownScope {
 public:
     explicit TeardownScope(int targetWid);
+    TeardownScope();  // a call without a window of its own
     ~TeardownScope();
     TeardownScope(const TeardownScope&) = delete;
     TeardownScope& operator=(const TeardownScope&) = delete;
@@ -136,6 +137,7 @@ public:
 
 private:
     int m_target;
+    bool m_hasTarget;
     const TeardownScope* m_outer;
 };
 

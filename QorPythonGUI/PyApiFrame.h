@@ -195,8 +195,18 @@ PyObject* Run(PyObject* args, const char* format, Ans onParse, Ans onMissing,
         QorCommon::QorLog(3, text.notFound, wid);
         return Answer(onMissing);
     }
+    // Windows the GUI deletes during the call take their ids with them.
+    const TeardownScope scope(wid);
     return Settled(std::apply(
         [&](int, auto&... a) { return body(*w, a...); }, units));
+}
+
+// The call's own window (its first unit, when that is an id) is not taken
+// for one the GUI deletes.
+inline TeardownScope ScopeOf(int wid) { return TeardownScope(wid); }
+template <class T>
+TeardownScope ScopeOf(const T&) {
+    return TeardownScope();
 }
 
 template <class F>
@@ -207,6 +217,7 @@ PyObject* RunRaw(PyObject* args, const char* format, Ans onParse, const RowText&
         ReportParseFailure(text, file, line);
         return Answer(onParse);
     }
+    const TeardownScope scope = ScopeOf(std::get<0>(units));
     return Settled(std::apply(body, units));
 }
 

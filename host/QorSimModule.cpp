@@ -9,6 +9,7 @@
 #include "QorGUI/QorSim.h"
 #include "QorGUI/QorWnd.h"
 #include "QorGUIPyProxy.h"
+#include "QorSnapshot.h"
 
 namespace {
 
@@ -391,6 +392,7 @@ PyMethodDef kSimMethods[] = {
     {"pending_error", SimPendingError, METH_NOARGS, "the error left pending, cleared; or None"},
     {"set_next_id", SimSetNextId, METH_VARARGS, "set_next_id(wid): id of the next window"},
     {"set_cursor", SimSetCursor, METH_VARARGS, "set_cursor(x, y): the screen cursor"},
+    {"snapshot", SimSnapshot, METH_VARARGS, "snapshot(path[, title]): the windows as an SVG"},
     {nullptr, nullptr, 0, nullptr},
 };
 
