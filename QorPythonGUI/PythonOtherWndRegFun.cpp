@@ -429,8 +429,8 @@ QOR_FN(PyScrollBarSetPos, "pScrollBar", "ii", kBadArgs, kNotFound, [](CQorScroll
     return Zero();
 })
 
-// Scripts have called it with all sorts of arguments and it never read any:
-// it only asks whether a scroll bar is registered under id 0.
+// Parses nothing, so any arguments do: it only asks whether a scroll bar is
+// registered under id 0.
 PyObject* PyScrollBarSetBar(PyObject*, PyObject*) {
     if (FindWnd<CQorScrollBar>(0)) return Zero();
     QorCommon::QorLog(3, " PyScrollBarSetBar  ERROR  NULL == pScrollBar id is %d", 0);

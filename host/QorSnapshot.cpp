@@ -154,19 +154,40 @@ public:
              << (hidden ? "#9a9a9a" : look.stroke) << "\" stroke-width=\"1\""
              << (shown ? "" : " stroke-dasharray=\"5 3\"") << "/>\n";
         out_ << "  <g clip-path=\"url(#c" << clip << ")\">\n";
-        // The caption line: class, id and name, small; the text beneath it.
-        out_ << "    <text x=\"" << box.left + 3 << "\" y=\"" << box.top + 9 << "\" class=\"cap\">"
-             << Xml(cls) << " #" << w.GetWndID();
-        if (!w.GetWndName().empty()) out_ << " " << Text(w.GetWndName());
-        if (!shown) out_ << " (hidden)";
-        out_ << "</text>\n";
-        const std::string text = w.GetQorWndText();
-        if (!text.empty())
-            out_ << "    <text x=\"" << box.left + 3 << "\" y=\"" << box.top + 21
-                 << "\" class=\"txt\">" << Text(text) << "</text>\n";
         Contents(w, box);
+        std::string caption = Xml(cls) + " #" + std::to_string(w.GetWndID());
+        if (!w.GetWndName().empty()) caption += " " + Text(w.GetWndName());
+        if (!shown) caption += " (hidden)";
+        const bool enabled = w.IsEnable();
+        if (!enabled) caption += " (disabled)";
+        std::string text = Text(w.GetQorWndText());
+        if (auto* bar = dynamic_cast<CQorProgress*>(&w))
+            caption += " " + std::to_string(bar->m_nPos) + "/" + std::to_string(bar->m_nRangeMax);
+        if (auto* check = dynamic_cast<CQorCheckButton*>(&w))
+            text = (check->m_nCheck ? "\xe2\x98\x91 " : "\xe2\x98\x90 ") + text;  // ticked or not
+        const std::string tip = caption + (text.empty() ? "" : ": " + text);
+        if (box.Height() >= 28) {
+            // Caption on top, the text beneath it.
+            out_ << "    <text x=\"" << box.left + 3 << "\" y=\"" << box.top + 9
+                 << "\" class=\"cap\">" << caption << "</text>\n";
+            if (!text.empty())
+                out_ << "    <text x=\"" << box.left + 3 << "\" y=\"" << box.top + 21
+                     << "\" class=\"" << (enabled ? "txt" : "txt off") << "\">" << text
+                     << "</text>\n";
+        } else {
+            // One line: the text on the left, the caption at the right edge,
+            // shortened to the id where both would not fit.
+            const long long mid = box.top + box.Height() / 2 + 4;
+            if (Chars(text) * 7 + Chars(caption) * 5 + 12 > box.Width())
+                caption = "#" + std::to_string(w.GetWndID());
+            if (!text.empty())
+                out_ << "    <text x=\"" << box.left + 3 << "\" y=\"" << mid << "\" class=\""
+                     << (enabled ? "txt" : "txt off") << "\">" << text << "</text>\n";
+            out_ << "    <text x=\"" << box.right - 3 << "\" y=\"" << mid - 1
+                 << "\" class=\"cap\" text-anchor=\"end\">" << caption << "</text>\n";
+        }
+        out_ << "    <title>" << tip << "</title>\n";
         out_ << "  </g>\n</g>\n";
-
         for (CQorWnd* child : std::vector<CQorWnd*>(w.GetChildren()))
             Window(*child, hidden, depth + 1);
     }
@@ -174,6 +195,12 @@ public:
     int Drawn() const { return drawn_; }
 
 private:
+    // Characters of a UTF-8 text, for a guess at its width.
+    static long long Chars(const std::string& utf8) {
+        return std::count_if(utf8.begin(), utf8.end(),
+                             [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    }
+
     void Line(long long x, long long y, const std::string& gbk, const char* cls = "item") {
         out_ << "    <text x=\"" << x << "\" y=\"" << y << "\" class=\"" << cls << "\">"
              << Text(gbk) << "</text>\n";
@@ -234,10 +261,6 @@ private:
             out_ << "    <rect x=\"" << box.left << "\" y=\"" << box.top << "\" width=\""
                  << std::max(width, 0LL) << "\" height=\"" << std::max(box.Height(), 0LL)
                  << "\" class=\"fill\"/>\n";
-            Line(box.right - 34, box.top + std::min(box.Height(), 12LL),
-                 std::to_string(bar->m_nPos) + "/" + std::to_string(bar->m_nRangeMax), "cap");
-        } else if (auto* check = dynamic_cast<CQorCheckButton*>(&w)) {
-            Line(box.right - 16, box.top + 21, check->m_nCheck ? "\xa1\xcc" : "\xa1\xf5", "txt");
         } else if (auto* rich = dynamic_cast<CQorRichWnd*>(&w)) {
             long long y = box.top + 34;
             for (size_t k = 0; k < rich->m_lines.size() && y < box.bottom + 12; ++k, y += 13)
@@ -303,7 +326,7 @@ int WriteSnapshot(const std::string& path, const std::string& title, std::string
         << "\" font-family=\"DejaVu Sans, Noto Sans CJK SC, sans-serif\">\n"
         << "<style>.cap{font-size:8px;fill:#5a6470}.txt{font-size:11px;fill:#111}"
            ".item{font-size:10px;fill:#222}.head{font-size:10px;font-weight:bold;fill:#222}"
-           ".sel{fill:#bcd7f5}.fill{fill:#b9a2e8}</style>\n"
+           ".sel{fill:#bcd7f5}.fill{fill:#b9a2e8}.off{fill:#9a9a9a}</style>\n"
         << "<rect x=\"" << x0 << "\" y=\"" << y0 << "\" width=\"" << width << "\" height=\""
         << height << "\" fill=\"#f6f7f9\"/>\n"
         << "<text x=\"" << x0 + kMargin << "\" y=\"" << y0 + 19

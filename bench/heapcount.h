@@ -1,0 +1,3 @@
+#pragma once
+// C++ heap allocations made in this process so far (operator new and new[]).
+unsigned long long CxxNews();

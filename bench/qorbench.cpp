@@ -1,0 +1,674 @@
+// qorbench: the two roads through the proxy, GUI events into scripts and
+// script calls into the GUI, each timed against the Python work that no
+// bridge can avoid:
+//
+//   limit   the same PyObject_CallFunction of the same script function
+//           (events), or a bare built-in with the same format that parses
+//           and answers a long (script calls);
+//   floor   the bare built-in plus the same GUI operation on a window it
+//           already holds and the same answer: all that is left of "lib"
+//           once the id lookup and the frame are taken away;
+//   ctypes  the same GUI operation through a ctypes shim, what a team
+//           might write instead.
+//
+// Also: registry sizes, tree walks, binding time, and C++ heap allocations
+// per call (a counting operator new, heapcount.cpp).
+//
+//   qorbench [benchmark flags]   the suite (scripts/bench.sh runs it)
+//   qorbench --count CASE N      only N calls of CASE, for callgrind
+//   qorbench --list              the CASE names --count takes
+
+#include <Python.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "QorCommon/QorLog.h"
+#include "QorGUI/QorControls.h"
+#include "QorGUI/QorWnd.h"
+#include "QorGUIPyProxy.h"
+#include "heapcount.h"
+
+namespace {
+
+constexpr int kCallsPerIteration = 1000;  // script calls per timed Python loop
+constexpr int kSpreadCalls = 1024;        // ids visited by a spread loop
+constexpr int kListBoxChunk = 1000;       // items added before the box is emptied
+
+// ---- Python helpers ----
+
+PyObject* MainDict() { return PyModule_GetDict(PyImport_AddModule("__main__")); }
+
+void Die(const char* what) {
+    if (PyErr_Occurred()) PyErr_Print();
+    std::fprintf(stderr, "qorbench: %s\n", what);
+    std::exit(2);
+}
+
+void Exec(const char* code) {
+    PyObject* r = PyRun_String(code, Py_file_input, MainDict(), MainDict());
+    if (!r) Die("setup script failed");
+    Py_DECREF(r);
+}
+
+long EvalLong(const char* expr) {
+    PyObject* r = PyRun_String(expr, Py_eval_input, MainDict(), MainDict());
+    if (!r) Die(expr);
+    const long v = PyInt_AsLong(r);
+    Py_DECREF(r);
+    if (v == -1 && PyErr_Occurred()) Die(expr);
+    return v;
+}
+
+void SetMainInt(const char* name, long v) {
+    PyObject* o = PyInt_FromLong(v);
+    PyDict_SetItemString(MainDict(), name, o);
+    Py_DECREF(o);
+}
+
+// ---- the limit module: bare built-ins with the formats of the measured
+// functions, and the floors that add the GUI operation and the answer ----
+
+CQorWnd* g_target = nullptr;        // the floors' window
+CQorListBox* g_targetBox = nullptr;  // the floors' list box
+PyObject* g_rectFactory = nullptr;   // borrowed: CreateNewRECT of the scripts
+PyObject* g_rectNames[4] = {};       // interned "_left", "_top", "_right", "_bottom"
+
+PyObject* LimitI(PyObject*, PyObject* args) {
+    int wid;
+    if (!PyArg_ParseTuple(args, "i", &wid)) return nullptr;
+    return PyLong_FromLong(0);
+}
+PyObject* LimitIIIII(PyObject*, PyObject* args) {
+    int wid, l, t, r, b;
+    if (!PyArg_ParseTuple(args, "iiiii", &wid, &l, &t, &r, &b)) return nullptr;
+    return PyLong_FromLong(0);
+}
+PyObject* LimitISIIII(PyObject*, PyObject* args) {
+    int wid, n1, n2, n3, n4;
+    const char* s;
+    if (!PyArg_ParseTuple(args, "isiiii", &wid, &s, &n1, &n2, &n3, &n4)) return nullptr;
+    return PyLong_FromLong(0);
+}
+PyObject* LimitIUU(PyObject*, PyObject* args) {
+    int wid;
+    unsigned x, y;
+    if (!PyArg_ParseTuple(args, "iII", &wid, &x, &y)) return nullptr;
+    return PyLong_FromLong(0);
+}
+
+PyObject* FloorGetStyle(PyObject*, PyObject* args) {
+    int wid;
+    if (!PyArg_ParseTuple(args, "i", &wid)) return nullptr;
+    return PyLong_FromLong(int32_t(g_target->GetStyle()));
+}
+PyObject* FloorSetWindowRect(PyObject*, PyObject* args) {
+    int wid, l, t, r, b;
+    if (!PyArg_ParseTuple(args, "iiiii", &wid, &l, &t, &r, &b)) return nullptr;
+    g_target->SetWindowRect(tagRECT{l, t, r, b});
+    return PyLong_FromLong(0);
+}
+// The script's rectangle, made by its factory, with the four sides set as
+// longs through names interned once: the cheapest way to the same object.
+PyObject* FloorGetWindowRect(PyObject*, PyObject* args) {
+    int wid;
+    if (!PyArg_ParseTuple(args, "i", &wid)) return nullptr;
+    tagRECT rc{0, 0, 0, 0};
+    g_target->GetWindowRect(rc);
+    PyObject* obj = PyObject_CallObject(g_rectFactory, nullptr);
+    if (!obj) return nullptr;
+    const long sides[4] = {rc.left, rc.top, rc.right, rc.bottom};
+    for (int k = 0; k < 4; ++k) {
+        PyObject* v = PyLong_FromLong(sides[k]);
+        if (!v || PyObject_SetAttr(obj, g_rectNames[k], v) < 0) {
+            Py_XDECREF(v);
+            Py_DECREF(obj);
+            return nullptr;
+        }
+        Py_DECREF(v);
+    }
+    return obj;
+}
+PyObject* FloorListBoxAddItem(PyObject*, PyObject* args) {
+    int wid, n1, n2, n3, n4;
+    const char* s;
+    if (!PyArg_ParseTuple(args, "isiiii", &wid, &s, &n1, &n2, &n3, &n4)) return nullptr;
+    return PyLong_FromLong(g_targetBox->AddItem(std::string(s), n1, n2, n3, n4));
+}
+PyObject* FloorWndOnMouseMove(PyObject*, PyObject* args) {
+    int wid;
+    unsigned x, y;
+    if (!PyArg_ParseTuple(args, "iII", &wid, &x, &y)) return nullptr;
+    g_target->OnMouseMove(x, y);
+    Py_RETURN_NONE;
+}
+// What a tree walk must make at least: a list of n longs, appended one by one.
+PyObject* FloorNodeList(PyObject*, PyObject* args) {
+    int n;
+    if (!PyArg_ParseTuple(args, "i", &n)) return nullptr;
+    PyObject* list = PyList_New(0);
+    for (int k = 0; list && k < n; ++k) {
+        PyObject* v = PyLong_FromSsize_t(Py_ssize_t(k) * 64 + 4096);
+        if (!v || PyList_Append(list, v) < 0) Py_CLEAR(list);
+        Py_XDECREF(v);
+    }
+    return list;
+}
+
+PyMethodDef kLimitMethods[] = {
+    {"limit_i", LimitI, METH_VARARGS, nullptr},
+    {"limit_iiiii", LimitIIIII, METH_VARARGS, nullptr},
+    {"limit_isiiii", LimitISIIII, METH_VARARGS, nullptr},
+    {"limit_iII", LimitIUU, METH_VARARGS, nullptr},
+    {"floor_GetStyle", FloorGetStyle, METH_VARARGS, nullptr},
+    {"floor_SetWindowRect", FloorSetWindowRect, METH_VARARGS, nullptr},
+    {"floor_GetWindowRect", FloorGetWindowRect, METH_VARARGS, nullptr},
+    {"floor_ListBoxAddItem", FloorListBoxAddItem, METH_VARARGS, nullptr},
+    {"floor_WndOnMouseMove", FloorWndOnMouseMove, METH_VARARGS, nullptr},
+    {"floor_NodeList", FloorNodeList, METH_VARARGS, nullptr},
+    {nullptr, nullptr, 0, nullptr}};
+
+// The measured loops. Each runner takes a count and makes that many calls
+// with the function and its arguments held in locals, so that the loop
+// itself costs the same for every variant.
+const char kCasesScript[] = R"PY(
+import ctypes
+import PyWindowProxy as P
+import qorbench as L
+
+def _loop(f, *args):
+    names = ['a%d' % k for k in range(len(args))]
+    ns = dict(zip(names, args))
+    ns['f'] = f
+    exec ('def run(n, f=f%s):\n    for _ in xrange(n):\n        f(%s)\n'
+          % (''.join(', %s=%s' % (a, a) for a in names), ', '.join(names))) in ns
+    return ns['run']
+
+class _Rect(ctypes.Structure):
+    _fields_ = [(n, ctypes.c_int) for n in ('left', 'top', 'right', 'bottom')]
+
+# PyDLL keeps the interpreter lock, as a GUI that may call scripts back needs;
+# no argtypes, the quickest way ctypes has to pass ints and strings.
+_shim = ctypes.PyDLL(SHIM)
+_rc = _Rect()
+_rcref = ctypes.byref(_rc)
+
+ROWS = {
+    'PyGetStyle': ((P.PyGetStyle, L.limit_i, L.floor_GetStyle, _shim.qb_get_style),
+                   (WID,), (WID,)),
+    'PySetWindowRect': ((P.PySetWindowRect, L.limit_iiiii, L.floor_SetWindowRect,
+                         _shim.qb_set_window_rect),
+                        (WID, 1, 2, 31, 42), (WID, 1, 2, 31, 42)),
+    'PyGetWindowRect': ((P.PyGetWindowRect, L.limit_i, L.floor_GetWindowRect,
+                         _shim.qb_get_window_rect),
+                        (WID,), (WID, _rcref)),
+    'PyQorListBoxAddItem': ((P.PyQorListBoxAddItem, L.limit_isiiii, L.floor_ListBoxAddItem,
+                             _shim.qb_listbox_add_item),
+                            (LBID, 'an item', 1, 2, 3, 4), (LBID, 'an item', 1, 2, 3, 4)),
+    'PyWndOnMouseMove': ((P.PyWndOnMouseMove, L.limit_iII, L.floor_WndOnMouseMove,
+                          _shim.qb_wnd_on_mouse_move),
+                         (WID, 10, 20), (WID, 10, 20)),
+}
+
+CASES = {}
+for _name, ((_lib, _limit, _floor, _ct), _args, _ctargs) in ROWS.items():
+    CASES['api.%s.lib' % _name] = _loop(_lib, *_args)
+    CASES['api.%s.limit' % _name] = _loop(_limit, *_args)
+    CASES['api.%s.floor' % _name] = _loop(_floor, *_args)
+    CASES['api.%s.ctypes' % _name] = _loop(_ct, *_ctargs)
+# A window made by PyNewWnd carries the handler: the GUI then raises
+# OnSetWindowRect into the scripts from inside the call.
+CASES['api.PySetWindowRect.lib_with_event'] = _loop(P.PySetWindowRect, SWID, 1, 2, 31, 42)
+
+# The loop alone, with nothing called: what every variant above pays too.
+def _empty(n):
+    for _ in xrange(n):
+        pass
+CASES['loop.empty'] = _empty
+
+def spread(name, ids):
+    f = {'PyGetStyle': P.PyGetStyle}[name]
+    def run(n, f=f, ids=ids):
+        for w in ids:
+            f(w)
+    return run
+)PY";
+
+// ---- the world the cases run in ----
+
+struct World {
+    bool up = false;
+    CQorWnd* root = nullptr;
+    CQorWnd* wnd = nullptr;  // registered by the host: no handler
+    CQorListBox* listBox = nullptr;
+    int scriptWndId = 0;  // made by PyNewWnd: carries the handler
+    IQorGUIScriptHandler* handler = nullptr;
+    PyObject* onMouseMove = nullptr;  // the bound script function (owned)
+    PyObject* cases = nullptr;        // name -> runner (owned)
+    std::vector<CQorWnd*> fillers;
+    CQorTreeCtrl* tree = nullptr;  // the last tree built, registered
+    std::string treeKey;
+    std::vector<int> spreadIds;
+    size_t spreadFor = 0;
+};
+World g_world;
+
+constexpr int kBaseWindows = 4;  // root, wnd, list box, the PyNewWnd window
+
+int RegisteredNow() {
+    return kBaseWindows + int(g_world.fillers.size()) + (g_world.tree ? 1 : 0);
+}
+
+void RegisterHostWnd(CQorWnd* w) { PyInintMoudleClass::RegisterProxyWnd(w); }
+
+void DropHostWnd(CQorWnd* w) {
+    PyInintMoudleClass::UnRegisterProxyWnd(unsigned(w->GetWndID()));
+    delete w;
+}
+
+void BuildCases() {
+    SetMainInt("WID", g_world.wnd->GetWndID());
+    SetMainInt("LBID", g_world.listBox->GetWndID());
+    SetMainInt("SWID", g_world.scriptWndId);
+    Exec(kCasesScript);
+    Py_XDECREF(g_world.cases);
+    g_world.cases = PyDict_GetItemString(MainDict(), "CASES");
+    Py_XINCREF(g_world.cases);
+}
+
+void Up() {
+    if (g_world.up) return;
+    PyInintMoudleClass::Init();
+    World& w = g_world;
+    w.root = CQorWndClass::CreateQorWndobject("CQorWnd");
+    PyInintMoudleClass::SetRootWnd(w.root);
+    w.wnd = CQorWndClass::CreateQorWndobject("CQorWnd");
+    RegisterHostWnd(w.wnd);
+    w.listBox = dynamic_cast<CQorListBox*>(CQorWndClass::CreateQorWndobject("CQorListBox"));
+    if (!w.listBox) Die("no list box");
+    RegisterHostWnd(w.listBox);
+    w.scriptWndId = int(EvalLong("__import__('PyWindowProxy').PyNewWnd('CQorWnd')"));
+    CQorWnd* scriptWnd = PyInintMoudleClass::GetQorWndByPyWndID(unsigned(w.scriptWndId));
+    if (!scriptWnd || !scriptWnd->GetPyHandler()) Die("PyNewWnd gave no window with a handler");
+    w.handler = scriptWnd->GetPyHandler();
+    Exec("from script.gameclient.gui import PyGUIProxy as _G, PyWndBaseClass as _B\n");
+    w.onMouseMove = PyObject_GetAttrString(PyDict_GetItemString(MainDict(), "_G"), "OnMouseMove");
+    g_rectFactory = PyObject_GetAttrString(PyDict_GetItemString(MainDict(), "_B"),
+                                           "CreateNewRECT");
+    Py_XDECREF(g_rectFactory);  // the module keeps it
+    if (!w.onMouseMove || !g_rectFactory) Die("script modules lack OnMouseMove/CreateNewRECT");
+    g_target = w.wnd;
+    g_targetBox = w.listBox;
+    BuildCases();
+    w.up = true;
+}
+
+void DropTree() {
+    if (!g_world.tree) return;
+    DropHostWnd(g_world.tree);
+    g_world.tree = nullptr;
+    g_world.treeKey.clear();
+}
+
+void SetRegistrySize(int n) {
+    World& w = g_world;
+    const int want = n - (RegisteredNow() - int(w.fillers.size()));
+    while (int(w.fillers.size()) > std::max(want, 0)) {
+        DropHostWnd(w.fillers.back());
+        w.fillers.pop_back();
+    }
+    while (int(w.fillers.size()) < want) {
+        CQorWnd* f = CQorWndClass::CreateQorWndobject("CQorWnd");
+        RegisterHostWnd(f);
+        w.fillers.push_back(f);
+    }
+    w.spreadFor = 0;
+}
+
+// Everything the binding made, gone: Finit destroys the registry, and the
+// handler the PyNewWnd window carries goes with it.
+void Down() {
+    if (!g_world.up) return;
+    World& w = g_world;
+    SetRegistrySize(kBaseWindows);
+    DropTree();
+    char del[96];
+    std::snprintf(del, sizeof del, "__import__('PyWindowProxy').PyDeleteWnd(%d)", w.scriptWndId);
+    EvalLong(del);
+    DropHostWnd(w.wnd);
+    DropHostWnd(w.listBox);
+    Py_CLEAR(w.onMouseMove);
+    Py_CLEAR(w.cases);
+    PyInintMoudleClass::Finit();
+    delete w.root;
+    w = World{};
+}
+
+PyObject* Runner(const std::string& name) {
+    PyObject* run = PyDict_GetItemString(g_world.cases, name.c_str());
+    if (!run) Die(("no case " + name).c_str());
+    return run;
+}
+
+bool CallRunner(PyObject* run, long n) {
+    PyObject* r = PyObject_CallFunction(run, const_cast<char*>("l"), n);
+    if (!r) {
+        PyErr_Print();
+        return false;
+    }
+    Py_DECREF(r);
+    return true;
+}
+
+bool IsListBoxCase(const std::string& name) { return name.find("ListBox") != std::string::npos; }
+
+// Ids visited by a spread loop: drawn from every registered id, shuffled.
+const std::vector<int>& SpreadIds() {
+    World& w = g_world;
+    if (w.spreadFor == size_t(RegisteredNow()) && !w.spreadIds.empty()) return w.spreadIds;
+    std::vector<int> all{w.root->GetWndID(), w.wnd->GetWndID(), w.listBox->GetWndID(),
+                         w.scriptWndId};
+    for (CQorWnd* f : w.fillers) all.push_back(f->GetWndID());
+    std::mt19937 rng(20240611);
+    std::uniform_int_distribution<size_t> pick(0, all.size() - 1);
+    w.spreadIds.clear();
+    for (int k = 0; k < kSpreadCalls; ++k) w.spreadIds.push_back(all[pick(rng)]);
+    w.spreadFor = size_t(RegisteredNow());
+    return w.spreadIds;
+}
+
+void Report(benchmark::State& state, long callsPerIteration, unsigned long long news) {
+    const double calls = double(state.iterations()) * double(callsPerIteration);
+    state.counters["calls"] = double(callsPerIteration);
+    state.counters["cxx_new_per_call"] = calls > 0 ? double(news) / calls : 0;
+}
+
+// ---- the benchmarks ----
+
+void BM_Event(benchmark::State& state, bool lib, int windows, bool spread) {
+    Up();
+    SetRegistrySize(windows);
+    IQorGUIScriptHandler* handler = g_world.handler;
+    PyObject* fn = g_world.onMouseMove;
+    const int wid = g_world.wnd->GetWndID();
+    const std::vector<int> ids = spread ? SpreadIds() : std::vector<int>(1, wid);
+    const size_t mask = ids.size() - 1;  // 1 or a power of two
+    size_t k = 0;
+    const unsigned long long news0 = CxxNews();
+    for (auto _ : state) {
+        const int id = ids[k++ & mask];
+        if (lib) {
+            handler->OnMouseMove(id, 10, 20);
+        } else {
+            PyObject* r = PyObject_CallFunction(fn, const_cast<char*>("iii"), id, 10, 20);
+            Py_XDECREF(r);
+        }
+    }
+    Report(state, 1, CxxNews() - news0);
+}
+
+void BM_Py(benchmark::State& state, std::string name, int windows) {
+    Up();
+    SetRegistrySize(windows);
+    PyObject* run = Runner(name);
+    const bool clears = IsListBoxCase(name);
+    const unsigned long long news0 = CxxNews();
+    for (auto _ : state) {
+        if (!CallRunner(run, kCallsPerIteration)) {
+            state.SkipWithError("the script loop raised");
+            break;
+        }
+        if (clears) {
+            state.PauseTiming();
+            g_world.listBox->RemoveAllItem();
+            state.ResumeTiming();
+        }
+    }
+    Report(state, kCallsPerIteration, CxxNews() - news0);
+}
+
+void BM_Spread(benchmark::State& state, std::string fn, int windows) {
+    Up();
+    SetRegistrySize(windows);
+    PyObject* make = PyDict_GetItemString(MainDict(), "spread");
+    PyObject* ids = PyList_New(0);
+    for (int id : SpreadIds()) {
+        PyObject* v = PyInt_FromLong(id);
+        PyList_Append(ids, v);
+        Py_DECREF(v);
+    }
+    PyObject* run = PyObject_CallFunction(make, const_cast<char*>("sO"), fn.c_str(), ids);
+    Py_DECREF(ids);
+    if (!run) Die("spread");
+    const unsigned long long news0 = CxxNews();
+    for (auto _ : state) {
+        if (!CallRunner(run, 0)) {
+            state.SkipWithError("the script loop raised");
+            break;
+        }
+    }
+    Report(state, kSpreadCalls, CxxNews() - news0);
+    Py_DECREF(run);
+}
+
+enum class Shape { Flat, Balanced, Chain, Comb };
+const char* ShapeName(Shape s) {
+    switch (s) {
+        case Shape::Flat:
+            return "flat";
+        case Shape::Balanced:
+            return "balanced10";
+        case Shape::Chain:
+            return "chain";
+        case Shape::Comb:
+            return "comb";
+    }
+    return "?";
+}
+
+// A tree of `nodes` nodes below the top level: all at the top (flat), ten
+// children to a node (balanced), one long path (chain), or top-level nodes
+// with one child each (comb).
+void BuildTree(Shape shape, int nodes) {
+    const std::string key = std::string(ShapeName(shape)) + "/" + std::to_string(nodes);
+    if (g_world.tree && g_world.treeKey == key) return;
+    DropTree();
+    auto* tree = dynamic_cast<CQorTreeCtrl*>(CQorWndClass::CreateQorWndobject("CQorTreeCtrl"));
+    if (!tree) Die("no tree control");
+    std::vector<TreeNode*> made;
+    made.reserve(size_t(nodes));
+    for (int k = 0; k < nodes; ++k) {
+        TreeNode* parent = nullptr;
+        switch (shape) {
+            case Shape::Flat:
+                break;
+            case Shape::Balanced:
+                parent = k < 10 ? nullptr : made[size_t(k / 10 - 1)];
+                break;
+            case Shape::Chain:
+                parent = k ? made.back() : nullptr;
+                break;
+            case Shape::Comb:
+                parent = k % 2 ? made.back() : nullptr;
+                break;
+        }
+        made.push_back(tree->InsertNode(parent, "node", nullptr, nullptr, 0, 0));
+    }
+    RegisterHostWnd(tree);
+    g_world.tree = tree;
+    g_world.treeKey = key;
+}
+
+void BM_Tree(benchmark::State& state, Shape shape, int nodes, bool floor) {
+    Up();
+    BuildTree(shape, nodes);
+    SetRegistrySize(10);
+    char make[96];
+    std::snprintf(make, sizeof make, "_loop(P.PyGetTreeNodeAllChildNode, %d, 0)",
+                  g_world.tree->GetWndID());
+    PyObject* run = PyRun_String(make, Py_eval_input, MainDict(), MainDict());
+    if (!run) Die(make);
+    PyObject* nodeList = PyDict_GetItemString(
+        PyModule_GetDict(PyImport_AddModule("qorbench")), "floor_NodeList");
+    const unsigned long long news0 = CxxNews();
+    for (auto _ : state) {
+        if (floor) {
+            PyObject* r = PyObject_CallFunction(nodeList, const_cast<char*>("i"), nodes);
+            Py_XDECREF(r);
+        } else if (!CallRunner(run, 1)) {
+            state.SkipWithError("the walk raised");
+            break;
+        }
+    }
+    Py_DECREF(run);
+    state.counters["nodes"] = nodes;
+    state.counters["cxx_new_per_walk"] =
+        state.iterations() ? double(CxxNews() - news0) / double(state.iterations()) : 0;
+}
+
+// Init binds the handler to the script modules: imported already (as after
+// the first start), or imported afresh from source.
+void BM_Startup(benchmark::State& state, bool freshImport) {
+    Down();
+    for (auto _ : state) {
+        PyInintMoudleClass::Init();
+        state.PauseTiming();
+        PyInintMoudleClass::Finit();
+        if (freshImport)
+            Exec("import sys\n"
+                 "for _k in [k for k in sys.modules if k == 'script' or k.startswith('script.')]:\n"
+                 "    del sys.modules[_k]\n");
+        state.ResumeTiming();
+    }
+}
+
+const char* const kApiRows[] = {"PyGetStyle", "PySetWindowRect", "PyGetWindowRect",
+                                "PyQorListBoxAddItem", "PyWndOnMouseMove"};
+const char* const kVariants[] = {"lib", "limit", "floor", "ctypes"};
+const int kSizes[] = {10, 1000, 100000};
+
+void RegisterAll() {
+    benchmark::RegisterBenchmark("event.OnMouseMove.lib", BM_Event, true, 10, false);
+    benchmark::RegisterBenchmark("event.OnMouseMove.limit", BM_Event, false, 10, false);
+    for (const char* row : kApiRows)
+        for (const char* v : kVariants) {
+            const std::string name = std::string("api.") + row + "." + v;
+            benchmark::RegisterBenchmark(name.c_str(), BM_Py, name, 10);
+        }
+    benchmark::RegisterBenchmark("loop.empty", BM_Py, std::string("loop.empty"), 10);
+    benchmark::RegisterBenchmark("api.PySetWindowRect.lib_with_event", BM_Py,
+                                 std::string("api.PySetWindowRect.lib_with_event"), 10);
+    for (int n : kSizes) {
+        const std::string at = "/" + std::to_string(n);
+        benchmark::RegisterBenchmark(("scale.event.OnMouseMove" + at).c_str(), BM_Event, true,
+                                     n, false);
+        for (const char* row : kApiRows)
+            benchmark::RegisterBenchmark((std::string("scale.api.") + row + at).c_str(), BM_Py,
+                                         std::string("api.") + row + ".lib", n);
+        benchmark::RegisterBenchmark(("spread.event.OnMouseMove" + at).c_str(), BM_Event, true,
+                                     n, true);
+        benchmark::RegisterBenchmark(("spread.api.PyGetStyle" + at).c_str(), BM_Spread,
+                                     std::string("PyGetStyle"), n);
+    }
+    for (Shape s : {Shape::Flat, Shape::Balanced, Shape::Chain, Shape::Comb})
+        for (int n : {1000, 100000})
+            benchmark::RegisterBenchmark(
+                (std::string("tree.") + ShapeName(s) + "/" + std::to_string(n)).c_str(), BM_Tree,
+                s, n, false);
+    for (int n : {1000, 100000})
+        benchmark::RegisterBenchmark(("tree.floor/" + std::to_string(n)).c_str(), BM_Tree,
+                                     Shape::Flat, n, true);
+    benchmark::RegisterBenchmark("startup.Init.imported", BM_Startup, false);
+    benchmark::RegisterBenchmark("startup.Init.fresh_import", BM_Startup, true);
+}
+
+// ---- --count: N calls of one case and nothing else, for callgrind ----
+
+int Count(const std::string& name, long n) {
+    Up();
+    const unsigned long long news0 = CxxNews();
+    if (name == "event.OnMouseMove.lib" || name == "event.OnMouseMove.limit") {
+        const bool lib = name == "event.OnMouseMove.lib";
+        const int wid = g_world.wnd->GetWndID();
+        for (long k = 0; k < n; ++k) {
+            if (lib) {
+                g_world.handler->OnMouseMove(wid, 10, 20);
+            } else {
+                PyObject* r =
+                    PyObject_CallFunction(g_world.onMouseMove, const_cast<char*>("iii"), wid, 10, 20);
+                Py_XDECREF(r);
+            }
+        }
+    } else {
+        PyObject* run = Runner(name);
+        const long chunk = IsListBoxCase(name) ? kListBoxChunk : n;
+        for (long done = 0; done < n; done += chunk) {
+            if (!CallRunner(run, std::min(chunk, n - done))) return 1;
+            if (IsListBoxCase(name)) g_world.listBox->RemoveAllItem();
+        }
+    }
+    std::printf("%s calls %ld cxx_new %llu\n", name.c_str(), n, CxxNews() - news0);
+    return 0;
+}
+
+int List() {
+    Up();
+    std::printf("event.OnMouseMove.lib\nevent.OnMouseMove.limit\n");
+    PyObject* keys = PyDict_Keys(g_world.cases);
+    PyList_Sort(keys);
+    for (Py_ssize_t k = 0; k < PyList_GET_SIZE(keys); ++k) {
+        const char* s = PyString_AsString(PyList_GET_ITEM(keys, k));
+        if (std::strncmp(s, "api.", 4) == 0) std::printf("%s\n", s);
+    }
+    Py_DECREF(keys);
+    return 0;
+}
+
+void StartPython(char* argv0) {
+    QorCommon::QorLogSetCapture(false);
+    QorCommon::QorLogSetEcho(true);
+    Py_SetProgramName(argv0);
+    Py_Initialize();
+    Py_InitModule4(const_cast<char*>("qorbench"), kLimitMethods, nullptr, nullptr,
+                   PYTHON_API_VERSION);
+    // Fresh imports compile from source each time; no .pyc left in the tree.
+    Exec("import sys\n"
+         "sys.dont_write_bytecode = True\n"
+         "sys.path.insert(0, '" QORBENCH_SCRIPT_ROOT "')\n");
+    PyObject* shim = PyString_FromString(QORBENCH_CTYPES_LIB);
+    PyDict_SetItemString(MainDict(), "SHIM", shim);
+    Py_DECREF(shim);
+    const char* names[4] = {"_left", "_top", "_right", "_bottom"};
+    for (int k = 0; k < 4; ++k) g_rectNames[k] = PyString_InternFromString(names[k]);
+    PyInintMoudleClass::InitGlobalPyWindowMoudle();
+    PyInintMoudleClass::InitIOHook();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    StartPython(argv[0]);
+    int status = 0;
+    if (argc == 4 && std::strcmp(argv[1], "--count") == 0) {
+        status = Count(argv[2], std::atol(argv[3]));
+    } else if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
+        status = List();
+    } else {
+        RegisterAll();
+        benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+    std::fflush(stdout);
+    Down();
+    PyInintMoudleClass::Finit();
+    return status;
+}

@@ -1,0 +1,206 @@
+"""A minute with QorGUIPyProxy.
+
+    sh scripts/demo.sh [PICTURE.svg]        # or: qorhost samples/demo/demo.py [PICTURE.svg]
+
+Two sides talk through the library.  The game's script, party_dialog.py,
+builds a dialog from a layout and reacts to its events through the built-in
+module PyWindowProxy.  This file is the host: it plays the player, injecting
+clicks, keys, a drag, a wheel turn and a child message as GUI events with
+qorsim.fire, the way the GUI library reports them to the library's script
+handler.  It ends with the host's two diagnostics and a picture of the
+windows (demo.svg, or the path given).
+"""
+
+import os
+import sys
+
+import PyWindowProxy as P
+import qorsim
+
+sys.dont_write_bytecode = True  # leave the samples folder as it is
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import party_dialog  # noqa: E402  (found beside this file)
+from script.gameclient.gui import PyGUIProxy  # noqa: E402
+
+problems = []
+
+
+def step(number, text):
+    print
+    print "%d. %s" % (number, text)
+
+
+def host(text):
+    print "   host:   " + text
+
+
+def expect(ok, what):
+    """The demo checks its own story, so that a test can run it."""
+    if not ok:
+        problems.append(what)
+        print "   !! expected: " + what
+
+
+def note(entry):
+    """A journal entry as a call: what the window's own handling was given."""
+    return "%s(%s)" % (entry[0], ", ".join(str(v) for v in entry[1:]))
+
+
+def click(wnd, x=4, y=4):
+    qorsim.fire(wnd._Wid, "OnLButtonDown", x, y)
+    qorsim.fire(wnd._Wid, "OnLButtonUp", x, y)
+
+
+def type_text(wnd, text, enter=False):
+    for ch in text:
+        qorsim.fire(wnd._Wid, "OnChar", ord(ch), 0)
+    if enter:
+        qorsim.fire(wnd._Wid, "OnKeyDown", party_dialog.VK_RETURN, 0)
+        qorsim.fire(wnd._Wid, "OnKeyUp", party_dialog.VK_RETURN, 0)
+
+
+def gbk_console(call):
+    """Runs a diagnostic and answers what it wrote, as unicode.
+
+    The diagnostics write GBK bytes to the process's standard output (the
+    game's console speaks GBK), so the demo catches them and shows them in
+    UTF-8.  Where that cannot be done, they go out as they are.
+    """
+    try:
+        import ctypes
+        import tempfile
+
+        libc = ctypes.CDLL(None)
+    except (ImportError, OSError):
+        call()
+        return None
+    libc.fflush(None)
+    saved = os.dup(1)
+    capture = tempfile.TemporaryFile()
+    os.dup2(capture.fileno(), 1)
+    try:
+        call()
+    finally:
+        libc.fflush(None)
+        os.dup2(saved, 1)
+        os.close(saved)
+    capture.seek(0)
+    text = capture.read().decode("gbk", "replace")
+    capture.close()
+    return text
+
+
+def show(text):
+    for line in text.splitlines():
+        print "   " + line.encode("utf-8")
+
+
+def main(picture):
+    qorsim.echo_log(0)  # log lines are shown where they matter, not as they come
+    print "QorGUIPyProxy demo: a game script drives a GUI dialog, the host plays the"
+    print "player, and the library carries every call and event between them."
+
+    step(1, "The script opens the party planner from a layout.")
+    dialog = party_dialog.Open()
+    host("dialog #%d under the root window #%d; the script lists %d windows"
+         % (dialog._Wid, qorsim.root(), PyGUIProxy.CheckWndListLen()))
+    qorsim.record(1)  # from here on the GUI notes what is called on each window
+
+    step(2, "The player types 'lyra' into the name box and presses Enter.")
+    type_text(dialog.edit, "lyra")
+    host("the name box reads %r" % P.PyGetQorWndText(dialog.edit._Wid))
+    type_text(dialog.edit, "", enter=True)
+    expect(dialog.Count() == 1, "Lyra in the party")
+
+    step(3, "A second name, with a slip of the finger, added with the Add button.")
+    type_text(dialog.edit, "bram7")
+    click(dialog.add)
+    step(4, "Two more fill the party; a fifth finds no room.")
+    for name in ("cato", "dara", "finn"):
+        type_text(dialog.edit, name, enter=True)
+    P.PySetQorWndText(dialog.edit._Wid, "")
+    expect(dialog.Count() == 4, "a party of four")
+
+    step(5, "The wheel turns back two notches over the list; Remove takes Bram out.")
+    qorsim.fire(dialog.party._Wid, "OnMouseWheel", 0, 240, 40, 30)
+    click(dialog.remove)
+    type_text(dialog.edit, "edda", enter=True)
+    expect(dialog.Count() == 4, "the party full again")
+    expect(P.PyProgressGetPos(dialog.readiness._Wid) == 100, "readiness at 100")
+
+    step(6, "The player clicks a quest in the tree.")
+    # The GUI names the clicked node by an integer: here the number the
+    # script gave the node when it filled the tree.
+    qorsim.fire(dialog.quests._Wid, "OnLClickNode", 4)
+    expect(dialog.quest == "Lights over the marsh", "the quest picked")
+
+    step(7, "The player drags the title bar up and left, past the screen's edge.")
+    answer = qorsim.fire(dialog.title._Wid, "OnDrag", 200, 75, 120, -40)
+    host("the GUI got %r back for the drag" % (answer,))
+    handed_on = [e for e in qorsim.journal(dialog.title._Wid) if e[0] == "OnDrag"]
+    expect(bool(handed_on), "the drag handed on to the title")
+    if handed_on:
+        host("the title's own handling ran too: %s" % note(handed_on[-1]))
+    rect = P.PyGetWindowRect(dialog._Wid)
+    expect((rect._left, rect._top) == (40, 0), "the dialog kept on the screen at (40, 0)")
+
+    step(8, "Start is pressed too early; then the player ticks Ready.")
+    click(dialog.start)
+    # The box ticks itself (its own handling of OnCheck), then tells its dialog.
+    qorsim.fire(dialog.ready._Wid, "OnCheck", 1)
+    qorsim.fire(dialog._Wid, "OnChildmsg", dialog.ready._Wid, party_dialog.MSG_CHECKED, 1, 0)
+    climbed = [e for e in qorsim.journal(qorsim.root()) if e[0] == "OnChildMsg"]
+    expect(bool(climbed), "the child message handed on to the root window")
+    if climbed:
+        host("handed on, it climbed to the root window's own handling: %s" % note(climbed[-1]))
+    expect(P.PyGetCheck(dialog.ready._Wid) == 1, "Ready ticked")
+    expect(P.PyIsEnable(dialog.start._Wid) is True, "Start enabled once ready")
+
+    step(9, "Start quest.")
+    click(dialog.start)
+    expect(P.PyIsShow(dialog.edit._Wid) is False, "the name row hidden")
+    host("the title reads %r" % P.PyGetQorWndText(dialog.title._Wid))
+
+    step(10, "A script's mistakes are answered and logged, never raised.")
+    qorsim.clear_log()
+    host("PySetQorWndText(4242, 'hi') -> %d" % P.PySetQorWndText(4242, "hi"))
+    host("PyShowQorWnd('dialog') -> %d" % P.PyShowQorWnd("dialog"))
+    for level, message in qorsim.log():
+        host("log, level %d: %r" % (level, message))
+    expect(len(qorsim.log()) == 2, "two log lines for two mistakes")
+
+    step(11, "A picture of the windows.")
+    drawn = qorsim.snapshot(picture, "QorGUIPyProxy demo: the party planner")
+    host("%s: %d windows, hidden ones dashed" % (picture, drawn))
+
+    step(12, "The host's diagnostics: the scripts' window list against the registry.")
+    text = gbk_console(lambda: (qorsim.check_window_info(), qorsim.print_wnd_num()))
+    if text is not None:
+        show(text)
+        expect(u"\u7a97\u53e3 ID:%d    CQorWnd" % dialog._Wid in text, "the dialog's line")
+    else:
+        print  # the script count ends without a line end
+    host("the registry also holds the root window, which is the host's own")
+
+    step(13, "The player closes the dialog.")
+    click(dialog.close)
+    text = gbk_console(qorsim.print_wnd_num)
+    if text is not None:
+        show(text)
+        expect(text.endswith("Python Window Num is:0"), "no script window left")
+    else:
+        print
+    qorsim.record(0)
+
+    print
+    if problems:
+        print "The demo went wrong in %d places:" % len(problems)
+        for p in problems:
+            print "   " + p
+        return 1
+    print "The end: every event reached the script, every call reached the GUI."
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1] if len(sys.argv) > 1 else "demo.svg"))

@@ -1,0 +1,863 @@
+"""The whole script surface, path by path: no reference left behind, no
+error left pending, no exception raised into the script.
+
+The argument tuples come from the rows themselves: the source files of
+PyWindowProxy are read at test time (QOR_SOURCE_ROOT, or the tree this file
+sits in), and every row's format yields its good arguments and every kind of
+bad ones. Each (function, path) pair is called at least 100 times; on the
+debug interpreter the total reference count must come back to where it was.
+Elsewhere only the pending error and the answer are checked.
+
+The same is done for every event the host can raise on a window, with the
+event functions of script.gameclient.gui.PyGUIProxy made to raise, answer
+None, answer the wrong type or a huge long, or delete their own window; and
+for repeated Finit / Init / SetRootWnd cycles of the entry points.
+"""
+import gc
+import os
+import re
+import sys
+
+import PyWindowProxy as P
+import qorsim
+import qortest
+from script.gameclient.gui import PyGUIProxy
+from script.gameclient.gui import PyWndBaseClass
+
+REPEAT = 100
+UNKNOWN_ID = 7654322  # no window here ever gets it
+
+SOURCE_ROOT = os.environ.get("QOR_SOURCE_ROOT") or os.path.dirname(
+    os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+ROW_SOURCES = ["QorPythonGUI/PythonWndRegFun.cpp", "QorPythonGUI/PythonOtherWndRegFun.cpp"]
+METHOD_TABLE = "QorPythonGUI/PyWindowProxyMethods.def"
+
+ANSWERS = {"kBadArgs": -18L, "kNotFound": -17L, "kNone": None, "kZero": 0L}
+
+# Raw rows look their windows up themselves: the class each one serves.
+RAW_CLASS = {
+    "PyDeleteWnd": "CQorWnd",
+    "PyCopyFromWnd": "CQorWnd",
+    "PyGetChildForWnd": "CQorWnd",
+    "PyComboBoxInsertItem": "CQorComboBox",
+    "PyComboBoxAddItem": "CQorComboBox",
+    "PyGetTreeNodeAllChildNode": "CQorTreeCtrl",
+    "PyProgressGetFillArea": "CQorProgress",
+}
+# Functions whose first unit is no window id.
+NO_ID = set(["PyNewWnd"])
+# Written by hand, without a format: it reads none of its arguments.
+FORMATLESS = set(["PyScrollBarSetBar"])
+# Functions that answer the id of a window they adopted.
+ADOPTING = set(["PyGetDlgChild", "PyGetResWnd", "PyGetHScrollBar", "PyGetVScrollBar",
+                "PyQorListCtrl2GetSubItem"])
+
+
+# ---- the rows, read from the source ----
+
+class Row(object):
+    def __init__(self, name, kind, fmt, on_parse, on_missing, cls):
+        self.name = name
+        self.kind = kind  # QOR_FN, QOR_FN_TEXT or QOR_FN_RAW
+        self.fmt = fmt
+        self.on_parse = on_parse  # answer name, e.g. "kBadArgs"
+        self.on_missing = on_missing  # None for raw rows
+        self.cls = cls
+
+    @property
+    def fn(self):
+        return getattr(P, self.name)
+
+    @property
+    def has_id(self):
+        return self.name not in NO_ID and self.fmt and self.fmt[0] == "i"
+
+
+def _macro_args(text, pos):
+    """The top-level arguments of a macro call, from just after its '('."""
+    args, depth, cur, k = [], 0, [], pos
+    while True:
+        c = text[k]
+        if text.startswith("//", k):
+            k = text.index("\n", k)
+            continue
+        if text.startswith("/*", k):
+            k = text.index("*/", k) + 2
+            continue
+        if c == '"':
+            j = k + 1
+            while text[j] != '"':
+                j += 2 if text[j] == "\\" else 1
+            cur.append(text[k:j + 1])
+            k = j + 1
+            continue
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            if depth == 0:
+                args.append("".join(cur).strip())
+                return args
+            depth -= 1
+        elif c == "," and depth == 0:
+            args.append("".join(cur).strip())
+            cur = []
+            k += 1
+            continue
+        cur.append(c)
+        k += 1
+
+
+def _literal(arg):
+    parts = re.findall(r'"((?:[^"\\]|\\.)*)"', arg)
+    if not parts:
+        raise ValueError("no text literal in %r" % arg)
+    return "".join(parts)
+
+
+def _served_class(name, body):
+    m = re.search(r"^\[\]\s*\(\s*(CQor\w+)\s*&|Forwarded<&(CQor\w+)::", body)
+    if m:
+        return m.group(1) or m.group(2)
+    return RAW_CLASS.get(name, "CQorWnd")
+
+
+def read_rows():
+    rows = {}
+    start = re.compile(r"^(QOR_FN|QOR_FN_TEXT|QOR_FN_RAW)\(", re.M)
+    for rel in ROW_SOURCES:
+        text = open(os.path.join(SOURCE_ROOT, rel)).read()
+        for m in start.finditer(text):
+            kind, a = m.group(1), _macro_args(text, m.end())
+            if kind == "QOR_FN":
+                fmt, on_parse, on_missing, body = _literal(a[2]), a[3], a[4], a[5]
+            elif kind == "QOR_FN_TEXT":
+                fmt, on_parse, on_missing, body = _literal(a[3]), a[4], a[5], a[6]
+            else:
+                fmt, on_parse, on_missing, body = _literal(a[2]), a[3], None, a[4]
+            rows[a[0]] = Row(a[0], kind, fmt, on_parse, on_missing, _served_class(a[0], body))
+    for name in FORMATLESS:
+        rows[name] = Row(name, "manual", None, None, None, "CQorScrollBar")
+    return rows
+
+
+def read_method_order():
+    text = open(os.path.join(SOURCE_ROOT, METHOD_TABLE)).read()
+    return re.findall(r"^QOR_METHOD\((\w+),", text, re.M)
+
+
+ROWS = read_rows()
+ORDER = read_method_order()
+
+
+# ---- argument values ----
+
+class Shape(object):
+    """A position and a rectangle at once: every attribute a function reads."""
+
+    def __init__(self, **over):
+        for k, v in dict(_x=3, _y=4, _left=1, _top=2, _right=30, _bottom=40).items():
+            setattr(self, k, over.get(k, v))
+
+
+class _Empty(object):
+    pass
+
+
+def shape_without(attr):
+    s = Shape()
+    delattr(s, attr)
+    return s
+
+
+class _Raising(Shape):
+    """Every read of one attribute raises something that is no AttributeError."""
+
+    def __init__(self, attr):
+        Shape.__init__(self)
+        delattr(self, attr)
+        self.__dict__["_raising"] = attr
+
+    def __getattr__(self, name):
+        if name == self.__dict__.get("_raising"):
+            raise RuntimeError("attribute %s cannot be read" % name)
+        raise AttributeError(name)
+
+
+SHAPE_ATTRS = ["_x", "_y", "_left", "_top", "_right", "_bottom"]
+
+GOOD = {"i": 0, "I": 1, "b": 1, "h": 1, "l": 1, "f": 0.5, "s": "a", "n": 0}
+WRONG_TYPE = {"i": "x", "I": "x", "b": "x", "h": "x", "l": "x", "f": "x", "s": 7, "n": "x"}
+OUT_OF_RANGE = {
+    "b": [256, -1],
+    "h": [32768, -32769],
+    "i": [2 ** 31, -2 ** 31 - 1],
+    "l": [2 ** 31, -2 ** 31 - 1, 2 ** 64],  # 32 bits wide, as on the original platform
+    "n": [2 ** 64],
+    "f": [10 ** 400],
+}
+WITH_NUL = "a\0b"
+
+
+def parse_failure_paths(row, good):
+    """(path name, argument tuple) for every kind of parse failure."""
+    paths = [("too few", good[:-1]), ("too many", good + (0,))]
+    for k, unit in enumerate(row.fmt):
+        def at(value, k=k):
+            return good[:k] + (value,) + good[k + 1:]
+        if unit in WRONG_TYPE:
+            paths.append(("wrong type at %d" % k, at(WRONG_TYPE[unit])))
+        for v in OUT_OF_RANGE.get(unit, []):
+            paths.append(("out of range %r at %d" % (v, k), at(v)))
+        if unit == "s":
+            paths.append(("NUL in text at %d" % k, at(WITH_NUL)))
+            paths.append(("unencodable unicode at %d" % k, at(u"\u4e2d")))
+    return paths
+
+
+# ---- windows ----
+
+CLASSES = ["CQorWnd", "CQorListBox", "CQorComboBox", "CQorListCtrl", "CQorListCtrl2",
+           "CQorTreeCtrl", "CQorProgress", "CQorScrollBar", "CQorRichWnd", "CQorItemWnd",
+           "CQorCheckButton", "CQorEditBox", "CQorFlashWnd"]
+
+
+def other_class(cls):
+    """A registered window of this class is no window for `cls` functions."""
+    return "CQorComboBox" if cls == "CQorListBox" else "CQorListBox"
+
+
+class Bench(object):
+    """One prepared window of every class, made by the scripts' own road."""
+
+    def __init__(self):
+        self.wids = {}
+        self.spares = {}
+        self.adopted = set()
+        self.node = 0
+        for cls in CLASSES:
+            self.wids[cls] = self.make(cls)
+            self.spares[cls] = self.make(cls)
+
+    def make(self, cls):
+        wid = P.PyNewWnd(cls)
+        assert isinstance(wid, long), (cls, wid)
+        self.prepare(cls, wid)
+        return wid
+
+    def prepare(self, cls, wid):
+        if cls in ("CQorWnd", "CQorFlashWnd", "CQorEditBox"):
+            P.PyCreateWndResFile(wid, "small.json", 0)
+        elif cls == "CQorListBox":
+            P.PyQorListBoxAddItem(wid, "one", 0, 0, 0, 0)
+            P.PyQorListBoxAddItem(wid, "two", 0, 0, 0, 0)
+        elif cls == "CQorComboBox":
+            P.PyComboBoxAddItem(wid, "one", 0, 0, 0, 0)
+        elif cls == "CQorListCtrl":
+            P.PyListCtrlInsertColumn(wid, 0, "c", 10)
+            P.PyListCtrlInsertItem(wid, 0, 0)
+        elif cls == "CQorListCtrl2":
+            P.PyQorListCtrl2InsertColumn(wid, 0, 10)
+            P.PyQorListCtrl2InsertItem(wid, 0, 10)
+        elif cls == "CQorTreeCtrl":
+            self.node = P.PyQorTreeCtrlInsertNode(wid, 0, "top", 0, 0)
+            P.PyQorTreeCtrlInsertNode(wid, self.node, "leaf", 0, 0)
+        elif cls == "CQorRichWnd":
+            P.PyQorRichWndAddWndText(wid, "text")
+
+    def wid(self, cls):
+        return self.wids[cls]
+
+    def note(self, row, answer):
+        if row.name in ADOPTING and isinstance(answer, (int, long)) and answer > 0:
+            self.adopted.add(answer)
+
+    def close(self):
+        # Adopted windows die with their parents: their ids go first.
+        for wid in self.adopted:
+            qorsim.unregister(wid)
+        for wid in self.wids.values() + self.spares.values():
+            P.PyDeleteWnd(wid)
+
+
+def success_call(row, bench):
+    """A callable that runs the row's body on a window of its class."""
+    name = row.name
+    if name == "PyNewWnd":
+        return lambda: P.PyDeleteWnd(P.PyNewWnd("CQorListBox"))
+    if name == "PyDeleteWnd":
+        return lambda: P.PyDeleteWnd(P.PyNewWnd("CQorWnd"))
+    if name in FORMATLESS:
+        return lambda: row.fn(1, "anything", None)
+    wid = bench.wid(row.cls)
+    special = {
+        "PyCreateWndResFile": (wid, "small.json", 0),
+        "PyReCreateRes": (wid, "small.json"),
+        "PyCreateWnd": (wid, "t", 1, 2, 30, 40, 0, 0, "", 0, 0),
+        "PyCopyFromWnd": (wid, bench.spares[row.cls], 1),
+        "PyGetChildForWnd": (wid, bench.spares[row.cls], "label"),
+        "PyGetDlgChild": (wid, "label"),
+        "PySetFont": (wid, "SimSun", 12),
+        "PyQorListCtrl2InsertItemFromRes": (wid, 0, "row.json"),
+    }
+    if name in special:
+        args = special[name]
+    else:
+        args = (wid,) + tuple(good_value(u, bench) for u in row.fmt[1:])
+
+    def call():
+        answer = row.fn(*args)
+        bench.note(row, answer)
+        return answer
+    return call
+
+
+def good_value(unit, bench):
+    if unit == "O":
+        return Shape()
+    if unit == "n":
+        return bench.node
+    return GOOD[unit]
+
+
+def good_args(row, bench):
+    if row.name in NO_ID:
+        return ("CQorWnd",)
+    return (bench.wid(row.cls),) + tuple(good_value(u, bench) for u in row.fmt[1:])
+
+
+# ---- sinks for what the library prints ----
+
+class CountingSink(object):
+    """Stands in for sys.stderr: PyErr_Print writes tracebacks here."""
+
+    def __init__(self):
+        self.writes = 0
+        self.tracebacks = 0
+
+    def write(self, text):
+        self.writes += 1
+        if text.startswith("Traceback"):
+            self.tracebacks += 1
+
+    def flush(self):
+        pass
+
+
+class Survey(object):
+    """What the suite covered, printed at its end."""
+    pairs = 0
+    calls = 0
+    functions = set()
+    events = set()
+
+
+def tearDownModule():
+    sys.stdout.write("surface: %d functions, %d events, %d (target, path) pairs, %d calls\n" % (
+        len(Survey.functions), len(Survey.events), Survey.pairs, Survey.calls))
+
+
+class SurfaceCase(qortest.TestCase):
+    """Collects every faulty path of a sweep and fails once with all of them."""
+
+    def setUp(self):
+        qorsim.echo_log(0)
+        super(SurfaceCase, self).setUp()
+        self.faults = []
+        self.sink = CountingSink()
+        self.saved_stderr = sys.stderr
+        sys.stderr = self.sink
+
+    def tearDown(self):
+        sys.stderr = self.saved_stderr
+        qorsim.clear_log()
+        super(SurfaceCase, self).tearDown()
+
+    def path(self, target, path, fn, check=None):
+        """Calls fn REPEAT times and more; no leak, no pending error, no raise."""
+        Survey.pairs += 1
+        Survey.calls += REPEAT + 3
+        try:
+            answer = self.assertNoLeak(fn, repeat=REPEAT)
+            if check is not None:
+                check(answer)
+        except Exception as e:  # noqa: BLE001 - every kind of fault is collected
+            qorsim.pending_error()
+            self.faults.append("%s [%s]: %s: %s" % (target, path, type(e).__name__, e))
+
+    def finish(self):
+        if self.faults:
+            self.fail("%d faulty paths:\n  %s" % (len(self.faults), "\n  ".join(self.faults)))
+
+
+def expect(want):
+    def check(answer):
+        if want is None:
+            assert answer is None, "answered %r, not None" % (answer,)
+        else:
+            assert type(answer) is type(want) and answer == want, \
+                "answered %r, not %r" % (answer, want)
+    return check
+
+
+class RowTable(qortest.TestCase):
+    def test_every_function_has_a_row_with_a_known_format(self):
+        self.assertEqual(len(ORDER), 200)
+        self.assertEqual(sorted(ORDER), sorted(ROWS))
+        self.assertEqual(sorted(ORDER), sorted(n for n in dir(P) if n.startswith("Py")))
+        for row in ROWS.values():
+            if row.fmt is not None:
+                self.assertRegexpMatches(row.fmt, r"^[iIbhlfsnO]+$", row.name)
+                self.assertIn(row.on_parse, ANSWERS, row.name)
+            if row.on_missing is not None:
+                self.assertIn(row.on_missing, ANSWERS, row.name)
+            self.assertIn(row.cls, CLASSES, row.name)
+
+
+class FunctionPaths(SurfaceCase):
+    def setUp(self):
+        super(FunctionPaths, self).setUp()
+        self.bench = Bench()
+
+    def tearDown(self):
+        self.bench.close()
+        super(FunctionPaths, self).tearDown()
+
+    def rows(self):
+        for name in ORDER:
+            Survey.functions.add(name)
+            yield ROWS[name]
+
+    def test_success(self):
+        for row in self.rows():
+            self.path(row.name, "success", success_call(row, self.bench))
+        self.finish()
+
+    def test_every_kind_of_parse_failure(self):
+        for row in self.rows():
+            if row.fmt is None:
+                continue
+            for path, args in parse_failure_paths(row, good_args(row, self.bench)):
+                self.path(row.name, path, lambda: row.fn(*args), expect(ANSWERS[row.on_parse]))
+        self.finish()
+
+    def test_no_arguments_at_all(self):
+        for row in self.rows():
+            if row.fmt is None:
+                continue
+            self.path(row.name, "no arguments", lambda: row.fn(), expect(ANSWERS[row.on_parse]))
+        self.finish()
+
+    def test_unregistered_id(self):
+        for row in self.rows():
+            if not row.has_id:
+                continue
+            args = (UNKNOWN_ID,) + good_args(row, self.bench)[1:]
+            check = expect(ANSWERS[row.on_missing]) if row.on_missing else None
+            self.path(row.name, "unregistered id", lambda: row.fn(*args), check)
+            # A second id among the units: a parent, a source, a child.
+            if row.name in ("PyCopyFromWnd", "PyGetChildForWnd"):
+                args2 = good_args(row, self.bench)[:1] + (UNKNOWN_ID,) + args[2:]
+                self.path(row.name, "unregistered second id", lambda: row.fn(*args2), check)
+        self.finish()
+
+    def test_live_window_that_is_not_registered(self):
+        # The GUI knows the window, the registry does not: it is no window.
+        loose = qorsim.host_window("CQorWnd")
+        try:
+            for row in self.rows():
+                if not row.has_id:
+                    continue
+                args = (loose,) + good_args(row, self.bench)[1:]
+                check = expect(ANSWERS[row.on_missing]) if row.on_missing else None
+                self.path(row.name, "live unregistered window", lambda: row.fn(*args), check)
+            self.assertEqual(qorsim.lookup(loose), False)
+        finally:
+            qorsim.delete_window(loose)
+        self.finish()
+
+    def test_window_of_another_class(self):
+        for row in self.rows():
+            if not row.has_id or row.cls == "CQorWnd":
+                continue
+            other = self.bench.wid(other_class(row.cls))
+            args = (other,) + good_args(row, self.bench)[1:]
+            check = expect(ANSWERS[row.on_missing]) if row.on_missing else None
+            qorsim.clear_journal()
+            qorsim.record(1)
+            try:
+                self.path(row.name, "window of another class", lambda: row.fn(*args), check)
+            finally:
+                qorsim.record(0)
+            if qorsim.journal(other):
+                self.faults.append("%s [window of another class]: the GUI was called: %r"
+                                   % (row.name, qorsim.journal(other)[:3]))
+        self.finish()
+
+    def test_objects_missing_an_attribute(self):
+        for row in self.rows():
+            if not row.fmt or "O" not in row.fmt:
+                continue
+            good = good_args(row, self.bench)
+            k = row.fmt.index("O")
+            variants = [("object without %s" % a, shape_without(a)) for a in SHAPE_ATTRS]
+            variants += [("object whose %s raises" % a, _Raising(a)) for a in SHAPE_ATTRS]
+            variants += [("object with a text %s" % a, Shape(**{a: "text"})) for a in SHAPE_ATTRS]
+            variants += [("object with a huge %s" % a, Shape(**{a: 2 ** 100})) for a in SHAPE_ATTRS]
+            variants += [("bare object", _Empty()), ("None", None), ("an int", 5)]
+            for path, obj in variants:
+                for j in range(k, len(row.fmt)):
+                    if row.fmt[j] != "O":
+                        continue
+                    args = good[:j] + (obj,) + good[j + 1:]
+                    self.path(row.name, "%s at %d" % (path, j), lambda: row.fn(*args))
+        self.finish()
+
+
+# ---- the script factories, failing ----
+
+def _factory_raises():
+    raise RuntimeError("no object today")
+
+
+def _factory_answers_none():
+    return None
+
+
+def _factory_answers_an_int():
+    return 7
+
+
+def _factory_answers_a_tuple():
+    return ()  # takes no attributes
+
+
+FACTORY_FAULTS = [
+    ("factory raises", _factory_raises),
+    ("factory answers None", _factory_answers_none),
+    ("factory answers an int", _factory_answers_an_int),
+    ("factory answers an object without attributes", _factory_answers_a_tuple),
+]
+
+
+class FailingFactories(SurfaceCase):
+    """The handler bound CreateNewPos and CreateNewRECT at start-up; their
+    code is swapped for the test and put back after it."""
+
+    def setUp(self):
+        super(FailingFactories, self).setUp()
+        self.bench = Bench()
+        self.saved = (PyWndBaseClass.CreateNewPos.func_code,
+                      PyWndBaseClass.CreateNewRECT.func_code)
+
+    def tearDown(self):
+        PyWndBaseClass.CreateNewPos.func_code, PyWndBaseClass.CreateNewRECT.func_code = self.saved
+        self.bench.close()
+        super(FailingFactories, self).tearDown()
+
+    def test_every_function_with_each_failing_factory(self):
+        for path, fault in FACTORY_FAULTS:
+            PyWndBaseClass.CreateNewPos.func_code = fault.func_code
+            PyWndBaseClass.CreateNewRECT.func_code = fault.func_code
+            for name in ORDER:
+                row = ROWS[name]
+                self.path(name, path, success_call(row, self.bench))
+                if row.fmt and "O" in row.fmt:
+                    args = good_args(row, self.bench)
+                    self.path(name, path + ", given objects", lambda: row.fn(*args))
+            PyWndBaseClass.CreateNewPos.func_code, PyWndBaseClass.CreateNewRECT.func_code = \
+                self.saved
+        self.finish()
+
+    def test_a_raising_factory_is_reported_and_answered_none(self):
+        PyWndBaseClass.CreateNewRECT.func_code = _factory_raises.func_code
+        wid = self.bench.wid("CQorWnd")
+        qorsim.clear_log()
+        self.assertIsNone(P.PyGetWindowRect(wid))
+        self.assertNoPendingError()
+        self.assertEqual(self.sink.tracebacks, 1)
+        self.assertIn((3, " CWndPyHandler::GetPyRectObject NULL == ret"), qorsim.log())
+
+
+# ---- events ----
+
+U32_MAX = 0xFFFFFFFF
+INT_MIN, INT_MAX = -2 ** 31, 2 ** 31 - 1
+
+# The values each event takes after the id: typical ones, then edge ones.
+# The sender of a child message is a window id (0: none).
+EVENT_VALUES = {
+    "OnCommand": [(1, 2), (INT_MIN, INT_MAX)],
+    "OnChildmsg": [(0, 1, 2, 3), ("self", U32_MAX, 0, U32_MAX)],
+    "OnHeld": [(1, 2), (INT_MIN, INT_MAX)],
+    "OnDrag": [(1, 2, 3, 4), (INT_MIN, INT_MAX, INT_MAX, INT_MIN)],
+    "OnActive": [(1,), (0,)],
+    "OnCreate": [()],
+    "OnResCreate": [("res",), (None,), ("\xd6\xd0",)],
+    "OnChildCreate": [()],
+    "OnParentWndMoved": [(1, 2), (INT_MIN, INT_MAX)],
+    "OnWndMoved": [(1, 2), (INT_MIN, INT_MAX)],
+    "OnWndShow": [(1,), (0,)],
+    "OnPreShowtMouseDesc": [()],
+    "OnPreDestroy": [()],
+    "OnDestroyed": [()],
+    "OnSetWindowRect": [()],
+    "OnMouseEnter": [()],
+    "OnMouseLeave": [()],
+    "OnChar": [(97, 0), (U32_MAX, 2 ** 31)],
+    "OnImeChar": [(97, 0), (U32_MAX, 2 ** 31)],
+    "OnKeyDown": [(65, 0), (INT_MIN, INT_MAX)],
+    "OnKeyUp": [(65, 0), (INT_MIN, INT_MAX)],
+    "OnMButtonDBClick": [(1, 2, 3), (U32_MAX, INT_MIN, INT_MAX)],
+    "OnMButtonDown": [(1, 2, 3), (U32_MAX, INT_MIN, INT_MAX)],
+    "OnMButtonUp": [(1, 2, 3), (U32_MAX, INT_MIN, INT_MAX)],
+    "OnMouseWheel": [(0, 120, 1, 2), (U32_MAX, -32768, INT_MIN, INT_MAX)],
+    "OnSetCursor": [()],
+    "OnMouseMove": [(1, 2), (INT_MIN, INT_MAX)],
+    "OnLButtonDBClick": [(1, 2), (INT_MIN, INT_MAX)],
+    "OnLButtonDown": [(1, 2), (INT_MIN, INT_MAX)],
+    "OnLButtonUp": [(1, 2), (INT_MIN, INT_MAX)],
+    "OnRButtonDBClick": [(1, 2), (INT_MIN, INT_MAX)],
+    "OnRButtonDown": [(1, 2), (INT_MIN, INT_MAX)],
+    "OnRButtonUp": [(1, 2), (INT_MIN, INT_MAX)],
+    "OnPosChanged": [()],
+    "OnCheck": [(1,), (INT_MIN,)],
+    "OnMatchMaxTextLength": [()],
+    "OnNodeExpand": [(1,), (INT_MAX,)],
+    "OnLClickNode": [(1,), (INT_MIN,)],
+    "OnLDBClickNode": [(1,), (INT_MIN,)],
+    "OnRClickNode": [(1,), (INT_MIN,)],
+    "OnRDBClickNode": [(1,), (INT_MIN,)],
+}
+
+# The handler's operation -> the script function it calls.
+SCRIPT_FUNCTION = dict((op, op) for op in EVENT_VALUES)
+SCRIPT_FUNCTION["OnChildmsg"] = "OnChildMsg"
+BOUND_NAMES = sorted(set(SCRIPT_FUNCTION.values()) | set(["CheckWndListLen", "SetPyRootWnd"]))
+
+
+class _Unreadable(object):
+    @property
+    def _x(self):
+        raise RuntimeError("no x today")
+
+    _y = 1
+
+
+def _delete_own_window(wid, values):
+    P.PyDeleteWnd(wid)
+
+
+def _raise(wid, values):
+    raise RuntimeError("the script fails")
+
+
+# What the relayed script functions do instead of their own code.
+BEHAVIOURS = [
+    ("raises", _raise),
+    ("answers None", lambda wid, values: None),
+    ("answers a text", lambda wid, values: "text"),
+    ("answers an object", lambda wid, values: _Empty()),
+    ("answers a float", lambda wid, values: 1.5),
+    ("answers a huge long", lambda wid, values: 2 ** 100),
+    ("answers a huge negative long", lambda wid, values: -2 ** 100),
+    ("answers just past 32 bits", lambda wid, values: 2 ** 31),
+    ("answers an unreadable position", lambda wid, values: _Unreadable()),
+    ("answers a position of huge values", lambda wid, values: Shape(_x=2 ** 70, _y=-2 ** 70)),
+    ("deletes its own window", _delete_own_window),
+]
+
+
+class Relay(object):
+    """Swaps the code of the bound event functions for one that calls
+    `behaviour(wid, values)`, through a name added to the module for the
+    test; the function objects the handler holds stay the same."""
+
+    def __init__(self):
+        self.saved = {}
+
+    def install(self, behaviour):
+        PyGUIProxy._qor_surface_behaviour = behaviour
+        for name in BOUND_NAMES:
+            fn = getattr(PyGUIProxy, name)
+            self.saved.setdefault(name, fn.func_code)
+            scope = {}
+            exec ("def %s(wid, *values):\n"
+                  "    return _qor_surface_behaviour(wid, values)\n" % name) in scope
+            fn.func_code = scope[name].func_code
+
+    def restore(self):
+        for name, code in self.saved.items():
+            getattr(PyGUIProxy, name).func_code = code
+        self.saved.clear()
+        if hasattr(PyGUIProxy, "_qor_surface_behaviour"):
+            del PyGUIProxy._qor_surface_behaviour
+
+
+class _ScriptWindow(PyWndBaseClass.PyWndBase):
+    """A script window on PyGUIProxy's list whose every event misbehaves."""
+    behaviour = None
+
+    def __getattribute__(self, name):
+        if name.startswith("On"):
+            behaviour = object.__getattribute__(self, "behaviour")
+            wid = object.__getattribute__(self, "_Wid")
+            return lambda *values: behaviour(wid, values)
+        return object.__getattribute__(self, name)
+
+
+class EventPaths(SurfaceCase):
+    def setUp(self):
+        super(EventPaths, self).setUp()
+        self.relay = Relay()
+
+    def tearDown(self):
+        self.relay.restore()
+        super(EventPaths, self).tearDown()
+
+    def test_every_event_is_known(self):
+        self.assertEqual(sorted(qorsim.events()), sorted(EVENT_VALUES))
+        for name in BOUND_NAMES:
+            self.assertTrue(callable(getattr(PyGUIProxy, name)), name)
+
+    def fire_on_fresh(self, op, values, registered=True, listed=None):
+        """A new window of the scripts, the event raised on it, the window gone."""
+
+        def call():
+            wid = P.PyNewWnd("CQorWnd")
+            args = tuple(wid if v == "self" else v for v in values)
+            if listed is not None:
+                w = _ScriptWindow(wid)
+                w.behaviour = listed
+                PyGUIProxy.AddWnd(w)
+            if not registered:
+                qorsim.unregister(wid)
+            answer = qorsim.fire(wid, op, *args)
+            if listed is not None:
+                PyGUIProxy.RemoveWnd(wid)
+            if registered:
+                P.PyDeleteWnd(wid)  # -17 when the script deleted it already
+            else:
+                qorsim.delete_window(wid)
+            return answer
+        return call
+
+    def sweep(self, label, **how):
+        for op in sorted(EVENT_VALUES):
+            Survey.events.add(op)
+            for values in EVENT_VALUES[op]:
+                self.path(op, "%s %r" % (label, values), self.fire_on_fresh(op, values, **how))
+
+    def test_every_event_on_a_registered_window(self):
+        self.sweep("registered")
+        self.finish()
+
+    def test_every_event_on_an_unregistered_window(self):
+        self.sweep("unregistered", registered=False)
+        self.finish()
+
+    def test_every_event_with_each_misbehaving_script_function(self):
+        for label, behaviour in BEHAVIOURS:
+            self.relay.install(behaviour)
+            self.sweep(label)
+            self.relay.restore()
+        self.finish()
+
+    def test_every_event_with_a_misbehaving_listed_script_window(self):
+        # Through the module's own code: it finds the window on its list.
+        for label, behaviour in BEHAVIOURS:
+            self.sweep("listed window " + label, listed=behaviour)
+        self.finish()
+
+    def test_a_raising_event_prints_one_traceback_and_logs_one_line(self):
+        self.relay.install(_raise)
+        wid = P.PyNewWnd("CQorWnd")
+        try:
+            for op in sorted(EVENT_VALUES):
+                if op == "OnNodeExpand":
+                    continue  # never reaches the script
+                args = tuple(wid if v == "self" else v for v in EVENT_VALUES[op][0])
+                before = self.sink.tracebacks
+                qorsim.clear_log()
+                qorsim.fire(wid, op, *args)
+                self.assertNoPendingError()
+                self.assertEqual(self.sink.tracebacks - before, 1, op)
+                lines = qorsim.log()
+                self.assertEqual(len(lines), 1, "%s: %r" % (op, lines))
+                self.assertIn("NULL == ret", lines[0][1])
+        finally:
+            P.PyDeleteWnd(wid)
+
+    def test_the_handlers_answers_under_misbehaving_scripts(self):
+        # The four operations whose result goes back read -1 from what is no
+        # 32-bit integer; OnDrag reads -1 from a missing or unreadable side.
+        cases = [
+            ("OnCommand", (1, 2), lambda wid, values: 2 ** 100, -1),
+            ("OnCommand", (1, 2), lambda wid, values: "text", -1),
+            ("OnCommand", (1, 2), _raise, 0),
+            ("OnPreShowtMouseDesc", (), lambda wid, values: -2 ** 100, -1),
+            ("OnSetCursor", (), lambda wid, values: None, True),
+            ("OnSetCursor", (), lambda wid, values: 0, False),
+            ("OnSetCursor", (), _raise, False),
+            ("OnDrag", (1, 2, 3, 4), lambda wid, values: _Unreadable(), (-1, 1)),
+            ("OnDrag", (1, 2, 3, 4), lambda wid, values: Shape(_x=2 ** 70, _y=5), (-1, 5)),
+            ("OnDrag", (1, 2, 3, 4), lambda wid, values: None, (-1, -1)),
+            ("OnDrag", (1, 2, 3, 4), _raise, (0, 0)),
+        ]
+        for op, values, behaviour, want in cases:
+            self.relay.install(behaviour)
+            got = self.fire_on_fresh(op, values)()
+            self.assertNoPendingError()
+            self.assertEqual(got, want, "%s under %s" % (op, behaviour))
+            self.relay.restore()
+
+
+# ---- the entry points ----
+
+class EntryPoints(SurfaceCase):
+    def cycle(self):
+        qorsim.finit()
+        qorsim.init()
+        qorsim.set_root(qorsim.root())
+
+    def test_finit_init_cycles(self):
+        self.path("Finit/Init/SetRootWnd", "cycle", self.cycle)
+        self.finish()
+
+    def test_cycles_with_windows_registered_and_diagnostics_run(self):
+        def cycle():
+            host = qorsim.host_window("CQorWnd")
+            qorsim.register(host)
+            P.PyDeleteWnd(P.PyNewWnd("CQorListBox"))
+            qorsim.check_window_info()
+            self.cycle()
+            self.assertFalse(qorsim.lookup(host))
+            qorsim.delete_window(host)
+        self.path("Finit/Init/SetRootWnd", "cycle with windows", cycle)
+        self.finish()
+
+    def test_the_surface_between_finit_and_init(self):
+        # Unbound: every function and every event must still come back
+        # quietly, the factories and event functions being no functions.
+        def unbound_phase():
+            qorsim.finit()
+            bench = Bench()  # carries the handler made meanwhile, unbound
+            try:
+                for name in ORDER:
+                    success_call(ROWS[name], bench)()
+                for op in sorted(EVENT_VALUES):
+                    wid = bench.wid("CQorWnd")
+                    values = tuple(wid if v == "self" else v for v in EVENT_VALUES[op][0])
+                    qorsim.fire(wid, op, *values)
+                    if qorsim.pending_error() is not None:
+                        raise AssertionError("%s left an error pending" % op)
+            finally:
+                bench.close()
+                qorsim.init()
+                qorsim.set_root(qorsim.root())
+        self.path("the whole surface", "unbound", unbound_phase)
+        self.finish()
+
+
+if __name__ == "__main__":
+    gc.collect()
+    qortest.main()
