@@ -8,7 +8,7 @@ if [ "$(id -u)" -ne 0 ]; then
     exec sudo -E sh "$0" "$@"
 fi
 
-NEEDED="build-essential cmake pkg-config libgtest-dev libgmock-dev googletest \
+NEEDED="build-essential cmake pkg-config python3 libgtest-dev libgmock-dev googletest \
 libbenchmark-dev nlohmann-json3-dev valgrind clang-format \
 python2.7 libpython2.7-dev python2.7-dbg libpython2.7-dbg python2.7-doc"
 

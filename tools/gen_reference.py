@@ -686,6 +686,8 @@ EVENT_UNIT = {
     "s": "str, or None for a null text",
     "n": "int at pointer width",
 }
+# Objects the handler builds for a value, by the helper that builds them.
+BUILT = {"U32": "int, or long above 2147483647 (unsigned 32 bits)"}
 
 
 class Event:
@@ -696,6 +698,7 @@ class Event:
         self.ret = None
         self.fmt = None
         self.values = []
+        self.kinds = []
         self.params = []
         self.not_found = None
         self.failed = None
@@ -729,6 +732,7 @@ def clean_value(v):
         v = re.sub(r"^(?:int|unsigned|Py_ssize_t|short)\((.*)\)$", r"\1", v)
         v = re.sub(r"^reinterpret_cast<[^<>]+>\((.*)\)$", r"\1 (address)", v)
         v = re.sub(r"^static_cast<[^<>]+>\((.*)\)$", r"\1", v)
+        v = re.sub(r"^\w+\{(.*)\}$", r"\1", v)
     return v
 
 
@@ -787,6 +791,15 @@ def fill_event(ev, body, expand):
         text_arg, fn, fmt, values = parts[0], parts[1], parts[2], parts[3:]
     ev.fmt = gbk(c_string(fmt))
     ev.values = [clean_value(v) for v in values]
+    # What each value arrives as: by its unit, or by the object the handler
+    # builds for it and hands over with "N".
+    ev.kinds = []
+    for unit, v in zip(ev.fmt, values):
+        built = re.match(r"\s*(\w+)\s*\{", v)
+        if unit == "N" and built:
+            ev.kinds.append(BUILT.get(built.group(1), "object made by `%s`" % built.group(1)))
+        else:
+            ev.kinds.append(EVENT_UNIT.get(unit, unit))
     tm = re.match(r"QOR_EVENT_TEXT\((\w+)\)", text_arg)
     if tm and expand:
         ev.not_found, ev.failed, ev.level = expand(tm.group(1))
@@ -963,8 +976,8 @@ def render(order, rows, events):
         w("")
         if ev.fmt:
             units = list(ev.fmt)
-            for u, v in zip(units, ev.values):
-                w("- `%s` (`%s`): %s" % (v, u, EVENT_UNIT.get(u, u)))
+            for u, v, kind in zip(units, ev.values, ev.kinds):
+                w("- `%s` (`%s`): %s" % (v, u, kind))
         w("- Back to the GUI: %s" % md(ev.back or "?"))
         if ev.not_found:
             level = " at level %s" % ev.level if ev.level and ev.level != "3" else ""

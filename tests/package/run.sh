@@ -38,8 +38,9 @@ echo "== pkg-config QorGUIPyProxy"
 export PKG_CONFIG_PATH="$(dirname "$pc")"
 libdir=$(pkg-config --variable=libdir QorGUIPyProxy)
 scriptdir=$(pkg-config --variable=scriptdir QorGUIPyProxy)
+# Python 2 headers use "register", which C++17 warns about.
 # shellcheck disable=SC2046,SC2086
-"$cxx" -std=c++17 $flags "-DQOR_PACKAGE_SCRIPT_DIR=\"$scriptdir\"" "$here/main.cpp" \
+"$cxx" -std=c++17 -Wno-register $flags "-DQOR_PACKAGE_SCRIPT_DIR=\"$scriptdir\"" "$here/main.cpp" \
     -o "$work/tinyhost-pc" $(pkg-config --cflags --libs QorGUIPyProxy)
 LD_LIBRARY_PATH="$libdir" "$work/tinyhost-pc" | tee "$work/pc.out"
 grep -q "^tinyhost: ok$" "$work/pc.out"
