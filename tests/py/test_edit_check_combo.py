@@ -6,29 +6,12 @@ journal), with arguments that do not parse, on a live window that is not
 registered, and on a registered window of another class.
 """
 
-import sys
+import re
+from collections import namedtuple
 
-
-class _Flushable(object):
-    def __init__(self, stream):
-        self.write = stream.write
-
-    def flush(self):
-        pass
-
-
-# Inside qorhost the streams are the bare "game" module, while unittest's
-# runner flushes the stream it picks up when it is imported.
-for _name in ("stdout", "stderr"):
-    if not hasattr(getattr(sys, _name), "flush"):
-        setattr(sys, _name, _Flushable(getattr(sys, _name)))
-
-import re  # noqa: E402
-from collections import namedtuple  # noqa: E402
-
-import PyWindowProxy as P  # noqa: E402
-import qorsim  # noqa: E402
-import qortest  # noqa: E402
+import PyWindowProxy as P
+import qorsim
+import qortest
 
 BAD_ARGS = -18L
 NOT_FOUND = -17L

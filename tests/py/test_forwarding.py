@@ -9,31 +9,14 @@ window of another class. A scenario at the end lets a script window hand
 every event it receives on, as the scripts' base class does.
 """
 
-import sys
+import re
+from collections import namedtuple
 
-
-class _Flushable(object):
-    def __init__(self, stream):
-        self.write = stream.write
-
-    def flush(self):
-        pass
-
-
-# Inside qorhost the streams are the bare "game" module, while unittest's
-# runner flushes the stream it picks up when it is imported.
-for _name in ("stdout", "stderr"):
-    if not hasattr(getattr(sys, _name), "flush"):
-        setattr(sys, _name, _Flushable(getattr(sys, _name)))
-
-import re  # noqa: E402
-from collections import namedtuple  # noqa: E402
-
-import PyWindowProxy as P  # noqa: E402
-import qorsim  # noqa: E402
-import qortest  # noqa: E402
-from script.gameclient.gui import PyGUIProxy  # noqa: E402
-from script.gameclient.gui.PyWndBaseClass import PyPos, PyWndBase  # noqa: E402
+import PyWindowProxy as P
+import qorsim
+import qortest
+from script.gameclient.gui import PyGUIProxy
+from script.gameclient.gui.PyWndBaseClass import PyPos, PyWndBase
 
 PARSE_LOG = re.compile(
     r"^ QorPythonGUI/PythonOtherWndRegFun\.cpp  [1-9][0-9]* Line PyArg_ParseTuple ERROR is \S")

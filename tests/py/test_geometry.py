@@ -6,35 +6,18 @@ functions it found at start-up, so a test that needs another factory swaps
 the code of the bound function for a while rather than the module's name.
 """
 
-import sys
+import contextlib
+import json
+import os
+import re
+import shutil
+import tempfile
 
-
-class _Flushable(object):
-    def __init__(self, stream):
-        self.write = stream.write
-
-    def flush(self):
-        pass
-
-
-# Inside qorhost the streams are the bare "game" module, while unittest's
-# runner flushes the stream it picks up when it is imported.
-for _name in ("stdout", "stderr"):
-    if not hasattr(getattr(sys, _name), "flush"):
-        setattr(sys, _name, _Flushable(getattr(sys, _name)))
-
-import contextlib  # noqa: E402
-import json  # noqa: E402
-import os  # noqa: E402
-import re  # noqa: E402
-import shutil  # noqa: E402
-import tempfile  # noqa: E402
-
-import PyWindowProxy as P  # noqa: E402
-import qorsim  # noqa: E402
-import qortest  # noqa: E402
-from script.gameclient.gui import PyWndBaseClass  # noqa: E402
-from script.gameclient.gui.PyWndBaseClass import PyPos, PyRect  # noqa: E402
+import PyWindowProxy as P
+import qorsim
+import qortest
+from script.gameclient.gui import PyWndBaseClass
+from script.gameclient.gui.PyWndBaseClass import PyPos, PyRect
 
 MISSING = 987654  # no window ever has this id here
 PARSE_LOG = re.compile(

@@ -5,34 +5,17 @@ are loaded from a small layout written for the test, so that no window here
 carries the script handler unless the function under test installed it.
 """
 
-import sys
+import json
+import os
+import re
+import shutil
+import tempfile
 
-
-class _Flushable(object):
-    def __init__(self, stream):
-        self.write = stream.write
-
-    def flush(self):
-        pass
-
-
-# Inside qorhost the streams are the bare "game" module, while unittest's
-# runner flushes the stream it picks up when it is imported.
-for _name in ("stdout", "stderr"):
-    if not hasattr(getattr(sys, _name), "flush"):
-        setattr(sys, _name, _Flushable(getattr(sys, _name)))
-
-import json  # noqa: E402
-import os  # noqa: E402
-import re  # noqa: E402
-import shutil  # noqa: E402
-import tempfile  # noqa: E402
-
-import PyWindowProxy as P  # noqa: E402
-import qorsim  # noqa: E402
-import qortest  # noqa: E402
-from script.gameclient.gui import PyGUIProxy  # noqa: E402
-from script.gameclient.gui.PyWndBaseClass import PyWndBase  # noqa: E402
+import PyWindowProxy as P
+import qorsim
+import qortest
+from script.gameclient.gui import PyGUIProxy
+from script.gameclient.gui.PyWndBaseClass import PyWndBase
 
 MISSING = 987654  # no window ever has this id here
 PARSE_LOG = re.compile(
