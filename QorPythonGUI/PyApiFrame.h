@@ -19,6 +19,7 @@
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include "CWndPyHandler.h"
@@ -163,14 +164,19 @@ bool ParseUnits(PyObject* args, const char* format, std::tuple<A...>& units) {
     return ParseUnits(args, format, units, std::index_sequence_for<A...>{});
 }
 
-// The registered window of the id, if it is of the class W.
+// The registered window of the id, if it is of the class W. A window of
+// exactly that class, the usual case, skips the dynamic_cast: comparing the
+// type is a few instructions, the cast's walk of the class tree a hundred.
+// Mid-destruction the type is already a base's, so the cast still decides.
 template <class W>
 W* FindWnd(int wid) {
     CQorWnd* w = PyWndRegistry::Instance()->GetWnd(wid);
     if constexpr (std::is_same_v<W, CQorWnd>) {
         return w;
     } else {
-        return w ? dynamic_cast<W*>(w) : nullptr;
+        if (!w) return nullptr;
+        if (typeid(*w) == typeid(W)) return static_cast<W*>(w);
+        return dynamic_cast<W*>(w);
     }
 }
 

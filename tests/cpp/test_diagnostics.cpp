@@ -39,7 +39,6 @@ class CoutCapture {
 public:
     CoutCapture() : old_(std::cout.rdbuf(&buf_)) {}
     ~CoutCapture() { std::cout.rdbuf(old_); }
-    std::string Text() const { return buf_.str(); }
     // The text with a '|' wherever std::cout was flushed.
     std::string Flushed() const {
         std::string out = buf_.str();
@@ -196,7 +195,7 @@ TEST_F(Diagnostics, ResultThatIsNotADictionaryYieldsNoEntries) {
     }
 }
 
-// What the design leaves open: ids and keys that are not integers read as
+// Entries no script should make: ids and keys that are not integers read as
 // -1, and no Python error is left behind.
 TEST_F(Diagnostics, OddEntriesReadAsMinusOneWithoutPendingError) {
     struct Odd {

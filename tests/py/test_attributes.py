@@ -4,11 +4,7 @@ Windows come from the host (``qorsim.host_window``) and are registered by
 hand; what the GUI was asked is read back from its journal.
 """
 
-import json
-import os
 import re
-import shutil
-import tempfile
 
 import PyWindowProxy as P
 import qorsim
@@ -19,87 +15,10 @@ PARSE_LOG = re.compile(
     r"^ QorPythonGUI/PythonWndRegFun\.cpp  [1-9][0-9]* Line PyArg_ParseTuple ERROR is (.*)$")
 
 
-class WindowTest(qortest.TestCase):
-    """Makes registered host windows, journals what the GUI is asked, and
-    unregisters and deletes every window at the end."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.folder = tempfile.mkdtemp(prefix="qor_attributes_")
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.folder, ignore_errors=True)
-
-    def setUp(self):
-        qortest.TestCase.setUp(self)
-        self._ids = []
-        self._made = []
-        qorsim.clear_journal()
-        qorsim.record(1)
-
-    def tearDown(self):
-        qorsim.record(0)
-        for wid in self._ids:
-            qorsim.unregister(wid)
-        for wid in reversed(self._made):
-            try:
-                qorsim.delete_window(wid)
-            except ValueError:  # went with the window it belonged to
-                pass
-        qorsim.clear_journal()
-        qortest.TestCase.tearDown(self)
-
-    def host(self, cls="CQorWnd"):
-        wid = qorsim.host_window(cls)
-        self._made.append(wid)
-        qorsim.register(wid)
-        self._ids.append(wid)
-        return wid
-
-    def loaded(self, desc):
-        """A registered host window built from a layout, under the root."""
-        path = os.path.join(self.folder, "layout.json")
-        with open(path, "w") as f:
-            json.dump(desc, f)
-        wid = self.host()
-        self.assertEqual(1, P.PyCreateWndResFile(wid, path, 0))
-        return wid
-
-    def child(self, parent, name):
-        wid = P.PyGetDlgChild(parent, name)
-        self.assertNotEqual(0, wid, "no child %r" % name)
-        self._ids.append(wid)
-        return wid
-
-    def calls(self, wid, op):
-        """The arguments of each `op` the GUI was asked on the window."""
-        return [entry[1:] for entry in qorsim.journal(wid) if entry[0] == op]
-
-    def assertAnswer(self, expected, answer):
-        """Same value and same type: a long is not an int, 1 is not True.
-        A type stands for any value of that type."""
-        if expected is None:
-            self.assertIsNone(answer)
-        elif isinstance(expected, type):
-            self.assertIs(expected, type(answer))
-        else:
-            self.assertEqual((type(expected), expected), (type(answer), answer))
-
-    def assertParseLogged(self):
-        """One level-3 line naming this source file and the parser's message."""
-        lines = qorsim.log()
-        self.assertEqual(1, len(lines), lines)
-        level, message = lines[0]
-        self.assertEqual(3, level)
-        match = PARSE_LOG.match(message)
-        self.assertIsNotNone(match, message)
-        return match.group(1)
+class WindowTest(qortest.WindowTest):
+    PARSE_LOG = PARSE_LOG
 
 
-# name, the class it serves, arguments after the id, what that answers
-# (a type: any value of it), arguments that do not parse, the parser's
-# complaint, what that answers, what an unknown id answers.
 ATTRIBUTES = [
     ("PyGetStyle", "CQorWnd", (), long, (), "exactly 1 argument", None, None),
     ("PySetStyle", "CQorWnd", (5,), 0L, (1,), "exactly 2 arguments", -18L, -17L),

@@ -7,11 +7,7 @@ the code of the bound function for a while rather than the module's name.
 """
 
 import contextlib
-import json
-import os
 import re
-import shutil
-import tempfile
 
 import PyWindowProxy as P
 import qorsim
@@ -57,57 +53,9 @@ class Recorder(object):
         object.__setattr__(self, name, value)
 
 
-class WindowTest(qortest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.folder = tempfile.mkdtemp(prefix="qor_geometry_")
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.folder, ignore_errors=True)
-
-    def setUp(self):
-        qortest.TestCase.setUp(self)
-        self._ids = []
-        self._made = []
-        qorsim.clear_journal()
-        qorsim.record(1)
-
-    def tearDown(self):
-        qorsim.record(0)
-        for wid in self._ids:
-            qorsim.unregister(wid)
-        for wid in reversed(self._made):
-            try:
-                qorsim.delete_window(wid)
-            except ValueError:  # went with the window it belonged to
-                pass
-        qorsim.clear_journal()
-        qortest.TestCase.tearDown(self)
-
-    def host(self, cls="CQorWnd"):
-        wid = qorsim.host_window(cls)
-        self._made.append(wid)
-        qorsim.register(wid)
-        self._ids.append(wid)
-        return wid
-
-    def loaded(self, desc=DIALOG):
-        path = os.path.join(self.folder, "layout.json")
-        with open(path, "w") as f:
-            json.dump(desc, f)
-        wid = self.host()
-        self.assertEqual(1, P.PyCreateWndResFile(wid, path, 0))
-        return wid
-
-    def child(self, parent, name):
-        wid = P.PyGetDlgChild(parent, name)
-        self.assertNotEqual(0, wid, "no child %r" % name)
-        self._ids.append(wid)
-        return wid
-
-    def calls(self, wid, op):
-        return [entry[1:] for entry in qorsim.journal(wid) if entry[0] == op]
+class WindowTest(qortest.WindowTest):
+    PARSE_LOG = PARSE_LOG
+    DIALOG = DIALOG
 
     def origin(self, wid):
         """Where the window's (0, 0) is on the screen."""
@@ -121,18 +69,7 @@ class WindowTest(qortest.TestCase):
         self.assertEqual([long] * 4, [type(v) for v in sides])
         self.assertEqual(tuple(expected), sides)
 
-    def assertParseLogged(self):
-        lines = qorsim.log()
-        self.assertEqual(1, len(lines), lines)
-        level, message = lines[0]
-        self.assertEqual(3, level)
-        match = PARSE_LOG.match(message)
-        self.assertIsNotNone(match, message)
-        return match.group(1)
 
-
-# name, arguments after the id, type of the answer, arguments that do not
-# parse, the parser's complaint, what that answers, what an unknown id answers.
 GEOMETRY = [
     ("PyWndToScreen", (0, 0, 10, 10), PyRect, (1, 0, 0, 10), "exactly 5 arguments", None, None),
     ("PyScreenToWnd", (0, 0, 10, 10), PyRect, (1, 0, 0, 10, 2 ** 31), "greater than maximum",

@@ -5,11 +5,7 @@ are loaded from a small layout written for the test, so that no window here
 carries the script handler unless the function under test installed it.
 """
 
-import json
-import os
 import re
-import shutil
-import tempfile
 
 import PyWindowProxy as P
 import qorsim
@@ -50,80 +46,15 @@ class Listener(PyWndBase):
         self.events.append(("OnLButtonDown", x, y))
 
 
-class WindowTest(qortest.TestCase):
-    """Makes windows, journals what the GUI is asked, and cleans up: every id
-    the test registered or had adopted is unregistered before the windows
-    it made are deleted, so no registry entry outlives its window."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.folder = tempfile.mkdtemp(prefix="qor_hierarchy_")
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.folder, ignore_errors=True)
-
-    def setUp(self):
-        qortest.TestCase.setUp(self)
-        self._ids = []
-        self._made = []
-        self._listed = []
-        qorsim.clear_journal()
-        qorsim.record(1)
-
-    def tearDown(self):
-        qorsim.record(0)
-        for wid in self._listed:
-            PyGUIProxy.RemoveWnd(wid)
-        for wid in self._ids:
-            qorsim.unregister(wid)
-        for wid in reversed(self._made):
-            try:
-                qorsim.delete_window(wid)
-            except ValueError:  # went with the window it belonged to
-                pass
-        qorsim.clear_journal()
-        qortest.TestCase.tearDown(self)
-
-    def host(self, cls="CQorWnd", register=True):
-        wid = qorsim.host_window(cls)
-        self._made.append(wid)
-        if register:
-            qorsim.register(wid)
-            self._ids.append(wid)
-        return wid
-
-    def layout(self, desc, name="layout.json"):
-        path = os.path.join(self.folder, name)
-        with open(path, "w") as f:
-            json.dump(desc, f)
-        return path
-
-    def loaded(self, desc=DIALOG):
-        """A registered host window built from the layout, under the root."""
-        wid = self.host()
-        self.assertEqual(1, P.PyCreateWndResFile(wid, self.layout(desc), 0))
-        return wid
-
-    def adopted(self, wid):
-        """Notes an id the library registered, for clean-up; answers it."""
-        self._ids.append(wid)
-        return wid
-
-    def child(self, parent, name):
-        wid = P.PyGetDlgChild(parent, name)
-        self.assertNotEqual(0, wid, "no child %r" % name)
-        return self.adopted(wid)
+class WindowTest(qortest.WindowTest):
+    PARSE_LOG = PARSE_LOG
+    DIALOG = DIALOG
 
     def listen(self, wid):
         listener = Listener(wid)
         PyGUIProxy.AddWnd(listener)
         self._listed.append(wid)
         return listener
-
-    def calls(self, wid, op):
-        """The arguments of each `op` the GUI was asked on the window."""
-        return [entry[1:] for entry in qorsim.journal(wid) if entry[0] == op]
 
     def hasHandler(self, wid):
         # fire refuses a window that carries no script handler.
@@ -133,26 +64,7 @@ class WindowTest(qortest.TestCase):
             return False
         return True
 
-    def assertAnswer(self, expected, answer):
-        """Same value and same type: a long is not an int, 0 is not False."""
-        if expected is None:
-            self.assertIsNone(answer)
-        else:
-            self.assertEqual((type(expected), expected), (type(answer), answer))
 
-    def assertParseLogged(self):
-        """One level-3 line naming this source file and the parser's message."""
-        lines = qorsim.log()
-        self.assertEqual(1, len(lines), lines)
-        level, message = lines[0]
-        self.assertEqual(3, level)
-        match = PARSE_LOG.match(message)
-        self.assertIsNotNone(match, message)
-        return match.group(1)
-
-
-# name, arguments that do not parse, the parser's complaint, what that
-# answers, arguments after an unknown id, what that answers.
 FAILURES = [
     ("PySendMessage", (1, 2, 3), "exactly 4 arguments", -18L, (1, 2, 3), -17L),
     ("PySendMsgToParent", (1, 0, 1, 2, "3"), "integer", -18L, (0, 1, 2, 3), -17L),
