@@ -70,6 +70,31 @@ PyObject* AdoptedId(CQorWnd* wnd, Adopt order) {
 
 namespace {
 
+// Attribute names as interned strings, made once: setting an attribute by
+// its C string makes and interns a new string object on every call, which
+// costs a rectangle answer more than its four longs. Keyed by the literal's
+// address; a name that finds no slot goes by its C string.
+struct AttrNameSlot {
+    const char* text;
+    PyObject* name;  // one reference of ours
+};
+AttrNameSlot g_attrNames[16];
+
+PyObject* AttrName(const char* text) {
+    for (AttrNameSlot& slot : g_attrNames) {
+        if (slot.text == text) return slot.name;
+        if (slot.text) continue;
+        PyObject* name = PyString_InternFromString(text);
+        if (!name) {
+            PyErr_Clear();
+            return nullptr;
+        }
+        slot = AttrNameSlot{text, name};
+        return name;
+    }
+    return nullptr;
+}
+
 PyObject* FilledObject(PyObject* obj, std::initializer_list<Attr> attrs) {
     if (!obj) return None();
     for (const Attr& a : attrs) {
@@ -78,7 +103,10 @@ PyObject* FilledObject(PyObject* obj, std::initializer_list<Attr> attrs) {
             Py_DECREF(obj);
             return nullptr;
         }
-        PyObject_SetAttrString(obj, a.name, v);
+        if (PyObject* name = AttrName(a.name))
+            PyObject_SetAttr(obj, name, v);
+        else
+            PyObject_SetAttrString(obj, a.name, v);
         Py_DECREF(v);
     }
     return obj;
@@ -131,7 +159,12 @@ PyMethodDef kMethods[] = {
 
 }  // namespace
 
-PyMethodDef* PyWindowProxyMethods() { return kMethods; }
+PyMethodDef* PyWindowProxyMethods() {
+    // The module is registered once per interpreter: names interned in an
+    // earlier one are not this one's (those of this one stay alive anyway).
+    for (AttrNameSlot& slot : g_attrNames) slot = AttrNameSlot{nullptr, nullptr};
+    return kMethods;
+}
 
 // ==== Window lifecycle and resources ====
 

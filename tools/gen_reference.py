@@ -641,6 +641,15 @@ def fill_macro_row(row, parts, ops, prog):
 
 def settle_returns(row, rets, body, prog):
     kept = [r for r in rets if r.expr not in ("nullptr", "NULL")]
+    for r in kept:
+        # `if (!w) return ...` after `w = Lookup(id, "... ERROR ...")`: the
+        # lookup helper logged that message.
+        m = re.fullmatch(r"!(\w+)", r.cond or "")
+        if m and not r.log:
+            init = re.search(r"\b%s\s*=\s*([^;]*);" % m.group(1), strip_comments(body))
+            lit = init and re.search(r'"(?:[^"\\]|\\.)*"(?:\s*"(?:[^"\\]|\\.)*")*', init.group(1))
+            if lit and re.search(r"ERROR|Error", lit.group(0)):
+                r.log = gbk(c_string(lit.group(0)))
     fails, plain = [], []
     for r in kept:
         a = describe(r.expr, body, prog)
