@@ -121,8 +121,10 @@ void LogWith(unsigned char level, const char* format, const std::tuple<L...>& ar
 }
 
 // One event: test the window, call its script function, report failures.
+// Always inlined: called out of line, the frame costs an event more than the
+// registry lookup does (mouse moves arrive by the hundred a second).
 template <class... L, class... V>
-ScriptResult Fire(const EventText& text, const std::tuple<L...>& logArgs, PyObject* fn,
+[[gnu::always_inline]] inline ScriptResult Fire(const EventText& text, const std::tuple<L...>& logArgs, PyObject* fn,
                   const char* format, int wid, V... values) {
     ScriptResult res;
     if (!PyWndRegistry::Instance()->HasWnd(wid)) {
@@ -146,7 +148,7 @@ ScriptResult Fire(const EventText& text, const std::tuple<L...>& logArgs, PyObje
 
 // The common pattern: both messages carry only the window id.
 template <class... V>
-ScriptResult FireCommon(const EventText& text, PyObject* fn, const char* format, int wid,
+[[gnu::always_inline]] inline ScriptResult FireCommon(const EventText& text, PyObject* fn, const char* format, int wid,
                         V... values) {
     return Fire(text, std::make_tuple(wid), fn, format, wid, values...);
 }
@@ -305,9 +307,11 @@ TeardownScope::~TeardownScope() { g_teardown = m_outer; }
 
 bool TeardownScope::Deletes(int wid) {
     if (!g_teardown) return false;
-    for (const TeardownScope* s = g_teardown; s; s = s->m_outer)
-        if (s->m_hasTarget && s->m_target == wid) return false;
-    return true;
+    // Only the innermost call's own window may be destroyed and live on: a
+    // window an outer call was made on, told of its end while a nested call
+    // (a script's, from an event) takes another window down, is deleted with
+    // that one.
+    return !(g_teardown->m_hasTarget && g_teardown->m_target == wid);
 }
 
 bool CWndPyHandler::IsDeliveringSender(const CQorWnd* sender) {

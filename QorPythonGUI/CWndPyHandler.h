@@ -123,9 +123,9 @@ private:
 
 // A library call that may make the GUI delete windows: a window's layout,
 // its cells, the window itself. An OnPreDestroy that arrives meanwhile for a
-// registered window other than the ones such calls were made on means the
-// GUI is deleting that window, so its id leaves the registry with it; a
-// stale id would otherwise lead the next call into freed memory.
+// registered window other than the one the innermost such call was made on
+// means the GUI is deleting that window, so its id leaves the registry with
+// it; a stale id would otherwise lead the next call into freed memory.
 class TeardownScope {
 public:
     explicit TeardownScope(int targetWid);

@@ -186,6 +186,30 @@ inline PyObject* Settled(PyObject* answer) {
     return answer;
 }
 
+// The window a row's body works on, while the body runs. Script code that
+// runs inside the body (an attribute getter, a factory, an event the GUI
+// raises) may delete that window: a body that touches the window after such
+// code asks CallTarget::Alive() first.
+class CallTarget {
+public:
+    CallTarget(int wid, const CQorWnd* wnd) : m_wid(wid), m_wnd(wnd), m_outer(s_top) {
+        s_top = this;
+    }
+    ~CallTarget() { s_top = m_outer; }
+    CallTarget(const CallTarget&) = delete;
+    CallTarget& operator=(const CallTarget&) = delete;
+    // Whether the innermost call's window is still registered under its id.
+    static bool Alive() {
+        return !s_top || PyWndRegistry::Instance()->GetWnd(s_top->m_wid) == s_top->m_wnd;
+    }
+
+private:
+    int m_wid;
+    const CQorWnd* m_wnd;
+    const CallTarget* m_outer;
+    static inline const CallTarget* s_top = nullptr;
+};
+
 template <class F>
 PyObject* Run(PyObject* args, const char* format, Ans onParse, Ans onMissing,
               const RowText& text, const char* file, int line, F body) {
@@ -203,6 +227,7 @@ PyObject* Run(PyObject* args, const char* format, Ans onParse, Ans onMissing,
     }
     // Windows the GUI deletes during the call take their ids with them.
     const TeardownScope scope(wid);
+    const CallTarget target(wid, w);
     return Settled(std::apply(
         [&](int, auto&... a) { return body(*w, a...); }, units));
 }

@@ -115,6 +115,7 @@ namespace {
 PyObject* StoreScriptRect(PyObject* obj, tagRECT& into) {
     tagRECT rc{};
     if (!ReadRectAttrs(obj, rc)) return Long(PYRET_BAD_ARGS);
+    if (!CallTarget::Alive()) return Long(PYRET_BAD_ARGS);  // a getter deleted the window
     into = rc;
     return Zero();
 }
@@ -366,7 +367,8 @@ QOR_FN_RAW(PyProgressGetFillArea, nullptr, "i", kNone, [](int wid) -> PyObject* 
         QorCommon::QorLog(3, " PyProgressGetFillArea  ERROR  NULL == pProgress id is %d", wid);
         return None();
     }
-    return FillAreaObject(wid, w->m_rcFillArea);
+    const tagRECT area = w->m_rcFillArea;  // the factory may delete the bar
+    return FillAreaObject(wid, area);
 })
 QOR_FN(PyProgressGetStep, "pProgress", "i", kBadArgs, kBadArgs,
        [](CQorProgress& w) { return Long(w.m_nStep); })
@@ -516,6 +518,7 @@ QOR_FN(PyWndOnDrag, "pTreeCtrl", "iOO", kNone, kNone, [](CQorWnd& w, PyObject* f
     TPos a{0, 0};
     TPos b{0, 0};
     if (!forward_rows::ReadDragPositions(from, to, a, b)) return None();
+    if (!CallTarget::Alive()) return None();  // a getter deleted the window
     return PosObject(w.OnDrag(a, b));
 })
 QOR_FN(PyWndOnActive, "pTreeCtrl", "ib", kNone, kNone, [](CQorWnd& w, unsigned char active) {

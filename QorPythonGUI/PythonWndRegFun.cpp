@@ -306,6 +306,9 @@ QOR_FN_RAW(PyGetChildForWnd, nullptr, "iis", kZero,
                    return Zero();
                }
                if (!parent->GetDlgChild(*child, wnd_rows::Copied(name))) return Zero();
+               // The window the bind replaced may have told a script, which may
+               // have deleted the child meanwhile: only a child still ours is adopted.
+               if (!PyWndRegistry::Instance()->HoldsWindow(child)) return Long01(true);
                // The bind may renumber the child: adopt it under the id it has now.
                PyObject* id = AdoptedId(child, Adopt::HandlerFirst);  // only 1 is answered
                Py_XDECREF(id);
@@ -600,11 +603,36 @@ QOR_FN(PyComboBoxGetItemText, "pWnd", "ii", kBadArgs, kNone, [](CQorComboBox& w,
 
 namespace {
 
+// The path down a tree: the first levels in place, deeper ones on the heap,
+// so that walking an ordinary tree allocates nothing but the list's longs.
+class NodePath {
+public:
+    bool empty() const { return m_size == 0; }
+    void push_back(TreeNode* node) {
+        if (m_size < kInPlace)
+            m_inPlace[m_size] = node;
+        else
+            m_deeper.push_back(node);
+        ++m_size;
+    }
+    TreeNode* back() const { return m_size > kInPlace ? m_deeper.back() : m_inPlace[m_size - 1]; }
+    void pop_back() {
+        if (m_size > kInPlace) m_deeper.pop_back();
+        --m_size;
+    }
+
+private:
+    static constexpr size_t kInPlace = 64;
+    TreeNode* m_inPlace[kInPlace];
+    std::vector<TreeNode*> m_deeper;
+    size_t m_size = 0;
+};
+
 // Appends the handle of every node below `start`, each node after its whole
 // subtree, siblings in the tree's order. The path down is kept on a stack of
 // our own: trees deeper than the C stack allows are walked too.
 bool CollectChildNodes(CQorTreeCtrl& tree, TreeNode* start, PyObject* list) {
-    std::vector<TreeNode*> path;
+    NodePath path;
     TreeNode* next = tree.GetFirstChildNode(start);
     for (;;) {
         if (next) {

@@ -194,35 +194,79 @@ def _loop(f, *args):
 class _Rect(ctypes.Structure):
     _fields_ = [(n, ctypes.c_int) for n in ('left', 'top', 'right', 'bottom')]
 
-# PyDLL keeps the interpreter lock, as a GUI that may call scripts back needs;
-# no argtypes, the quickest way ctypes has to pass ints and strings.
-_shim = ctypes.PyDLL(SHIM)
+# PyDLL keeps the interpreter lock, as a GUI that may call scripts back
+# needs. Three ways to use the shim: bare (no argtypes: the quickest ctypes
+# has), typed (argtypes and restype declared, so that ctypes checks the
+# calls), wrapped (typed, behind Python functions that answer as the
+# library does, with a new rectangle for each PyGetWindowRect).
+_I, _U = ctypes.c_int, ctypes.c_uint
+_SIGS = {
+    'qb_get_style': [_I],
+    'qb_set_window_rect': [_I, _I, _I, _I, _I],
+    'qb_get_window_rect': [_I, ctypes.POINTER(_Rect)],
+    'qb_listbox_add_item': [_I, ctypes.c_char_p, _I, _I, _I, _I],
+    'qb_wnd_on_mouse_move': [_I, _U, _U],
+}
+_bare = ctypes.PyDLL(SHIM)
+_typed = ctypes.PyDLL(SHIM)
+for _n, _a in _SIGS.items():
+    getattr(_typed, _n).argtypes = _a
+    getattr(_typed, _n).restype = _I
 _rc = _Rect()
 _rcref = ctypes.byref(_rc)
 
+def _w_GetStyle(wid, f=_typed.qb_get_style):
+    return f(wid)
+
+def _w_SetWindowRect(wid, left, top, right, bottom, f=_typed.qb_set_window_rect):
+    return f(wid, left, top, right, bottom)
+
+def _w_GetWindowRect(wid, f=_typed.qb_get_window_rect, R=_Rect):
+    rc = R()
+    f(wid, rc)
+    return rc
+
+def _w_ListBoxAddItem(wid, text, n1, n2, n3, n4, f=_typed.qb_listbox_add_item):
+    return f(wid, text, n1, n2, n3, n4)
+
+def _w_WndOnMouseMove(wid, x, y, f=_typed.qb_wnd_on_mouse_move):
+    f(wid, x, y)
+
+_RECT = (WID, 1, 2, 31, 42)
+_ITEM = (LBID, 'an item', 1, 2, 3, 4)
+_MOVE = (WID, 10, 20)
 ROWS = {
-    'PyGetStyle': ((P.PyGetStyle, L.limit_i, L.floor_GetStyle, _shim.qb_get_style),
-                   (WID,), (WID,)),
-    'PySetWindowRect': ((P.PySetWindowRect, L.limit_iiiii, L.floor_SetWindowRect,
-                         _shim.qb_set_window_rect),
-                        (WID, 1, 2, 31, 42), (WID, 1, 2, 31, 42)),
-    'PyGetWindowRect': ((P.PyGetWindowRect, L.limit_i, L.floor_GetWindowRect,
-                         _shim.qb_get_window_rect),
-                        (WID,), (WID, _rcref)),
-    'PyQorListBoxAddItem': ((P.PyQorListBoxAddItem, L.limit_isiiii, L.floor_ListBoxAddItem,
-                             _shim.qb_listbox_add_item),
-                            (LBID, 'an item', 1, 2, 3, 4), (LBID, 'an item', 1, 2, 3, 4)),
-    'PyWndOnMouseMove': ((P.PyWndOnMouseMove, L.limit_iII, L.floor_WndOnMouseMove,
-                          _shim.qb_wnd_on_mouse_move),
-                         (WID, 10, 20), (WID, 10, 20)),
+    'PyGetStyle': {
+        'lib': (P.PyGetStyle, (WID,)), 'limit': (L.limit_i, (WID,)),
+        'floor': (L.floor_GetStyle, (WID,)), 'ctypes': (_bare.qb_get_style, (WID,)),
+        'ctypes_typed': (_typed.qb_get_style, (WID,)), 'ctypes_wrapped': (_w_GetStyle, (WID,))},
+    'PySetWindowRect': {
+        'lib': (P.PySetWindowRect, _RECT), 'limit': (L.limit_iiiii, _RECT),
+        'floor': (L.floor_SetWindowRect, _RECT), 'ctypes': (_bare.qb_set_window_rect, _RECT),
+        'ctypes_typed': (_typed.qb_set_window_rect, _RECT),
+        'ctypes_wrapped': (_w_SetWindowRect, _RECT)},
+    'PyGetWindowRect': {
+        'lib': (P.PyGetWindowRect, (WID,)), 'limit': (L.limit_i, (WID,)),
+        'floor': (L.floor_GetWindowRect, (WID,)),
+        'ctypes': (_bare.qb_get_window_rect, (WID, _rcref)),
+        'ctypes_typed': (_typed.qb_get_window_rect, (WID, _rc)),
+        'ctypes_wrapped': (_w_GetWindowRect, (WID,))},
+    'PyQorListBoxAddItem': {
+        'lib': (P.PyQorListBoxAddItem, _ITEM), 'limit': (L.limit_isiiii, _ITEM),
+        'floor': (L.floor_ListBoxAddItem, _ITEM), 'ctypes': (_bare.qb_listbox_add_item, _ITEM),
+        'ctypes_typed': (_typed.qb_listbox_add_item, _ITEM),
+        'ctypes_wrapped': (_w_ListBoxAddItem, _ITEM)},
+    'PyWndOnMouseMove': {
+        'lib': (P.PyWndOnMouseMove, _MOVE), 'limit': (L.limit_iII, _MOVE),
+        'floor': (L.floor_WndOnMouseMove, _MOVE), 'ctypes': (_bare.qb_wnd_on_mouse_move, _MOVE),
+        'ctypes_typed': (_typed.qb_wnd_on_mouse_move, _MOVE),
+        'ctypes_wrapped': (_w_WndOnMouseMove, _MOVE)},
 }
 
 CASES = {}
-for _name, ((_lib, _limit, _floor, _ct), _args, _ctargs) in ROWS.items():
-    CASES['api.%s.lib' % _name] = _loop(_lib, *_args)
-    CASES['api.%s.limit' % _name] = _loop(_limit, *_args)
-    CASES['api.%s.floor' % _name] = _loop(_floor, *_args)
-    CASES['api.%s.ctypes' % _name] = _loop(_ct, *_ctargs)
+for _name, _variants in ROWS.items():
+    for _v, (_f, _args) in _variants.items():
+        CASES['api.%s.%s' % (_name, _v)] = _loop(_f, *_args)
 # A window made by PyNewWnd carries the handler: the GUI then raises
 # OnSetWindowRect into the scripts from inside the call.
 CASES['api.PySetWindowRect.lib_with_event'] = _loop(P.PySetWindowRect, SWID, 1, 2, 31, 42)
@@ -506,7 +550,29 @@ void BuildTree(Shape shape, int nodes) {
     g_world.treeKey = key;
 }
 
-void BM_Tree(benchmark::State& state, Shape shape, int nodes, bool floor) {
+// The GUI's part of a walk: the same calls in the same order, no Python.
+size_t WalkInGui(CQorTreeCtrl& tree) {
+    std::vector<TreeNode*> path;
+    size_t seen = 0;
+    TreeNode* next = tree.GetFirstChildNode(nullptr);
+    for (;;) {
+        if (next) {
+            path.push_back(next);
+            next = tree.GetFirstChildNode(next);
+            continue;
+        }
+        if (path.empty()) return seen;
+        TreeNode* done = path.back();
+        path.pop_back();
+        ++seen;
+        next = tree.GetNextChildNode(done);
+    }
+}
+
+enum class Walk { Lib, Floor, GuiOnly };
+
+void BM_Tree(benchmark::State& state, Shape shape, int nodes, Walk walk) {
+    const bool floor = walk == Walk::Floor;
     Up();
     BuildTree(shape, nodes);
     SetRegistrySize(10);
@@ -519,7 +585,9 @@ void BM_Tree(benchmark::State& state, Shape shape, int nodes, bool floor) {
         PyModule_GetDict(PyImport_AddModule("qorbench")), "floor_NodeList");
     const unsigned long long news0 = CxxNews();
     for (auto _ : state) {
-        if (floor) {
+        if (walk == Walk::GuiOnly) {
+            benchmark::DoNotOptimize(WalkInGui(*g_world.tree));
+        } else if (floor) {
             PyObject* r = PyObject_CallFunction(nodeList, const_cast<char*>("i"), nodes);
             Py_XDECREF(r);
         } else if (!CallRunner(run, 1)) {
@@ -527,10 +595,11 @@ void BM_Tree(benchmark::State& state, Shape shape, int nodes, bool floor) {
             break;
         }
     }
+    const unsigned long long news = CxxNews() - news0;  // before the counters allocate
     Py_DECREF(run);
     state.counters["nodes"] = nodes;
     state.counters["cxx_new_per_walk"] =
-        state.iterations() ? double(CxxNews() - news0) / double(state.iterations()) : 0;
+        state.iterations() ? double(news) / double(state.iterations()) : 0;
 }
 
 // Init binds the handler to the script modules: imported already (as after
@@ -551,7 +620,8 @@ void BM_Startup(benchmark::State& state, bool freshImport) {
 
 const char* const kApiRows[] = {"PyGetStyle", "PySetWindowRect", "PyGetWindowRect",
                                 "PyQorListBoxAddItem", "PyWndOnMouseMove"};
-const char* const kVariants[] = {"lib", "limit", "floor", "ctypes"};
+const char* const kVariants[] = {"lib",    "limit",        "floor",
+                                 "ctypes", "ctypes_typed", "ctypes_wrapped"};
 const int kSizes[] = {10, 1000, 100000};
 
 void RegisterAll() {
@@ -578,13 +648,15 @@ void RegisterAll() {
                                      std::string("PyGetStyle"), n);
     }
     for (Shape s : {Shape::Flat, Shape::Balanced, Shape::Chain, Shape::Comb})
-        for (int n : {1000, 100000})
-            benchmark::RegisterBenchmark(
-                (std::string("tree.") + ShapeName(s) + "/" + std::to_string(n)).c_str(), BM_Tree,
-                s, n, false);
+        for (int n : {1000, 100000}) {
+            const std::string at = std::string(ShapeName(s)) + "/" + std::to_string(n);
+            benchmark::RegisterBenchmark(("tree." + at).c_str(), BM_Tree, s, n, Walk::Lib);
+            benchmark::RegisterBenchmark(("tree.gui_only." + at).c_str(), BM_Tree, s, n,
+                                         Walk::GuiOnly);
+        }
     for (int n : {1000, 100000})
         benchmark::RegisterBenchmark(("tree.floor/" + std::to_string(n)).c_str(), BM_Tree,
-                                     Shape::Flat, n, true);
+                                     Shape::Flat, n, Walk::Floor);
     benchmark::RegisterBenchmark("startup.Init.imported", BM_Startup, false);
     benchmark::RegisterBenchmark("startup.Init.fresh_import", BM_Startup, true);
 }

@@ -107,23 +107,36 @@ def main(argv):
           " sides." % fmt(empty))
     print()
     rows = []
+    crows = []
     irows = []
     for row in ROWS:
         k = lambda v: "api.%s.%s" % (row, v)
-        lib, lim, flo, ct = t.get(k("lib")), t.get(k("limit")), t.get(k("floor")), t.get(k("ctypes"))
+        lib, lim, flo = t.get(k("lib")), t.get(k("limit")), t.get(k("floor"))
         r = ratio(lib, lim)
         net = ratio(lib - empty, lim - empty) if None not in (lib, lim, empty) else None
-        c = ratio(ct, lib)
-        rows.append([row, fmt(lib), fmt(lim), fmt(flo), fmt(ct), fmt(r, 3), verdict(r, 1.15),
-                     fmt(net, 3), fmt(ratio(lib, flo), 3), fmt(c, 2), verdict(c, 3.0, False),
-                     fmt(news.get(k("lib")), 2)])
-        il, im, ifl, ic = ins(k("lib")), ins(k("limit")), ins(k("floor")), ins(k("ctypes"))
-        irows.append([row, fmt(il, 0), fmt(im, 0), fmt(ifl, 0), fmt(ic, 0), fmt(ratio(il, im), 3),
-                      fmt(ratio(il, ifl), 3), fmt(ratio(ic, il), 2)])
-    table(["function", "lib", "limit", "floor", "ctypes", "lib/limit (<= 1.15)", "",
-           "net lib/limit", "lib/floor", "ctypes/lib (>= 3)", "", "C++ new/call"], rows)
-    table(["function", "lib instr", "limit instr", "floor instr", "ctypes instr", "lib/limit",
-           "lib/floor", "ctypes/lib"], irows)
+        rows.append([row, fmt(lib), fmt(lim), fmt(flo), fmt(r, 3), verdict(r, 1.15), fmt(net, 3),
+                     fmt(ratio(lib, flo), 3), fmt(news.get(k("lib")), 2)])
+        bare, typed, wrapped = t.get(k("ctypes")), t.get(k("ctypes_typed")), t.get(k("ctypes_wrapped"))
+        rt = ratio(typed, lib)
+        crows.append([row, fmt(bare), fmt(typed), fmt(wrapped), fmt(ratio(bare, lib), 2),
+                      fmt(rt, 2), verdict(rt, 3.0, False), fmt(ratio(wrapped, lib), 2),
+                      fmt(ratio(bare, lim), 2)])
+        il, im, ifl = ins(k("lib")), ins(k("limit")), ins(k("floor"))
+        ib, it = ins(k("ctypes")), ins(k("ctypes_typed"))
+        irows.append([row, fmt(il, 0), fmt(im, 0), fmt(ifl, 0), fmt(ib, 0), fmt(it, 0),
+                      fmt(ratio(il, im), 3), fmt(ratio(il, ifl), 3), fmt(ratio(ib, il), 2),
+                      fmt(ratio(it, il), 2)])
+    table(["function", "lib", "limit", "floor", "lib/limit (<= 1.15)", "", "net lib/limit",
+           "lib/floor", "C++ new/call"], rows)
+    print("Against ctypes (ns per call): bare = no argtypes, typed = argtypes and restype"
+          " declared, wrapped = typed behind a Python function answering as the library does.")
+    print()
+    table(["function", "bare", "typed", "wrapped", "bare/lib", "typed/lib (>= 3)", "",
+           "wrapped/lib", "bare/limit"], crows)
+    print("Instructions per call (callgrind):")
+    print()
+    table(["function", "lib", "limit", "floor", "ctypes bare", "ctypes typed", "lib/limit",
+           "lib/floor", "bare/lib", "typed/lib"], irows)
     ev = t.get("api.PySetWindowRect.lib_with_event")
     print("PySetWindowRect on a window made by PyNewWnd (the GUI raises OnSetWindowRect into the"
           " scripts from inside the call): %s ns." % fmt(ev))
@@ -143,15 +156,24 @@ def main(argv):
            "100,000 / 10 (<= 1.5)", ""], rows)
 
     rows = []
-    for shape in SHAPES + ["floor"]:
+    for shape in SHAPES:
         v = [t.get("tree.%s/%d" % (shape, n)) for n in (1000, 100000)]
+        g = [t.get("tree.gui_only.%s/%d" % (shape, n)) for n in (1000, 100000)]
         r = ratio(v[1], v[0])
-        label = ("list of as many longs (no tree)" if shape == "floor"
-                 else "PyGetTreeNodeAllChildNode, %s" % shape)
-        rows.append([label, fmt(v[0], 2), fmt(v[1], 2), fmt(r, 2), verdict(r, 1.5),
+        rest = [None if None in (x, y) else x - y for x, y in zip(v, g)]
+        rows.append(["PyGetTreeNodeAllChildNode, %s" % shape, fmt(v[0], 2), fmt(v[1], 2),
+                     fmt(r, 2), verdict(r, 1.5), fmt(g[0], 2), fmt(g[1], 2), fmt(rest[0], 2),
+                     fmt(rest[1], 2), fmt(news.get("tree.%s/1000" % shape), 1),
                      fmt(news.get("tree.%s/100000" % shape), 1)])
-    table(["ns per node", "1,000 nodes", "100,000 nodes", "ratio", "linear",
-           "C++ new per walk (100,000)"], rows)
+    f = [t.get("tree.floor/%d" % n) for n in (1000, 100000)]
+    rows.append(["floor: a list of as many longs, no tree", fmt(f[0], 2), fmt(f[1], 2),
+                 fmt(ratio(f[1], f[0]), 2), "", "", "", "", "", "", ""])
+    print("ns per node; `GUI` is the same GetFirstChildNode/GetNextChildNode walk in C++"
+          " alone, `rest` the walk less that (the library and the list it fills).")
+    print()
+    table(["tree walk", "1,000 nodes", "100,000 nodes", "ratio", "(<= 1.5)", "GUI 1,000",
+           "GUI 100,000", "rest 1,000", "rest 100,000", "C++ new/walk 1,000",
+           "C++ new/walk 100,000"], rows)
 
     rows = [["Init, script modules imported already", fmt(ratio(t.get("startup.Init.imported"), 1e3), 1)],
             ["Init, script modules imported afresh", fmt(ratio(t.get("startup.Init.fresh_import"), 1e3), 1)]]

@@ -43,11 +43,13 @@ if [ "${QOR_BENCH_CALLGRIND:-1}" != 0 ] && command -v valgrind >/dev/null; then
     }
     "$bin" --list | grep -v lib_with_event >"$out/cases.txt"
     while read -r c; do
-        a=$(count "$c" $n1)
-        b=$(count "$c" $n2)
-        echo "$c $a $b" | awk -v d=$((n2 - n1)) \
+        count "$c" $n1 >"$out/a.txt" &
+        count "$c" $n2 >"$out/b.txt"
+        wait
+        echo "$c $(cat "$out/a.txt") $(cat "$out/b.txt")" | awk -v d=$((n2 - n1)) \
             '{printf "%s %.1f %.3f\n", $1, ($4 - $2) / d, ($5 - $3) / d}' >>"$out/instr.txt"
     done <"$out/cases.txt"
+    rm -f "$out/a.txt" "$out/b.txt"
 fi
 
 python2.7 "$root/bench/report.py" "$out/times.json" "$out/instr.txt"

@@ -63,25 +63,20 @@ def gbk_console(call):
     """Runs a diagnostic and answers what it wrote, as unicode.
 
     The diagnostics write GBK bytes to the process's standard output (the
-    game's console speaks GBK), so the demo catches them and shows them in
-    UTF-8.  Where that cannot be done, they go out as they are.
+    game's console speaks GBK), so the demo catches them in a file and shows
+    them in UTF-8.  sys.__stdout__ is still the C library's stdout, which
+    the script output and the diagnostics share: flushing it flushes both.
     """
-    try:
-        import ctypes
-        import tempfile
+    import tempfile
 
-        libc = ctypes.CDLL(None)
-    except (ImportError, OSError):
-        call()
-        return None
-    libc.fflush(None)
+    sys.__stdout__.flush()
     saved = os.dup(1)
     capture = tempfile.TemporaryFile()
     os.dup2(capture.fileno(), 1)
     try:
         call()
     finally:
-        libc.fflush(None)
+        sys.__stdout__.flush()
         os.dup2(saved, 1)
         os.close(saved)
     capture.seek(0)
@@ -115,10 +110,10 @@ def main(picture):
     step(3, "A second name, with a slip of the finger, added with the Add button.")
     type_text(dialog.edit, "bram7")
     click(dialog.add)
+
     step(4, "Two more fill the party; a fifth finds no room.")
     for name in ("cato", "dara", "finn"):
         type_text(dialog.edit, name, enter=True)
-    P.PySetQorWndText(dialog.edit._Wid, "")
     expect(dialog.Count() == 4, "a party of four")
 
     step(5, "The wheel turns back two notches over the list; Remove takes Bram out.")
@@ -175,21 +170,15 @@ def main(picture):
 
     step(12, "The host's diagnostics: the scripts' window list against the registry.")
     text = gbk_console(lambda: (qorsim.check_window_info(), qorsim.print_wnd_num()))
-    if text is not None:
-        show(text)
-        expect(u"\u7a97\u53e3 ID:%d    CQorWnd" % dialog._Wid in text, "the dialog's line")
-    else:
-        print  # the script count ends without a line end
+    show(text)  # the script count ended without a line end; show() ends it
+    expect(u"\u7a97\u53e3 ID:%d    CQorWnd" % dialog._Wid in text, "the dialog's line")
     host("the registry also holds the root window, which is the host's own")
 
     step(13, "The player closes the dialog.")
     click(dialog.close)
     text = gbk_console(qorsim.print_wnd_num)
-    if text is not None:
-        show(text)
-        expect(text.endswith("Python Window Num is:0"), "no script window left")
-    else:
-        print
+    show(text)
+    expect(text.endswith("Python Window Num is:0"), "no script window left")
     qorsim.record(0)
 
     print

@@ -26,7 +26,7 @@ ACTIVITY_LINES = 6  # the "What happened" list keeps the latest lines
 GREEN = 0xFF2F8A2F
 
 QUESTS = [
-    ("Chapter 1: The Old Mill", ["Rats in the cellar", "The miller's debt"]),
+    ("Chapter 1: Rats & Ruins", ["The old mill (Lv <5)", "The miller's debt"]),
     # Texts are GBK bytes, as everywhere in the game: 龙门客栈, the Dragon Gate Inn.
     ("Chapter 2: Into the Fens",
      ["Lights over the marsh", "The drowned bell", "\xc1\xfa\xc3\xc5\xbf\xcd\xd5\xbb (Dragon Gate Inn)"]),
@@ -187,6 +187,7 @@ class PartyDialog(PyWndBase):
         count = self.Count()
         if count >= PARTY_SIZE:
             say("the party is full: %s stays home" % name)
+            P.PySetQorWndText(self.edit._Wid, "")
             return
         # A newcomer takes the first role nobody in the party has.
         taken = [P.PyListCtrlGetSubItemText(self.party._Wid, r, 1) for r in range(count)]

@@ -55,7 +55,8 @@ def main():
             hidden = [g for g in windows if "hidden" in g.get("class", "").split()]
             check(len(hidden) == 3, "the three hidden windows of the name row")
             texts = " ".join(t.text or "" for t in root.iter(SVG + "text"))
-            for words in ("On the road: Lights over the marsh", "The miller's debt",
+            # Markup characters and GBK texts come through as they read.
+            for words in ("On the road: Lights over the marsh", "Rats & Ruins", "(Lv <5)",
                           "\u9f99\u95e8\u5ba2\u6808 (Dragon Gate Inn)", "Edda", "100/100"):
                 check(words in texts, "the text %r in the picture" % words)
     if failures:

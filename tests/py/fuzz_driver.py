@@ -1,0 +1,548 @@
+"""A seeded fuzzer of the script surface, run inside the host program:
+
+    qorhost tests/py/fuzz_driver.py --seed N --calls M
+
+It calls random functions of PyWindowProxy with random argument tuples, and
+interleaves events raised on random windows, window creation and deletion,
+and script event functions and factories that raise, answer junk or run
+more calls of their own (deleting windows among them). Every PyWindowProxy
+call must return a value, never raise, and leave no error pending; on the
+debug interpreter the total reference count must stay flat from one epoch
+to the next (at the end of each the fuzzer deletes what it made).
+
+The seed is printed first, straight to the process's standard error: the
+same seed replays the same run, also after a crash. The exit status is 0
+when no fault was seen, 1 otherwise.
+
+Windows the GUI deletes by itself are the host's business, so this driver
+never calls qorsim.delete_window on a registered window.
+"""
+import argparse
+import gc
+import os
+import random
+import sys
+import types
+
+import PyWindowProxy as P
+import qorsim
+from script.gameclient.gui import PyGUIProxy
+from script.gameclient.gui import PyWndBaseClass
+
+from test_refcount_surface import EVENT_VALUES, ORDER, ROWS, SCRIPT_FUNCTION
+
+HAS_REFCOUNT = hasattr(sys, "gettotalrefcount")
+
+CLASSES = ["CQorWnd", "CQorListBox", "CQorComboBox", "CQorListCtrl", "CQorListCtrl2",
+           "CQorTreeCtrl", "CQorProgress", "CQorScrollBar", "CQorRichWnd", "CQorItemWnd",
+           "CQorCheckButton", "CQorEditBox", "CQorFlashWnd"]
+LAYOUTS = ["small.json", "row.json", "dialog.json", "no-such-layout.json", ""]
+CHILD_NAMES = ["label", "box", "inner", "panel", "row", "icon", "caption", "HScrollBar",
+               "VScrollBar", "nobody"]
+ADOPTING = set(["PyGetDlgChild", "PyGetResWnd", "PyGetHScrollBar", "PyGetVScrollBar",
+                "PyQorListCtrl2GetSubItem"])
+
+EDGE_INTS = [0, 1, -1, 2, 7, 255, 256, -128, -129, 32767, 32768, -32768, -32769,
+             2 ** 31 - 1, 2 ** 31, -2 ** 31, -2 ** 31 - 1, 2 ** 32 - 1, 2 ** 32, 2 ** 63 - 1,
+             2 ** 63, -2 ** 63, -2 ** 63 - 1, 2 ** 64, 2 ** 100, -2 ** 100, 0L, 1L, -1L,
+             True, False]
+EDGE_FLOATS = [0.0, -0.0, 0.5, -1.5, 1e308, -1e308, 3.4e38, 1e39, float("inf"),
+               float("-inf"), float("nan"), 1e-320]
+TEXTS = ["", "a", "text", "a\0b", "\xd6\xd0\xce\xc4", "%s%s%n%d%x", "x" * 5000,
+         u"abc", u"\u4e2d"] + LAYOUTS + CHILD_NAMES + CLASSES
+
+# The values of each event as the host takes them after the id: the kind of
+# each, i (32-bit int), u (32-bit unsigned), h (short), z (text or None),
+# w (a window id or 0).
+EVENT_KINDS = {}
+for _op, _cases in EVENT_VALUES.items():
+    _kinds = []
+    for _k, _v in enumerate(_cases[0]):
+        if _op == "OnChildmsg":
+            _kinds.append("w" if _k == 0 else "u")
+        elif _op == "OnResCreate":
+            _kinds.append("z")
+        elif _op == "OnMouseWheel":
+            _kinds.append("uhii"[_k])
+        elif _op in ("OnChar", "OnImeChar"):
+            _kinds.append("u")
+        elif _op.startswith("OnMButton"):
+            _kinds.append("uii"[_k])
+        else:
+            _kinds.append("i")
+    EVENT_KINDS[_op] = "".join(_kinds)
+EVENTS = sorted(EVENT_KINDS)
+
+
+class Fault(Exception):
+    pass
+
+
+class Sink(object):
+    """sys.stderr while fuzzing: tracebacks are counted, not printed."""
+
+    def __init__(self):
+        self.tracebacks = 0
+
+    def write(self, text):
+        if text.startswith("Traceback"):
+            self.tracebacks += 1
+
+    def flush(self):
+        pass
+
+
+class Shape(object):
+    """Attributes as given; reading one of the `evil` ones runs fuzz actions
+    first (deleting windows among them), then answers or raises."""
+
+    def __init__(self, fuzzer, attrs, evil):
+        self.__dict__.update(attrs)
+        self.__dict__["_evil"] = evil
+        self.__dict__["_fuzzer"] = fuzzer
+
+    def __getattr__(self, name):
+        d = self.__dict__
+        if name not in d.get("_evil", ()):
+            raise AttributeError(name)
+        fuzzer = d["_fuzzer"]
+        fuzzer.nested(1)
+        if fuzzer.rng.random() < 0.2:
+            raise RuntimeError("attribute %s fails on purpose" % name)
+        return fuzzer.rng.choice([1, -1, 2 ** 40, "text"])
+
+
+def short(value):
+    text = repr(value)
+    return text if len(text) < 160 else text[:150] + "...(%d)" % len(text)
+
+
+def say(text):
+    # Straight to the file descriptor: nothing waits in a buffer for a crash.
+    os.write(2, text + "\n")
+
+
+class Fuzzer(object):
+    def __init__(self, seed, calls, epoch, avoid_adopted_parents, trace):
+        self.rng = random.Random(seed)
+        self.seed = seed
+        self.budget = calls
+        self.epoch = epoch
+        self.avoid_adopted_parents = avoid_adopted_parents
+        self.trace = trace
+        self.stats = dict(calls=0, events=0, creates=0, deletes=0, cycles=0, host_refused=0,
+                          nested=0, raises=0)
+        self.faults = []
+        self.depth = 0
+        self.step = 0
+        self.reset_state()
+        self.originals = {}
+        self.functions = [getattr(P, name) for name in ORDER]
+
+    # ---- what the fuzzer knows of the windows ----
+
+    def reset_state(self):
+        self.live = []  # made by PyNewWnd: the scripts own them
+        self.adopted = {}  # id -> the id of the window it was reached through
+        self.hosts = []  # GUI-owned, registered by the host
+        self.dead = []
+        self.nodes = [0]
+        self.senders = [0]
+
+    def any_wid(self):
+        r = self.rng.random()
+        if r < 0.45 and self.live:
+            return self.rng.choice(self.live)
+        if r < 0.65 and self.adopted:
+            return self.rng.choice(self.adopted.keys())
+        if r < 0.72 and self.hosts:
+            return self.rng.choice(self.hosts)
+        if r < 0.85 and self.dead:
+            return self.rng.choice(self.dead)
+        return self.rng.choice([0, -1, qorsim.root(), 1, 2, 3, 2 ** 31 - 1, -2 ** 31,
+                                self.rng.randint(-5, 500)])
+
+    def handled_wid(self):
+        """A window that may carry the handler, for raising events on."""
+        pool = self.live + self.adopted.keys()
+        return self.rng.choice(pool) if pool else None
+
+    # ---- values ----
+
+    def junk(self, depth=0):
+        r = self.rng.random()
+        if r < 0.3:
+            return self.rng.choice(EDGE_INTS)
+        if r < 0.4:
+            return self.rng.choice(EDGE_FLOATS)
+        if r < 0.6:
+            return self.rng.choice(TEXTS)
+        if r < 0.65:
+            return None
+        if r < 0.7 and depth < 2:
+            return tuple(self.junk(depth + 1) for _ in range(self.rng.randint(0, 3)))
+        if r < 0.73 and depth < 2:
+            return [self.junk(depth + 1) for _ in range(self.rng.randint(0, 3))]
+        if r < 0.9:
+            return self.shape()
+        return self.any_wid()
+
+    def shape(self):
+        """An object a function may read "_x"-style attributes from."""
+        r = self.rng.random()
+        if r < 0.15:
+            return PyWndBaseClass.PyPos(self.rng.randint(-9, 9), self.rng.randint(-9, 9))
+        if r < 0.3:
+            return PyWndBaseClass.PyRect(*[self.rng.randint(-9, 99) for _ in range(4)])
+        attrs, evil = {}, []
+        for name in ("_x", "_y", "_left", "_top", "_right", "_bottom"):
+            p = self.rng.random()
+            if p < 0.7:
+                attrs[name] = self.rng.randint(-100, 1000)
+            elif p < 0.8:
+                attrs[name] = self.rng.choice(EDGE_INTS + ["text", None, 1.5])
+            elif p < 0.9:
+                evil.append(name)  # its getter runs calls of its own
+            # else: missing
+        return Shape(self, attrs, evil)
+
+    def value(self, unit, position):
+        if self.rng.random() < 0.1:
+            return self.junk()
+        if unit == "i" and position == 0:
+            return self.any_wid()
+        if unit in "iIbhl":
+            r = self.rng.random()
+            if r < 0.4:
+                return self.rng.randint(-3, 20)
+            if r < 0.6:
+                return self.any_wid()
+            return self.rng.choice(EDGE_INTS)
+        if unit == "f":
+            return self.rng.choice(EDGE_FLOATS + [0, 1, 2 ** 2000])
+        if unit == "s":
+            return self.rng.choice(TEXTS)
+        if unit == "n":
+            r = self.rng.random()
+            if r < 0.5:
+                return self.rng.choice(self.nodes)
+            if r < 0.7:
+                return self.rng.choice(self.senders)
+            return self.rng.choice(EDGE_INTS + [self.rng.getrandbits(64) - 2 ** 63,
+                                                self.rng.getrandbits(48)])
+        if unit == "O":
+            return self.shape()
+        return self.junk()
+
+    def arguments(self, name):
+        row = ROWS[name]
+        if row.fmt is None or self.rng.random() < 0.15:
+            return tuple(self.junk() for _ in range(self.rng.randint(0, 7)))
+        args = [self.value(u, k) for k, u in enumerate(row.fmt)]
+        r = self.rng.random()
+        if r < 0.05 and args:
+            args.pop(self.rng.randrange(len(args)))
+        elif r < 0.1:
+            args.insert(self.rng.randint(0, len(args)), self.junk())
+        return tuple(args)
+
+    # ---- calls ----
+
+    def proxy(self, fn, args):
+        """One PyWindowProxy call: it must answer, not raise, and leave no error."""
+        self.stats["calls"] += 1
+        if self.trace:
+            self.show("%s%s" % (fn.__name__, short(args)))
+        try:
+            answer = fn(*args)
+        except Exception as e:  # noqa: BLE001
+            self.fault("%s%r raised %s: %s" % (fn.__name__, args, type(e).__name__, e))
+            return None
+        if self.trace:
+            self.show("  -> %s" % short(answer))
+        err = qorsim.pending_error()
+        if err is not None:
+            self.fault("%s%r left %s pending" % (fn.__name__, args, err))
+        self.learn(fn.__name__, args, answer)
+        return answer
+
+    def learn(self, name, args, answer):
+        if name in ADOPTING and isinstance(answer, (int, long)) and answer > 0:
+            self.adopted[answer] = args[0] if args else 0
+        elif name == "PyQorTreeCtrlInsertNode" and isinstance(answer, (int, long)) and answer:
+            self.nodes.append(answer)
+        elif name == "PyGetTreeNodeAllChildNode" and isinstance(answer, list):
+            self.nodes.extend(answer[:4])
+        elif name == "PyNewWnd" and isinstance(answer, (int, long)) and answer > 0:
+            self.live.append(answer)
+        elif name == "PyDeleteWnd" and answer == 0 and args:
+            self.forget(args[0])
+        if len(self.nodes) > 64:
+            self.nodes = self.nodes[-32:]
+
+    def forget(self, wid):
+        if wid in self.live:
+            self.live.remove(wid)
+        self.adopted.pop(wid, None)
+        if wid in self.hosts:
+            self.hosts.remove(wid)
+        self.dead.append(wid)
+        if len(self.dead) > 64:
+            self.dead = self.dead[-32:]
+
+    def show(self, text):
+        say("%d %s%s" % (self.step, "  " * self.depth, text))
+
+    def fault(self, text):
+        self.faults.append("step %d: %s" % (self.step, text))
+        say("FAULT seed %d step %d: %s" % (self.seed, self.step, text))
+
+    def random_call(self):
+        fn = self.rng.choice(self.functions)
+        self.proxy(fn, self.arguments(fn.__name__))
+
+    def create(self):
+        self.stats["creates"] += 1
+        r = self.rng.random()
+        if r < 0.05:
+            # A window id that is taken, or was: the GUI's clash rules apply.
+            qorsim.set_next_id(self.rng.choice(self.dead + self.live + [0, -1]))
+        if r < 0.15:
+            # Through the scripts' own road: listed in PyGUIProxy, events
+            # then reach the base class's default handling.
+            wnd = PyWndBaseClass.PyWndBase.new(self.rng.choice(CLASSES))
+            if wnd is not None:
+                self.stats["calls"] += 1
+                self.live.append(wnd._Wid)
+            return
+        if r < 0.22:
+            host = qorsim.host_window(self.rng.choice(CLASSES))
+            qorsim.register(host)
+            self.hosts.append(host)
+            return
+        cls = self.rng.choice(CLASSES + ["NoSuchClass"])
+        wid = self.proxy(P.PyNewWnd, (cls,))
+        if isinstance(wid, (int, long)) and self.rng.random() < 0.5:
+            parent = self.rng.choice([0] + self.live)
+            self.proxy(P.PyCreateWndResFile, (wid, self.rng.choice(LAYOUTS), parent))
+
+    def delete(self):
+        self.stats["deletes"] += 1
+        if self.rng.random() < 0.8 and self.live:
+            wid = self.rng.choice(self.live)
+        else:
+            wid = self.any_wid()
+        if self.avoid_adopted_parents and wid in self.adopted.values():
+            return
+        self.proxy(P.PyDeleteWnd, (wid,))
+        PyGUIProxy.RemoveWnd(wid)
+
+    def event(self):
+        wid = self.handled_wid()
+        if wid is None:
+            return
+        op = self.rng.choice(EVENTS)
+        values = []
+        for kind in EVENT_KINDS[op]:
+            if kind == "i":
+                values.append(self.rng.choice([0, 1, -1, 5, 2 ** 31 - 1, -2 ** 31,
+                                               self.rng.randint(-999, 999)]))
+            elif kind == "u":
+                values.append(self.rng.choice([0, 1, 2 ** 31, 2 ** 32 - 1, self.rng.randint(0, 999)]))
+            elif kind == "h":
+                values.append(self.rng.choice([0, 120, -120, 32767, -32768]))
+            elif kind == "z":
+                values.append(self.rng.choice(["res", None, "", "\xd6\xd0"]))
+            else:
+                values.append(self.rng.choice([0, wid] + self.live[:3]))
+        self.stats["events"] += 1
+        if self.trace:
+            self.show("fire%s" % short((wid, op) + tuple(values)))
+        try:
+            qorsim.fire(wid, op, *values)
+        except (ValueError, TypeError, OverflowError):
+            # The host's own refusal: no such window any more, or one that
+            # carries no handler. Not ours to judge.
+            self.stats["host_refused"] += 1
+            sys.exc_clear()
+        err = qorsim.pending_error()
+        if err is not None:
+            self.fault("event %s on %d left %s pending" % (op, wid, err))
+
+    def action(self):
+        r = self.rng.random()
+        if r < 0.78:
+            self.random_call()
+        elif r < 0.88:
+            self.event()
+        elif r < 0.95:
+            self.create()
+        else:
+            self.delete()
+
+    def nested(self, count):
+        """Calls made from inside script code the library called."""
+        if self.depth >= 2:
+            return
+        self.depth += 1
+        self.stats["nested"] += 1
+        try:
+            for _ in range(count):
+                self.action()
+        finally:
+            self.depth -= 1
+
+    # ---- script code the library calls ----
+
+    def install(self):
+        PyGUIProxy._qor_fuzz_event = self.script_event
+        PyWndBaseClass._qor_fuzz_factory = self.script_factory
+        for name in sorted(set(SCRIPT_FUNCTION.values())):
+            self.swap(PyGUIProxy, name, "_qor_fuzz_event")
+        for name in ("CreateNewPos", "CreateNewRECT"):
+            self.swap(PyWndBaseClass, name, "_qor_fuzz_factory")
+
+    def swap(self, module, name, hook):
+        fn = getattr(module, name)
+        # The handler holds this very function object: only its code changes.
+        self.originals[name] = types.FunctionType(fn.func_code, fn.func_globals, name)
+        scope = {}
+        exec ("def %s(*args):\n    return %s(%r, args)\n" % (name, hook, name)) in scope
+        fn.func_code = scope[name].func_code
+
+    def restore(self):
+        for module in (PyGUIProxy, PyWndBaseClass):
+            for name, original in self.originals.items():
+                if hasattr(module, name) and name in module.__dict__:
+                    getattr(module, name).func_code = original.func_code
+        del PyGUIProxy._qor_fuzz_event
+        del PyWndBaseClass._qor_fuzz_factory
+
+    def script_event(self, name, args):
+        r = self.rng.random()
+        if r < 0.4:
+            return self.originals[name](*args)
+        if r < 0.55:
+            self.stats["raises"] += 1
+            raise RuntimeError("%s fails on purpose" % name)
+        if r < 0.65:
+            return self.rng.choice([None, "text", 2 ** 100, -2 ** 100, 2 ** 31, 1.5, self.shape()])
+        if r < 0.7 and args:
+            self.proxy(P.PyDeleteWnd, (args[0],))  # its own window
+            return None
+        if name == "OnChildMsg" and len(args) > 1:
+            self.senders.append(args[1])
+            if len(self.senders) > 16:
+                self.senders = self.senders[-8:]
+        self.nested(self.rng.randint(1, 3))
+        return self.rng.choice([None, 0, 1, self.shape()])
+
+    def script_factory(self, name, args):
+        r = self.rng.random()
+        if r < 0.7:
+            return self.originals[name]()
+        if r < 0.8:
+            raise RuntimeError("%s fails on purpose" % name)
+        if r < 0.85:
+            return self.rng.choice([None, 7, (), "text"])
+        self.nested(1)
+        return self.originals[name]()
+
+    # ---- epochs ----
+
+    def cleanup(self):
+        """Deletes what this epoch made: the state the next epoch starts from."""
+        for wid in list(self.adopted):
+            qorsim.unregister(wid)
+        for wid in list(self.live):
+            P.PyDeleteWnd(wid)
+            PyGUIProxy.RemoveWnd(wid)
+        for wid in list(self.hosts):
+            qorsim.unregister(wid)
+            qorsim.delete_window(wid)
+        for wid in PyGUIProxy.GetWndList().keys():
+            PyGUIProxy.RemoveWnd(wid)
+        self.reset_state()
+        qorsim.clear_log()
+        qorsim.clear_journal()
+        sys.exc_clear()
+        gc.collect()
+
+    def cycle(self):
+        # The entry points once more, as a host that restarts its scripts.
+        self.stats["cycles"] += 1
+        qorsim.finit()
+        qorsim.init()
+        qorsim.set_root(qorsim.root())
+
+    def run(self):
+        self.install()
+        baseline = None
+        drift = []
+        next_cleanup = self.epoch
+        try:
+            while self.stats["calls"] < self.budget and not self.faults:
+                self.step += 1
+                self.action()
+                if self.step % 2000 == 0:
+                    qorsim.clear_log()
+                if self.stats["calls"] >= next_cleanup:
+                    next_cleanup += self.epoch
+                    self.cleanup()
+                    if self.rng.random() < 0.3:
+                        self.cycle()
+                    if HAS_REFCOUNT:
+                        total = sys.gettotalrefcount()
+                        if baseline is None:
+                            baseline = total
+                        drift.append(total - baseline)
+        finally:
+            self.restore()
+        self.cleanup()
+        return drift
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(prog="fuzz_driver")
+    parser.add_argument("--seed", type=int, default=None)
+    parser.add_argument("--calls", type=int, default=200000)
+    parser.add_argument("--epoch", type=int, default=20000,
+                        help="calls between two clean-ups and reference counts")
+    parser.add_argument("--avoid-adopted-parents", action="store_true",
+                        help="never delete a window a script reached children through")
+    parser.add_argument("--trace", action="store_true", help="print every call")
+    opts = parser.parse_args(argv)
+    seed = opts.seed if opts.seed is not None else random.SystemRandom().randint(0, 2 ** 31)
+    say("fuzz seed %d calls %d" % (seed, opts.calls))
+
+    qorsim.echo_log(0)
+    sink = Sink()
+    saved = sys.stderr
+    sys.stderr = sink
+    try:
+        fuzzer = Fuzzer(seed, opts.calls, opts.epoch, opts.avoid_adopted_parents, opts.trace)
+        drift = fuzzer.run()
+    finally:
+        sys.stderr = saved
+    stats = fuzzer.stats
+    say("fuzz seed %d: %d steps, %d calls, %d events (%d refused by the host), %d creates, "
+        "%d deletes, %d nested, %d raising script functions, %d tracebacks, %d cycles"
+        % (seed, fuzzer.step, stats["calls"], stats["events"], stats["host_refused"],
+           stats["creates"], stats["deletes"], stats["nested"], stats["raises"],
+           sink.tracebacks, stats["cycles"]))
+    failed = list(fuzzer.faults)
+    if HAS_REFCOUNT:
+        say("fuzz seed %d: reference count after each epoch, against the first: %r"
+            % (seed, drift))
+        # A leak of one reference on a path taken once in a thousand calls
+        # grows by the epoch's calls / 1000 each epoch.
+        if len(drift) >= 2 and max(abs(d) for d in drift) > max(100, opts.epoch // 2000):
+            failed.append("reference count drifts: %r" % drift)
+    for text in failed:
+        say("FAULT seed %d: %s" % (seed, text))
+    say("fuzz: %d passed, %d failed" % (0 if failed else 1, 1 if failed else 0))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
