@@ -16,6 +16,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -153,10 +154,77 @@ void FetchPyErrorText(std::string& text);
 // clears the error.
 void ReportParseFailure(const RowText& text, const char* file, int line);
 
+// ---- the quick parse ----
+// PyArg_ParseTuple reads its format afresh at every call: a couple of hundred
+// instructions for one "i", as much as the rest of a call. The arguments
+// scripts pass nearly always (ints in range, strings without NUL, any
+// object for "O") are taken here directly, to the same values the parser
+// gives them; anything else (a long, a float, unicode, an object with
+// __int__, a value out of range, a wrong count) is left to PyArg_ParseTuple,
+// which then converts or fails exactly as it always has.
+inline bool QuickUnit(PyObject* o, int& out) {
+    if (!PyInt_Check(o)) return false;
+    const long v = PyInt_AS_LONG(o);
+    if (v < INT_MIN || v > INT_MAX) return false;
+    out = int(v);
+    return true;
+}
+inline bool QuickUnit(PyObject* o, unsigned int& out) {  // "I" keeps the low 32 bits
+    if (!PyInt_Check(o)) return false;
+    out = static_cast<unsigned int>(static_cast<unsigned long>(PyInt_AS_LONG(o)));
+    return true;
+}
+inline bool QuickUnit(PyObject* o, short& out) {
+    if (!PyInt_Check(o)) return false;
+    const long v = PyInt_AS_LONG(o);
+    if (v < SHRT_MIN || v > SHRT_MAX) return false;
+    out = short(v);
+    return true;
+}
+inline bool QuickUnit(PyObject* o, unsigned char& out) {
+    if (!PyInt_Check(o)) return false;
+    const long v = PyInt_AS_LONG(o);
+    if (v < 0 || v > UCHAR_MAX) return false;
+    out = static_cast<unsigned char>(v);
+    return true;
+}
+inline bool QuickUnit(PyObject*, float&) { return false; }
+inline bool QuickUnit(PyObject* o, const char*& out) {
+    if (!PyString_Check(o)) return false;
+    const char* s = PyString_AS_STRING(o);
+    if (Py_ssize_t(std::strlen(s)) != PyString_GET_SIZE(o)) return false;
+    out = s;
+    return true;
+}
+inline bool QuickUnit(PyObject* o, PyObject*& out) {
+    out = o;
+    return true;
+}
+inline bool QuickUnit(PyObject* o, Long32& out) {
+    if (!PyInt_Check(o)) return false;
+    out.v = PyInt_AS_LONG(o);
+    return true;
+}
+inline bool QuickPointerWide(PyObject* o, Py_ssize_t& out) {
+    if (!PyInt_Check(o)) return false;
+    out = Py_ssize_t(PyInt_AS_LONG(o));
+    return true;
+}
+inline bool QuickUnit(PyObject* o, NodeArg& out) { return QuickPointerWide(o, out.v); }
+inline bool QuickUnit(PyObject* o, AddrArg& out) { return QuickPointerWide(o, out.v); }
+
+template <class... A, size_t... I>
+bool QuickParse(PyObject* args, std::tuple<A...>& units, std::index_sequence<I...>) {
+    if (!PyTuple_Check(args) || PyTuple_GET_SIZE(args) != Py_ssize_t(sizeof...(A))) return false;
+    return (QuickUnit(PyTuple_GET_ITEM(args, I), std::get<I>(units)) && ...);
+}
+
 template <class... A, size_t... I>
 bool ParseUnits(PyObject* args, const char* format, std::tuple<A...>& units,
-                std::index_sequence<I...>) {
-    if (!PyArg_ParseTuple(args, format, Slot(std::get<I>(units))...)) return false;
+                std::index_sequence<I...> seq) {
+    if (!QuickParse(args, units, seq) &&
+        !PyArg_ParseTuple(args, format, Slot(std::get<I>(units))...))
+        return false;
     return (InRange(std::get<I>(units)) && ...);
 }
 template <class... A>
@@ -181,8 +249,10 @@ W* FindWnd(int wid) {
 }
 
 // A body may leave a Python error only when it could not build its answer.
+// The pending error read in place: PyErr_Occurred is a call into libpython
+// for one load, on every call.
 inline PyObject* Settled(PyObject* answer) {
-    if (answer && PyErr_Occurred()) PyErr_Clear();
+    if (answer && PyThreadState_GET()->curexc_type) PyErr_Clear();
     return answer;
 }
 

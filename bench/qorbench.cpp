@@ -4,10 +4,12 @@
 //
 //   limit   the same PyObject_CallFunction of the same script function
 //           (events), or a bare built-in with the same format that parses
-//           and answers a long (script calls);
-//   floor   the bare built-in plus the same GUI operation on a window it
-//           already holds and the same answer: all that is left of "lib"
-//           once the id lookup and the frame are taken away;
+//           it with PyArg_ParseTuple and answers a long (script calls);
+//   direct  the bare built-in again, reading its arguments straight from
+//           the tuple: the least any built-in can do with them;
+//   floor   direct plus the same GUI operation on a window it already
+//           holds and the same answer: all that is left of "lib" once the
+//           id lookup and the frame are taken away;
 //   ctypes  the same GUI operation through a ctypes shim, what a team
 //           might write instead.
 //
@@ -104,14 +106,66 @@ PyObject* LimitIUU(PyObject*, PyObject* args) {
     return PyLong_FromLong(0);
 }
 
+// The least a built-in can do to take its arguments: the tuple's items
+// type-checked and read in place, no format to interpret. Anything unusual
+// is refused; the measured calls never pass one.
+bool Take(PyObject* o, int& v) {
+    if (!PyInt_Check(o)) return false;
+    const long x = PyInt_AS_LONG(o);
+    v = int(x);
+    return x >= INT_MIN && x <= INT_MAX;
+}
+bool Take(PyObject* o, unsigned& v) {
+    if (!PyInt_Check(o)) return false;
+    v = unsigned(PyInt_AS_LONG(o));
+    return true;
+}
+bool Take(PyObject* o, const char*& v) {
+    if (!PyString_Check(o)) return false;
+    v = PyString_AS_STRING(o);
+    return Py_ssize_t(std::strlen(v)) == PyString_GET_SIZE(o);
+}
+template <class... T>
+bool Direct(PyObject* args, T&... out) {
+    Py_ssize_t k = 0;
+    if (PyTuple_Check(args) && PyTuple_GET_SIZE(args) == Py_ssize_t(sizeof...(T)) &&
+        (Take(PyTuple_GET_ITEM(args, k++), out) && ...))
+        return true;
+    PyErr_SetString(PyExc_TypeError, "qorbench: unexpected arguments");
+    return false;
+}
+
+PyObject* DirectI(PyObject*, PyObject* args) {
+    int wid;
+    if (!Direct(args, wid)) return nullptr;
+    return PyLong_FromLong(0);
+}
+PyObject* DirectIIIII(PyObject*, PyObject* args) {
+    int wid, l, t, r, b;
+    if (!Direct(args, wid, l, t, r, b)) return nullptr;
+    return PyLong_FromLong(0);
+}
+PyObject* DirectISIIII(PyObject*, PyObject* args) {
+    int wid, n1, n2, n3, n4;
+    const char* s;
+    if (!Direct(args, wid, s, n1, n2, n3, n4)) return nullptr;
+    return PyLong_FromLong(0);
+}
+PyObject* DirectIUU(PyObject*, PyObject* args) {
+    int wid;
+    unsigned x, y;
+    if (!Direct(args, wid, x, y)) return nullptr;
+    return PyLong_FromLong(0);
+}
+
 PyObject* FloorGetStyle(PyObject*, PyObject* args) {
     int wid;
-    if (!PyArg_ParseTuple(args, "i", &wid)) return nullptr;
+    if (!Direct(args, wid)) return nullptr;
     return PyLong_FromLong(int32_t(g_target->GetStyle()));
 }
 PyObject* FloorSetWindowRect(PyObject*, PyObject* args) {
     int wid, l, t, r, b;
-    if (!PyArg_ParseTuple(args, "iiiii", &wid, &l, &t, &r, &b)) return nullptr;
+    if (!Direct(args, wid, l, t, r, b)) return nullptr;
     g_target->SetWindowRect(tagRECT{l, t, r, b});
     return PyLong_FromLong(0);
 }
@@ -119,7 +173,7 @@ PyObject* FloorSetWindowRect(PyObject*, PyObject* args) {
 // longs through names interned once: the cheapest way to the same object.
 PyObject* FloorGetWindowRect(PyObject*, PyObject* args) {
     int wid;
-    if (!PyArg_ParseTuple(args, "i", &wid)) return nullptr;
+    if (!Direct(args, wid)) return nullptr;
     tagRECT rc{0, 0, 0, 0};
     g_target->GetWindowRect(rc);
     PyObject* obj = PyObject_CallObject(g_rectFactory, nullptr);
@@ -139,13 +193,13 @@ PyObject* FloorGetWindowRect(PyObject*, PyObject* args) {
 PyObject* FloorListBoxAddItem(PyObject*, PyObject* args) {
     int wid, n1, n2, n3, n4;
     const char* s;
-    if (!PyArg_ParseTuple(args, "isiiii", &wid, &s, &n1, &n2, &n3, &n4)) return nullptr;
+    if (!Direct(args, wid, s, n1, n2, n3, n4)) return nullptr;
     return PyLong_FromLong(g_targetBox->AddItem(std::string(s), n1, n2, n3, n4));
 }
 PyObject* FloorWndOnMouseMove(PyObject*, PyObject* args) {
     int wid;
     unsigned x, y;
-    if (!PyArg_ParseTuple(args, "iII", &wid, &x, &y)) return nullptr;
+    if (!Direct(args, wid, x, y)) return nullptr;
     g_target->OnMouseMove(x, y);
     Py_RETURN_NONE;
 }
@@ -167,6 +221,10 @@ PyMethodDef kLimitMethods[] = {
     {"limit_iiiii", LimitIIIII, METH_VARARGS, nullptr},
     {"limit_isiiii", LimitISIIII, METH_VARARGS, nullptr},
     {"limit_iII", LimitIUU, METH_VARARGS, nullptr},
+    {"direct_i", DirectI, METH_VARARGS, nullptr},
+    {"direct_iiiii", DirectIIIII, METH_VARARGS, nullptr},
+    {"direct_isiiii", DirectISIIII, METH_VARARGS, nullptr},
+    {"direct_iII", DirectIUU, METH_VARARGS, nullptr},
     {"floor_GetStyle", FloorGetStyle, METH_VARARGS, nullptr},
     {"floor_SetWindowRect", FloorSetWindowRect, METH_VARARGS, nullptr},
     {"floor_GetWindowRect", FloorGetWindowRect, METH_VARARGS, nullptr},
@@ -198,7 +256,7 @@ class _Rect(ctypes.Structure):
 # needs. Three ways to use the shim: bare (no argtypes: the quickest ctypes
 # has), typed (argtypes and restype declared, so that ctypes checks the
 # calls), wrapped (typed, behind Python functions that answer as the
-# library does, with a new rectangle for each PyGetWindowRect).
+# library does, with the scripts' own rectangle for PyGetWindowRect).
 _I, _U = ctypes.c_int, ctypes.c_uint
 _SIGS = {
     'qb_get_style': [_I],
@@ -221,9 +279,15 @@ def _w_GetStyle(wid, f=_typed.qb_get_style):
 def _w_SetWindowRect(wid, left, top, right, bottom, f=_typed.qb_set_window_rect):
     return f(wid, left, top, right, bottom)
 
-def _w_GetWindowRect(wid, f=_typed.qb_get_window_rect, R=_Rect):
-    rc = R()
-    f(wid, rc)
+# The library's answer is the scripts' own rectangle: so is this one's.
+from script.gameclient.gui.PyWndBaseClass import CreateNewRECT as _NewRect
+
+def _w_GetWindowRect(wid, f=_typed.qb_get_window_rect, R=_Rect, new=_NewRect):
+    c = R()
+    f(wid, c)
+    rc = new()
+    rc._left, rc._top = long(c.left), long(c.top)
+    rc._right, rc._bottom = long(c.right), long(c.bottom)
     return rc
 
 def _w_ListBoxAddItem(wid, text, n1, n2, n3, n4, f=_typed.qb_listbox_add_item):
@@ -238,26 +302,31 @@ _MOVE = (WID, 10, 20)
 ROWS = {
     'PyGetStyle': {
         'lib': (P.PyGetStyle, (WID,)), 'limit': (L.limit_i, (WID,)),
+        'direct': (L.direct_i, (WID,)),
         'floor': (L.floor_GetStyle, (WID,)), 'ctypes': (_bare.qb_get_style, (WID,)),
         'ctypes_typed': (_typed.qb_get_style, (WID,)), 'ctypes_wrapped': (_w_GetStyle, (WID,))},
     'PySetWindowRect': {
         'lib': (P.PySetWindowRect, _RECT), 'limit': (L.limit_iiiii, _RECT),
+        'direct': (L.direct_iiiii, _RECT),
         'floor': (L.floor_SetWindowRect, _RECT), 'ctypes': (_bare.qb_set_window_rect, _RECT),
         'ctypes_typed': (_typed.qb_set_window_rect, _RECT),
         'ctypes_wrapped': (_w_SetWindowRect, _RECT)},
     'PyGetWindowRect': {
         'lib': (P.PyGetWindowRect, (WID,)), 'limit': (L.limit_i, (WID,)),
+        'direct': (L.direct_i, (WID,)),
         'floor': (L.floor_GetWindowRect, (WID,)),
         'ctypes': (_bare.qb_get_window_rect, (WID, _rcref)),
         'ctypes_typed': (_typed.qb_get_window_rect, (WID, _rc)),
         'ctypes_wrapped': (_w_GetWindowRect, (WID,))},
     'PyQorListBoxAddItem': {
         'lib': (P.PyQorListBoxAddItem, _ITEM), 'limit': (L.limit_isiiii, _ITEM),
+        'direct': (L.direct_isiiii, _ITEM),
         'floor': (L.floor_ListBoxAddItem, _ITEM), 'ctypes': (_bare.qb_listbox_add_item, _ITEM),
         'ctypes_typed': (_typed.qb_listbox_add_item, _ITEM),
         'ctypes_wrapped': (_w_ListBoxAddItem, _ITEM)},
     'PyWndOnMouseMove': {
         'lib': (P.PyWndOnMouseMove, _MOVE), 'limit': (L.limit_iII, _MOVE),
+        'direct': (L.direct_iII, _MOVE),
         'floor': (L.floor_WndOnMouseMove, _MOVE), 'ctypes': (_bare.qb_wnd_on_mouse_move, _MOVE),
         'ctypes_typed': (_typed.qb_wnd_on_mouse_move, _MOVE),
         'ctypes_wrapped': (_w_WndOnMouseMove, _MOVE)},
@@ -620,7 +689,7 @@ void BM_Startup(benchmark::State& state, bool freshImport) {
 
 const char* const kApiRows[] = {"PyGetStyle", "PySetWindowRect", "PyGetWindowRect",
                                 "PyQorListBoxAddItem", "PyWndOnMouseMove"};
-const char* const kVariants[] = {"lib",    "limit",        "floor",
+const char* const kVariants[] = {"lib",    "limit",        "direct",        "floor",
                                  "ctypes", "ctypes_typed", "ctypes_wrapped"};
 const int kSizes[] = {10, 1000, 100000};
 

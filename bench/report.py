@@ -83,7 +83,7 @@ def main(argv):
     instr = load_instr(argv[2] if len(argv) > 2 else None)
     ins = lambda k: instr.get(k, (None, None))[0]
 
-    print("Machine: %s CPUs at %s MHz, load average %s; %s build of the benchmark library."
+    print("Machine: %s CPUs at %s MHz, load average %s (Google Benchmark itself: %s build)."
           % (context.get("num_cpus", "?"), context.get("mhz_per_cpu", "?"),
              ", ".join("%.2f" % x for x in context.get("load_avg", [])) or "?",
              context.get("library_build_type", "?")))
@@ -112,22 +112,27 @@ def main(argv):
     for row in ROWS:
         k = lambda v: "api.%s.%s" % (row, v)
         lib, lim, flo = t.get(k("lib")), t.get(k("limit")), t.get(k("floor"))
+        direct = t.get(k("direct"))
         r = ratio(lib, lim)
         net = ratio(lib - empty, lim - empty) if None not in (lib, lim, empty) else None
-        rows.append([row, fmt(lib), fmt(lim), fmt(flo), fmt(r, 3), verdict(r, 1.15), fmt(net, 3),
-                     fmt(ratio(lib, flo), 3), fmt(news.get(k("lib")), 2)])
+        rows.append([row, fmt(lib), fmt(lim), fmt(direct), fmt(flo), fmt(r, 3), verdict(r, 1.15),
+                     fmt(net, 3), fmt(ratio(lib, direct), 3), fmt(ratio(lib, flo), 3),
+                     fmt(news.get(k("lib")), 2)])
         bare, typed, wrapped = t.get(k("ctypes")), t.get(k("ctypes_typed")), t.get(k("ctypes_wrapped"))
         rt = ratio(typed, lib)
         crows.append([row, fmt(bare), fmt(typed), fmt(wrapped), fmt(ratio(bare, lib), 2),
                       fmt(rt, 2), verdict(rt, 3.0, False), fmt(ratio(wrapped, lib), 2),
                       fmt(ratio(bare, lim), 2)])
         il, im, ifl = ins(k("lib")), ins(k("limit")), ins(k("floor"))
-        ib, it = ins(k("ctypes")), ins(k("ctypes_typed"))
-        irows.append([row, fmt(il, 0), fmt(im, 0), fmt(ifl, 0), fmt(ib, 0), fmt(it, 0),
-                      fmt(ratio(il, im), 3), fmt(ratio(il, ifl), 3), fmt(ratio(ib, il), 2),
-                      fmt(ratio(it, il), 2)])
-    table(["function", "lib", "limit", "floor", "lib/limit (<= 1.15)", "", "net lib/limit",
-           "lib/floor", "C++ new/call"], rows)
+        idr, ib, it = ins(k("direct")), ins(k("ctypes")), ins(k("ctypes_typed"))
+        irows.append([row, fmt(il, 0), fmt(im, 0), fmt(idr, 0), fmt(ifl, 0), fmt(ib, 0),
+                      fmt(it, 0), fmt(ratio(il, im), 3), fmt(ratio(il, idr), 3),
+                      fmt(ratio(il, ifl), 3), fmt(ratio(ib, il), 2), fmt(ratio(it, il), 2)])
+    print("limit parses with PyArg_ParseTuple; direct reads the tuple in place (the least a"
+          " built-in can do); floor is direct plus the same GUI operation and answer.")
+    print()
+    table(["function", "lib", "limit", "direct", "floor", "lib/limit (<= 1.15)", "",
+           "net lib/limit", "lib/direct", "lib/floor", "C++ new/call"], rows)
     print("Against ctypes (ns per call): bare = no argtypes, typed = argtypes and restype"
           " declared, wrapped = typed behind a Python function answering as the library does.")
     print()
@@ -135,8 +140,8 @@ def main(argv):
            "wrapped/lib", "bare/limit"], crows)
     print("Instructions per call (callgrind):")
     print()
-    table(["function", "lib", "limit", "floor", "ctypes bare", "ctypes typed", "lib/limit",
-           "lib/floor", "bare/lib", "typed/lib"], irows)
+    table(["function", "lib", "limit", "direct", "floor", "ctypes bare", "ctypes typed",
+           "lib/limit", "lib/direct", "lib/floor", "bare/lib", "typed/lib"], irows)
     ev = t.get("api.PySetWindowRect.lib_with_event")
     print("PySetWindowRect on a window made by PyNewWnd (the GUI raises OnSetWindowRect into the"
           " scripts from inside the call): %s ns." % fmt(ev))

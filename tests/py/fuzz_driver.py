@@ -41,6 +41,11 @@ CHILD_NAMES = ["label", "box", "inner", "panel", "row", "icon", "caption", "HScr
                "VScrollBar", "nobody"]
 ADOPTING = set(["PyGetDlgChild", "PyGetResWnd", "PyGetHScrollBar", "PyGetVScrollBar",
                 "PyQorListCtrl2GetSubItem"])
+# Calls that may make the GUI delete or destroy windows under their first one.
+TEARING = set(["PyDeleteWnd", "PyDestoryWnd", "PyCreateWndResFile", "PyReCreateRes",
+               "PyCreateWnd", "PyCopyFromWnd", "PyGetChildForWnd", "PyQorListCtrl2DeleteAllItem",
+               "PyQorListCtrl2DeleteAllItemAndWidth", "PyQorListCtrl2DeleteItem",
+               "PyQorListCtrl2ResetItem"])
 
 EDGE_INTS = [0, 1, -1, 2, 7, 255, 256, -128, -129, 32767, 32768, -32768, -32769,
              2 ** 31 - 1, 2 ** 31, -2 ** 31, -2 ** 31 - 1, 2 ** 32 - 1, 2 ** 32, 2 ** 63 - 1,
@@ -112,6 +117,20 @@ class Shape(object):
         return fuzzer.rng.choice([1, -1, 2 ** 40, "text"])
 
 
+class CheckedProxy(types.ModuleType):
+    """PyWindowProxy as the scripts see it while fuzzing: each function goes
+    through Fuzzer.proxy."""
+
+    def __init__(self, fuzzer):
+        types.ModuleType.__init__(self, "PyWindowProxy")
+        self._fuzzer = fuzzer
+
+    def __getattr__(self, name):
+        fn = getattr(P, name)
+        fuzzer = self.__dict__["_fuzzer"]
+        return lambda *args: fuzzer.proxy(fn, args)
+
+
 def short(value):
     text = repr(value)
     return text if len(text) < 160 else text[:150] + "...(%d)" % len(text)
@@ -131,7 +150,7 @@ class Fuzzer(object):
         self.avoid_adopted_parents = avoid_adopted_parents
         self.trace = trace
         self.stats = dict(calls=0, events=0, creates=0, deletes=0, cycles=0, host_refused=0,
-                          nested=0, raises=0)
+                          nested=0, raises=0, avoided=0)
         self.faults = []
         self.depth = 0
         self.step = 0
@@ -248,8 +267,21 @@ class Fuzzer(object):
 
     # ---- calls ----
 
+    def risky(self, name, args):
+        """With --avoid-adopted-parents: a call that may take down a window
+        scripts reached children through, or such a child itself."""
+        if not self.avoid_adopted_parents or name not in TEARING or not args:
+            return False
+        first = args[0]
+        if not isinstance(first, (int, long)) or isinstance(first, bool):
+            return False
+        return first in self.adopted or first in self.adopted.values()
+
     def proxy(self, fn, args):
         """One PyWindowProxy call: it must answer, not raise, and leave no error."""
+        if self.risky(fn.__name__, args):
+            self.stats["avoided"] += 1
+            return None
         self.stats["calls"] += 1
         if self.trace:
             self.show("%s%s" % (fn.__name__, short(args)))
@@ -312,7 +344,6 @@ class Fuzzer(object):
             # then reach the base class's default handling.
             wnd = PyWndBaseClass.PyWndBase.new(self.rng.choice(CLASSES))
             if wnd is not None:
-                self.stats["calls"] += 1
                 self.live.append(wnd._Wid)
             return
         if r < 0.22:
@@ -332,8 +363,6 @@ class Fuzzer(object):
             wid = self.rng.choice(self.live)
         else:
             wid = self.any_wid()
-        if self.avoid_adopted_parents and wid in self.adopted.values():
-            return
         self.proxy(P.PyDeleteWnd, (wid,))
         PyGUIProxy.RemoveWnd(wid)
 
@@ -395,6 +424,9 @@ class Fuzzer(object):
     # ---- script code the library calls ----
 
     def install(self):
+        # The scripts' own calls (PyWndBaseClass imports the module at each
+        # call) go through the same checks as the fuzzer's.
+        sys.modules["PyWindowProxy"] = CheckedProxy(self)
         PyGUIProxy._qor_fuzz_event = self.script_event
         PyWndBaseClass._qor_fuzz_factory = self.script_factory
         for name in sorted(set(SCRIPT_FUNCTION.values())):
@@ -411,6 +443,7 @@ class Fuzzer(object):
         fn.func_code = scope[name].func_code
 
     def restore(self):
+        sys.modules["PyWindowProxy"] = P
         for module in (PyGUIProxy, PyWndBaseClass):
             for name, original in self.originals.items():
                 if hasattr(module, name) and name in module.__dict__:
@@ -509,7 +542,8 @@ def main(argv):
     parser.add_argument("--epoch", type=int, default=20000,
                         help="calls between two clean-ups and reference counts")
     parser.add_argument("--avoid-adopted-parents", action="store_true",
-                        help="never delete a window a script reached children through")
+                        help="never make the GUI take down a window scripts reached "
+                             "children through, nor such a child")
     parser.add_argument("--trace", action="store_true", help="print every call")
     opts = parser.parse_args(argv)
     seed = opts.seed if opts.seed is not None else random.SystemRandom().randint(0, 2 ** 31)
@@ -526,10 +560,11 @@ def main(argv):
         sys.stderr = saved
     stats = fuzzer.stats
     say("fuzz seed %d: %d steps, %d calls, %d events (%d refused by the host), %d creates, "
-        "%d deletes, %d nested, %d raising script functions, %d tracebacks, %d cycles"
+        "%d deletes, %d nested, %d raising script functions, %d tracebacks, %d cycles, "
+        "%d calls avoided"
         % (seed, fuzzer.step, stats["calls"], stats["events"], stats["host_refused"],
            stats["creates"], stats["deletes"], stats["nested"], stats["raises"],
-           sink.tracebacks, stats["cycles"]))
+           sink.tracebacks, stats["cycles"], stats["avoided"]))
     failed = list(fuzzer.faults)
     if HAS_REFCOUNT:
         say("fuzz seed %d: reference count after each epoch, against the first: %r"

@@ -675,9 +675,9 @@ class Relay(object):
     def __init__(self):
         self.saved = {}
 
-    def install(self, behaviour):
+    def install(self, behaviour, names=BOUND_NAMES):
         PyGUIProxy._qor_surface_behaviour = behaviour
-        for name in BOUND_NAMES:
+        for name in names:
             fn = getattr(PyGUIProxy, name)
             self.saved.setdefault(name, fn.func_code)
             scope = {}
@@ -809,6 +809,121 @@ class EventPaths(SurfaceCase):
             self.assertNoPendingError()
             self.assertEqual(got, want, "%s under %s" % (op, behaviour))
             self.relay.restore()
+
+
+# ---- script code that deletes a window in the middle of a call ----
+
+class _DeletingGetter(Shape):
+    """A position and rectangle whose one attribute, when read, deletes a window."""
+
+    def __init__(self, attr, wid):
+        Shape.__init__(self)
+        delattr(self, attr)
+        self.__dict__["_deleting"] = (attr, wid)
+
+    def __getattr__(self, name):
+        attr, wid = self.__dict__["_deleting"]
+        if name != attr:
+            raise AttributeError(name)
+        P.PyDeleteWnd(wid)
+        return 1
+
+
+def _deleting_factory():
+    # Runs as PyWndBaseClass.CreateNewRECT: its names are that module's.
+    import PyWindowProxy
+    PyWindowProxy.PyDeleteWnd(_qor_surface_victim)
+    return PyRect(1, 2, 3, 4)
+
+
+class ScriptCodeInsideACall(SurfaceCase):
+    """An attribute getter, a factory or an event function runs inside a
+    call and deletes the call's window: the call must not touch it again,
+    and its id must not outlive it."""
+
+    def setUp(self):
+        super(ScriptCodeInsideACall, self).setUp()
+        self.relay = Relay()
+        self.saved_rect = PyWndBaseClass.CreateNewRECT.func_code
+
+    def tearDown(self):
+        PyWndBaseClass.CreateNewRECT.func_code = self.saved_rect
+        if hasattr(PyWndBaseClass, "_qor_surface_victim"):
+            del PyWndBaseClass._qor_surface_victim
+        self.relay.restore()
+        super(ScriptCodeInsideACall, self).tearDown()
+
+    def drag_deleted_by_a_getter(self):
+        wid = P.PyNewWnd("CQorWnd")
+        answer = P.PyWndOnDrag(wid, _DeletingGetter("_x", wid), Shape())
+        return answer, [wid]
+
+    def rect_deleted_by_a_getter(self, cls, fn):
+        wid = P.PyNewWnd(cls)
+        return fn(wid, _DeletingGetter("_bottom", wid)), [wid]
+
+    def fill_area_deleted_by_the_factory(self):
+        wid = P.PyNewWnd("CQorProgress")
+        P.PyProgressSetFillArea(wid, Shape())
+        PyWndBaseClass._qor_surface_victim = wid
+        PyWndBaseClass.CreateNewRECT.func_code = _deleting_factory.func_code
+        try:
+            rect = P.PyProgressGetFillArea(wid)
+        finally:
+            PyWndBaseClass.CreateNewRECT.func_code = self.saved_rect
+        # The area read before the factory ran: left, right, top, bottom.
+        return (rect._left, rect._right, rect._top, rect._bottom), [wid]
+
+    def child_deleted_while_bound(self):
+        # The named window the bind replaces tells its script of its end,
+        # and the script deletes the window being bound in its place.
+        parent = P.PyNewWnd("CQorWnd")
+        P.PyCreateWndResFile(parent, "small.json", 0)
+        P.PyGetDlgChild(parent, "label")  # the label now carries the handler
+        child = P.PyNewWnd("CQorWnd")
+        self.relay.install(lambda wid, values: P.PyDeleteWnd(child), ["OnPreDestroy"])
+        try:
+            answer = P.PyGetChildForWnd(parent, child, "label")
+        finally:
+            self.relay.restore()
+        P.PyDeleteWnd(parent)
+        return answer, [child]
+
+    def bar_deleted_with_its_window_by_a_nested_call(self):
+        # The scroll bar's child message climbs to its window, whose script
+        # deletes that window, and the bar with it, inside the call on the bar.
+        parent = P.PyNewWnd("CQorWnd")
+        bar = P.PyGetVScrollBar(parent)
+        self.relay.install(_delete_own_window, ["OnChildMsg"])
+        try:
+            answer = P.PyWndOnChildmsg(bar, 0, 1, 2, 3)
+        finally:
+            self.relay.restore()
+        return answer, [bar, parent]
+
+    def test_each_case_leaves_no_stale_id_and_no_reference(self):
+        cases = [
+            ("PyWndOnDrag, a getter deletes the window", self.drag_deleted_by_a_getter, None),
+            ("PyQorListBoxSetClient, a getter deletes the list box",
+             lambda: self.rect_deleted_by_a_getter("CQorListBox", P.PyQorListBoxSetClient), -18L),
+            ("PyProgressSetFillArea, a getter deletes the bar",
+             lambda: self.rect_deleted_by_a_getter("CQorProgress", P.PyProgressSetFillArea), -18L),
+            ("PyProgressGetFillArea, the factory deletes the bar",
+             self.fill_area_deleted_by_the_factory, (1L, 30L, 2L, 40L)),
+            ("PyGetChildForWnd, the bound child is deleted", self.child_deleted_while_bound, 1L),
+            ("PyWndOnChildmsg, the bar goes with its window",
+             self.bar_deleted_with_its_window_by_a_nested_call, None),
+        ]
+        for label, case, want in cases:
+            def run():
+                answer, gone = case()
+                assert answer == want, "answered %r, not %r" % (answer, want)
+                for wid in gone:
+                    assert not qorsim.lookup(wid), "id %d outlives its window" % wid
+                    assert P.PySetStyle(wid, 1) == -17L
+                return answer
+            self.path(label, "deleted inside", run)
+        self.finish()
 
 
 # ---- the entry points ----

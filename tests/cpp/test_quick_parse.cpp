@@ -1,0 +1,165 @@
+// The frame reads common arguments straight from the tuple and leaves the
+// rest to PyArg_ParseTuple. Whatever a script passes, the outcome must be
+// the parser's own: the same values, or the same error type and text.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "PyApiFrame.h"
+#include "qortest.h"
+
+namespace {
+
+using qorapi::AddrArg;
+using qorapi::Long32;
+using qorapi::NodeArg;
+
+// What one parse left: success, the units it wrote, the error it raised.
+template <class... A>
+struct Outcome {
+    bool ok = false;
+    std::tuple<A...> units{};
+    std::string error;  // "<type>: <text>", or empty
+};
+
+std::string TakeError() {
+    if (!PyErr_Occurred()) return "";
+    PyObject *type, *value, *tb;
+    PyErr_Fetch(&type, &value, &tb);
+    PyErr_NormalizeException(&type, &value, &tb);
+    PyObject* name = PyObject_GetAttrString(type, "__name__");
+    PyObject* text = value ? PyObject_Str(value) : nullptr;
+    std::string out = std::string(name ? PyString_AsString(name) : "?") + ": " +
+                      (text ? PyString_AsString(text) : "");
+    Py_XDECREF(name);
+    Py_XDECREF(text);
+    Py_XDECREF(type);
+    Py_XDECREF(value);
+    Py_XDECREF(tb);
+    PyErr_Clear();
+    return out;
+}
+
+// The parse as it was before the quick path: the parser alone, then the range checks.
+template <class... A, size_t... I>
+bool ParserOnly(PyObject* args, const char* format, std::tuple<A...>& units,
+                std::index_sequence<I...>) {
+    if (!PyArg_ParseTuple(args, format, qorapi::Slot(std::get<I>(units))...)) return false;
+    return (qorapi::InRange(std::get<I>(units)) && ...);
+}
+
+template <class T>
+bool Same(const T& a, const T& b) {
+    return a == b;
+}
+bool Same(const Long32& a, const Long32& b) {
+    return a.v == b.v;
+}
+bool Same(const NodeArg& a, const NodeArg& b) {
+    return a.v == b.v;
+}
+bool Same(const AddrArg& a, const AddrArg& b) {
+    return a.v == b.v;
+}
+bool Same(float a, float b) {
+    return a == b || (a != a && b != b);
+}
+
+template <class... A, size_t... I>
+bool SameUnits(const std::tuple<A...>& a, const std::tuple<A...>& b, std::index_sequence<I...>) {
+    return (Same(std::get<I>(a), std::get<I>(b)) && ...);
+}
+
+// Parses the tuple of `argsExpr` both ways and compares what each left.
+template <class... A>
+void ExpectSameAsParser(const char* format, const std::string& argsExpr) {
+    PyObject* main = PyModule_GetDict(PyImport_AddModule("__main__"));
+    PyObject* args = PyRun_String(argsExpr.c_str(), Py_eval_input, main, main);
+    ASSERT_NE(args, nullptr) << argsExpr;
+    Outcome<A...> framed, parser;
+    framed.ok = qorapi::ParseUnits(args, format, framed.units);
+    framed.error = TakeError();
+    parser.ok = ParserOnly(args, format, parser.units, std::index_sequence_for<A...>{});
+    parser.error = TakeError();
+    EXPECT_EQ(framed.ok, parser.ok) << format << " " << argsExpr;
+    EXPECT_EQ(framed.error, parser.error) << format << " " << argsExpr;
+    if (framed.ok && parser.ok) {
+        EXPECT_TRUE(SameUnits(framed.units, parser.units, std::index_sequence_for<A...>{}))
+            << format << " " << argsExpr;
+    }
+    Py_DECREF(args);
+}
+
+class QuickParse : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        qortest::StartPython();
+        qortest::RunPy(
+            "class IntSub(int): pass\n"
+            "class StrSub(str): pass\n"
+            "class Intish(object):\n"
+            "    def __int__(self): return 7\n"
+            "class BadInt(object):\n"
+            "    def __int__(self): raise ValueError('no int today')\n"
+            "obj = object()\n");
+    }
+};
+
+TEST_F(QuickParse, IntUnitsTakeWhatTheParserTakes) {
+    const char* const kArgs[] = {
+        "(0,)",    "(-1,)",        "(2**31 - 1,)", "(-2**31,)", "(2**31,)", "(-2**31 - 1,)",
+        "(True,)", "(IntSub(5),)", "(5L,)",        "(2**40,)",  "(3.7,)",   "('1',)",
+        "(None,)", "(Intish(),)",  "(BadInt(),)",  "()",        "(1, 2)",   "(2**63 - 1,)"};
+    for (const char* a : kArgs) {
+        ExpectSameAsParser<int>("i", a);
+        ExpectSameAsParser<unsigned int>("I", a);
+        ExpectSameAsParser<short>("h", a);
+        ExpectSameAsParser<unsigned char>("b", a);
+        ExpectSameAsParser<Long32>("l", a);
+        ExpectSameAsParser<NodeArg>("n", a);
+        ExpectSameAsParser<AddrArg>("n", a);
+    }
+    // The edges of the narrow units.
+    for (const char* a : {"(32767,)", "(32768,)", "(-32768,)", "(-32769,)", "(255,)", "(256,)",
+                          "(2**32,)", "(2**32 + 5,)", "(-2**32 - 1,)"}) {
+        ExpectSameAsParser<short>("h", a);
+        ExpectSameAsParser<unsigned char>("b", a);
+        ExpectSameAsParser<unsigned int>("I", a);
+        ExpectSameAsParser<Long32>("l", a);
+    }
+}
+
+TEST_F(QuickParse, TextObjectAndFloatUnits) {
+    const char* const kArgs[] = {"('abc',)",  "('',)",       "('a\\0b',)", "(StrSub('q'),)",
+                                 "(u'abc',)", "(u'\\xe9',)", "(5,)",       "(None,)",
+                                 "(obj,)",    "(1.5,)",      "(2,)",       "()"};
+    for (const char* a : kArgs) {
+        ExpectSameAsParser<const char*>("s", a);
+        ExpectSameAsParser<PyObject*>("O", a);
+        ExpectSameAsParser<float>("f", a);
+    }
+}
+
+// A row's whole tuple: one unit the quick path cannot take sends the whole
+// tuple to the parser, which then reports the first bad unit as it always did.
+TEST_F(QuickParse, MixedTuplesAsRowsSeeThem) {
+    const char* const kArgs[] = {"(1, 'item', 1, 2, 3, 4)",  "(1, 'item', 1, 2, 3, 4L)",
+                                 "(1, u'item', 1, 2, 3, 4)", "(1, 'it\\0em', 1, 2, 3, 4)",
+                                 "(1, 'item', 1, 2, 3)",     "(1, 'item', 1, 2, 3, 2**31)",
+                                 "(1L, 5, 1, 2, 3, 4)",      "(1, 'item', 1, 2, 3, 4, 5)"};
+    for (const char* a : kArgs)
+        ExpectSameAsParser<int, const char*, int, int, int, int>("isiiii", a);
+    for (const char* a : {"(7, 10, 20)", "(7, -1, 2**32 + 1)", "(7, 10, 20.0)", "(7, 10)"})
+        ExpectSameAsParser<int, unsigned int, unsigned int>("iII", a);
+    for (const char* a : {"(3, 0)", "(3, 140000000000000)", "(3, 2**64)", "(3, -1)"})
+        ExpectSameAsParser<int, NodeArg>("in", a);
+    for (const char* a :
+         {"(1, 1, 0, 1, 65, -1, 0)", "(1, 1, 0, 1, 256, -1, 0)", "(1, 1, 0, 1, 65, 40000, 0)"})
+        ExpectSameAsParser<int, unsigned char, unsigned char, unsigned char, unsigned char, short,
+                           unsigned char>("ibbbbhb", a);
+}
+
+}  // namespace
