@@ -3,6 +3,7 @@
 #include <climits>
 #include <iostream>
 #include <tuple>
+#include <type_traits>
 
 #include "FatalCheck.h"
 #include "PyWndRegistry.h"
@@ -120,12 +121,51 @@ void LogWith(unsigned char level, const char* format, const std::tuple<L...>& ar
     std::apply([&](auto... a) { QorCommon::QorLog(level, format, a...); }, args);
 }
 
+// The argument tuple of an all-"i" format, built directly: what
+// Py_BuildValue makes of such a format (an int each, one tuple), without
+// reading the format at every mouse move. Called as PyObject_CallFunction
+// calls, so the script sees no difference.
+bool AllInts(const char* format, size_t count) {
+    for (size_t k = 0; k < count; ++k)
+        if (format[k] != 'i') return false;
+    return format[count] == '\0';
+}
+
+template <size_t N>
+PyObject* CallWithInts(PyObject* fn, const int (&values)[N]) {
+    PyObject* args = PyTuple_New(Py_ssize_t(N));
+    if (!args) return nullptr;
+    for (size_t k = 0; k < N; ++k) {
+        PyObject* item = PyInt_FromLong(values[k]);
+        if (!item) {
+            Py_DECREF(args);
+            return nullptr;
+        }
+        PyTuple_SET_ITEM(args, Py_ssize_t(k), item);
+    }
+    PyObject* r = PyObject_Call(fn, args, nullptr);
+    Py_DECREF(args);
+    return r;
+}
+
+template <class... V>
+PyObject* CallScript(PyObject* fn, const char* format, int wid, V... values) {
+    if constexpr ((std::is_same_v<V, int> && ...)) {
+        if (AllInts(format, 1 + sizeof...(V))) {
+            const int all[] = {wid, values...};
+            return CallWithInts(fn, all);
+        }
+    }
+    return PyObject_CallFunction(fn, const_cast<char*>(format), wid, Pass(values)...);
+}
+
 // One event: test the window, call its script function, report failures.
 // Always inlined: called out of line, the frame costs an event more than the
 // registry lookup does (mouse moves arrive by the hundred a second).
 template <class... L, class... V>
-[[gnu::always_inline]] inline ScriptResult Fire(const EventText& text, const std::tuple<L...>& logArgs, PyObject* fn,
-                  const char* format, int wid, V... values) {
+[[gnu::always_inline]] inline ScriptResult Fire(const EventText& text,
+                                                const std::tuple<L...>& logArgs, PyObject* fn,
+                                                const char* format, int wid, V... values) {
     ScriptResult res;
     if (!PyWndRegistry::Instance()->HasWnd(wid)) {
         LogWith(text.notFoundLevel, text.notFound, logArgs);
@@ -133,7 +173,7 @@ template <class... L, class... V>
     }
     res.found = true;
     if (fn) {
-        res.r = PyObject_CallFunction(fn, const_cast<char*>(format), wid, Pass(values)...);
+        res.r = CallScript(fn, format, wid, values...);
     } else {
         // What the call of a null function raises, without building its arguments.
         PyErr_SetString(PyExc_SystemError, "null argument to internal routine");
@@ -148,8 +188,8 @@ template <class... L, class... V>
 
 // The common pattern: both messages carry only the window id.
 template <class... V>
-[[gnu::always_inline]] inline ScriptResult FireCommon(const EventText& text, PyObject* fn, const char* format, int wid,
-                        V... values) {
+[[gnu::always_inline]] inline ScriptResult FireCommon(const EventText& text, PyObject* fn,
+                                                      const char* format, int wid, V... values) {
     return Fire(text, std::make_tuple(wid), fn, format, wid, values...);
 }
 

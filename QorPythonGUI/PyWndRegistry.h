@@ -10,7 +10,7 @@
 class CQorWnd;
 
 struct ProxyWndEntry {
-    CQorWnd* wnd;
+    CQorWnd* wnd;        // fixed while the entry is registered: lookups keep a copy
     bool ownedByScript;  // made by PyNewWnd: PyDeleteWnd frees it
 };
 
@@ -25,12 +25,13 @@ public:
 
     // Takes the entry in any case: stores it under a new id, frees it otherwise.
     bool AddWnd(int wid, ProxyWndEntry* entry);
-    CQorWnd* GetWnd(int wid) const {
-        const ProxyWndEntry* entry = Find(wid);
-        return entry ? entry->wnd : nullptr;
+    CQorWnd* GetWnd(int wid) const { return Find(wid).wnd; }
+    // Only the removal paths ask for the entry itself: the ordered map serves them.
+    ProxyWndEntry* GetEntry(int wid) const {
+        auto it = m_entries.find(wid);
+        return it == m_entries.end() ? nullptr : it->second;
     }
-    ProxyWndEntry* GetEntry(int wid) const { return Find(wid); }
-    bool HasWnd(int wid) const { return Find(wid) != nullptr; }
+    bool HasWnd(int wid) const { return Find(wid).used; }
     // Takes the id out; the caller fetched the entry before and frees it.
     void RemoveWnd(int wid);
     size_t Count() const { return m_entries.size(); }
@@ -45,24 +46,24 @@ private:
     static PyWndRegistry* Create();
 
     // Every script call and every event looks an id up. The ordered map owns
-    // the entries; this open-addressed table over the same entries answers a
-    // lookup with one probe where the map walks a path of nodes spread over
-    // the heap, a cache miss a level once windows are many. Linear probing,
-    // at most half full, so a free slot always ends a search.
+    // the entries; this open-addressed table of ids and their windows answers
+    // a lookup with one probe, where the map walks a path of nodes spread
+    // over the heap and then reads the entry, a cache miss a step once
+    // windows are many. Linear probing, at most half full, so a free slot
+    // always ends a search; a free slot reads as no window.
     struct Slot {
         int wid;
-        ProxyWndEntry* entry;  // null: a free slot
+        bool used;
+        CQorWnd* wnd;
     };
-    size_t Home(int wid) const {
-        return size_t(uint32_t(uint32_t(wid) * 2654435769u) >> m_shift);
-    }
-    ProxyWndEntry* Find(int wid) const {
+    size_t Home(int wid) const { return size_t(uint32_t(uint32_t(wid) * 2654435769u) >> m_shift); }
+    const Slot& Find(int wid) const {
         for (size_t i = Home(wid);; i = (i + 1) & m_mask) {
             const Slot& s = m_slots[i];
-            if (!s.entry || s.wid == wid) return s.entry;
+            if (!s.used || s.wid == wid) return s;
         }
     }
-    void IndexInsert(int wid, ProxyWndEntry* entry);
+    void IndexInsert(int wid, CQorWnd* wnd);
     void IndexErase(int wid);
     void IndexRebuild(unsigned bits);
 

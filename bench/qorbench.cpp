@@ -24,10 +24,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -46,7 +48,9 @@ constexpr int kListBoxChunk = 1000;       // items added before the box is empti
 
 // ---- Python helpers ----
 
-PyObject* MainDict() { return PyModule_GetDict(PyImport_AddModule("__main__")); }
+PyObject* MainDict() {
+    return PyModule_GetDict(PyImport_AddModule("__main__"));
+}
 
 void Die(const char* what) {
     if (PyErr_Occurred()) PyErr_Print();
@@ -78,7 +82,7 @@ void SetMainInt(const char* name, long v) {
 // ---- the limit module: bare built-ins with the formats of the measured
 // functions, and the floors that add the GUI operation and the answer ----
 
-CQorWnd* g_target = nullptr;        // the floors' window
+CQorWnd* g_target = nullptr;         // the floors' window
 CQorListBox* g_targetBox = nullptr;  // the floors' list box
 PyObject* g_rectFactory = nullptr;   // borrowed: CreateNewRECT of the scripts
 PyObject* g_rectNames[4] = {};       // interned "_left", "_top", "_right", "_bottom"
@@ -203,6 +207,14 @@ PyObject* FloorWndOnMouseMove(PyObject*, PyObject* args) {
     g_target->OnMouseMove(x, y);
     Py_RETURN_NONE;
 }
+// The windows a spread loop visits, by position: the floor's way to them.
+std::vector<CQorWnd*> g_spreadWnds;
+PyObject* FloorGetStyleAt(PyObject*, PyObject* args) {
+    int k;
+    if (!Direct(args, k)) return nullptr;
+    return PyLong_FromLong(int32_t(g_spreadWnds[size_t(k)]->GetStyle()));
+}
+
 // What a tree walk must make at least: a list of n longs, appended one by one.
 PyObject* FloorNodeList(PyObject*, PyObject* args) {
     int n;
@@ -216,22 +228,22 @@ PyObject* FloorNodeList(PyObject*, PyObject* args) {
     return list;
 }
 
-PyMethodDef kLimitMethods[] = {
-    {"limit_i", LimitI, METH_VARARGS, nullptr},
-    {"limit_iiiii", LimitIIIII, METH_VARARGS, nullptr},
-    {"limit_isiiii", LimitISIIII, METH_VARARGS, nullptr},
-    {"limit_iII", LimitIUU, METH_VARARGS, nullptr},
-    {"direct_i", DirectI, METH_VARARGS, nullptr},
-    {"direct_iiiii", DirectIIIII, METH_VARARGS, nullptr},
-    {"direct_isiiii", DirectISIIII, METH_VARARGS, nullptr},
-    {"direct_iII", DirectIUU, METH_VARARGS, nullptr},
-    {"floor_GetStyle", FloorGetStyle, METH_VARARGS, nullptr},
-    {"floor_SetWindowRect", FloorSetWindowRect, METH_VARARGS, nullptr},
-    {"floor_GetWindowRect", FloorGetWindowRect, METH_VARARGS, nullptr},
-    {"floor_ListBoxAddItem", FloorListBoxAddItem, METH_VARARGS, nullptr},
-    {"floor_WndOnMouseMove", FloorWndOnMouseMove, METH_VARARGS, nullptr},
-    {"floor_NodeList", FloorNodeList, METH_VARARGS, nullptr},
-    {nullptr, nullptr, 0, nullptr}};
+PyMethodDef kLimitMethods[] = {{"limit_i", LimitI, METH_VARARGS, nullptr},
+                               {"limit_iiiii", LimitIIIII, METH_VARARGS, nullptr},
+                               {"limit_isiiii", LimitISIIII, METH_VARARGS, nullptr},
+                               {"limit_iII", LimitIUU, METH_VARARGS, nullptr},
+                               {"direct_i", DirectI, METH_VARARGS, nullptr},
+                               {"direct_iiiii", DirectIIIII, METH_VARARGS, nullptr},
+                               {"direct_isiiii", DirectISIIII, METH_VARARGS, nullptr},
+                               {"direct_iII", DirectIUU, METH_VARARGS, nullptr},
+                               {"floor_GetStyle", FloorGetStyle, METH_VARARGS, nullptr},
+                               {"floor_SetWindowRect", FloorSetWindowRect, METH_VARARGS, nullptr},
+                               {"floor_GetWindowRect", FloorGetWindowRect, METH_VARARGS, nullptr},
+                               {"floor_ListBoxAddItem", FloorListBoxAddItem, METH_VARARGS, nullptr},
+                               {"floor_WndOnMouseMove", FloorWndOnMouseMove, METH_VARARGS, nullptr},
+                               {"floor_GetStyleAt", FloorGetStyleAt, METH_VARARGS, nullptr},
+                               {"floor_NodeList", FloorNodeList, METH_VARARGS, nullptr},
+                               {nullptr, nullptr, 0, nullptr}};
 
 // The measured loops. Each runner takes a count and makes that many calls
 // with the function and its arguments held in locals, so that the loop
@@ -344,13 +356,15 @@ CASES['api.PySetWindowRect.lib_with_event'] = _loop(P.PySetWindowRect, SWID, 1, 
 def _empty(n):
     for _ in xrange(n):
         pass
-CASES['loop.empty'] = _empty
+for _name in ROWS:
+    CASES['api.%s.empty' % _name] = _empty
 
-def spread(name, ids):
-    f = {'PyGetStyle': P.PyGetStyle}[name]
-    def run(n, f=f, ids=ids):
-        for w in ids:
-            f(w)
+# PyGetStyle over a list of ids, or the floor over the same windows by index.
+def spread(which, items):
+    f = {'lib': P.PyGetStyle, 'floor': L.floor_GetStyleAt}[which]
+    def run(n, f=f, items=items):
+        for x in items:
+            f(x)
     return run
 )PY";
 
@@ -379,7 +393,9 @@ int RegisteredNow() {
     return kBaseWindows + int(g_world.fillers.size()) + (g_world.tree ? 1 : 0);
 }
 
-void RegisterHostWnd(CQorWnd* w) { PyInintMoudleClass::RegisterProxyWnd(w); }
+void RegisterHostWnd(CQorWnd* w) {
+    PyInintMoudleClass::RegisterProxyWnd(w);
+}
 
 void DropHostWnd(CQorWnd* w) {
     PyInintMoudleClass::UnRegisterProxyWnd(unsigned(w->GetWndID()));
@@ -413,8 +429,7 @@ void Up() {
     w.handler = scriptWnd->GetPyHandler();
     Exec("from script.gameclient.gui import PyGUIProxy as _G, PyWndBaseClass as _B\n");
     w.onMouseMove = PyObject_GetAttrString(PyDict_GetItemString(MainDict(), "_G"), "OnMouseMove");
-    g_rectFactory = PyObject_GetAttrString(PyDict_GetItemString(MainDict(), "_B"),
-                                           "CreateNewRECT");
+    g_rectFactory = PyObject_GetAttrString(PyDict_GetItemString(MainDict(), "_B"), "CreateNewRECT");
     Py_XDECREF(g_rectFactory);  // the module keeps it
     if (!w.onMouseMove || !g_rectFactory) Die("script modules lack OnMouseMove/CreateNewRECT");
     g_target = w.wnd;
@@ -480,7 +495,9 @@ bool CallRunner(PyObject* run, long n) {
     return true;
 }
 
-bool IsListBoxCase(const std::string& name) { return name.find("ListBox") != std::string::npos; }
+bool IsListBoxCase(const std::string& name) {
+    return name.find("ListBox") != std::string::npos;
+}
 
 // Ids visited by a spread loop: drawn from every registered id, shuffled.
 const std::vector<int>& SpreadIds() {
@@ -497,78 +514,157 @@ const std::vector<int>& SpreadIds() {
     return w.spreadIds;
 }
 
-void Report(benchmark::State& state, long callsPerIteration, unsigned long long news) {
-    const double calls = double(state.iterations()) * double(callsPerIteration);
-    state.counters["calls"] = double(callsPerIteration);
-    state.counters["cxx_new_per_call"] = calls > 0 ? double(news) / calls : 0;
-}
-
 // ---- the benchmarks ----
 
-void BM_Event(benchmark::State& state, bool lib, int windows, bool spread) {
-    Up();
-    SetRegistrySize(windows);
+// One way to make a call, run `calls` times in a row; false when it raised.
+struct Variant {
+    std::string name;
+    std::function<bool(long calls)> run;
+    std::function<void()> after;  // untimed, after each block (may be empty)
+};
+
+Variant PyVariant(const std::string& name, const std::string& caseName) {
+    PyObject* run = Runner(caseName);
+    Variant v{name, [run](long n) { return CallRunner(run, n); }, {}};
+    if (IsListBoxCase(caseName)) v.after = [] { g_world.listBox->RemoveAllItem(); };
+    return v;
+}
+
+PyObject* CallThreeInts(PyObject* fn, int a, int b, int c) {
+    PyObject* args = PyTuple_New(3);
+    if (!args) return nullptr;
+    PyTuple_SET_ITEM(args, 0, PyInt_FromLong(a));
+    PyTuple_SET_ITEM(args, 1, PyInt_FromLong(b));
+    PyTuple_SET_ITEM(args, 2, PyInt_FromLong(c));
+    PyObject* r = PyObject_Call(fn, args, nullptr);
+    Py_DECREF(args);
+    return r;
+}
+
+// The handler's event against the bare call of the same script function.
+std::vector<Variant> EventVariants(const std::vector<int>& ids) {
     IQorGUIScriptHandler* handler = g_world.handler;
     PyObject* fn = g_world.onMouseMove;
-    const int wid = g_world.wnd->GetWndID();
-    const std::vector<int> ids = spread ? SpreadIds() : std::vector<int>(1, wid);
-    const size_t mask = ids.size() - 1;  // 1 or a power of two
-    size_t k = 0;
-    const unsigned long long news0 = CxxNews();
-    for (auto _ : state) {
-        const int id = ids[k++ & mask];
-        if (lib) {
-            handler->OnMouseMove(id, 10, 20);
-        } else {
-            PyObject* r = PyObject_CallFunction(fn, const_cast<char*>("iii"), id, 10, 20);
-            Py_XDECREF(r);
+    const size_t mask = ids.size() - 1;  // one id, or a power of two
+    auto lib = [handler, ids, mask](long n) {
+        for (long k = 0; k < n; ++k) handler->OnMouseMove(ids[size_t(k) & mask], 10, 20);
+        return true;
+    };
+    auto limit = [fn, ids, mask](long n) {
+        for (long k = 0; k < n; ++k) {
+            PyObject* r =
+                PyObject_CallFunction(fn, const_cast<char*>("iii"), ids[size_t(k) & mask], 10, 20);
+            if (!r) return false;
+            Py_DECREF(r);
         }
-    }
-    Report(state, 1, CxxNews() - news0);
+        return true;
+    };
+    // The least any dispatcher can do: the tuple of three ints built in place
+    // and the function called with it.
+    auto direct = [fn, ids, mask](long n) {
+        for (long k = 0; k < n; ++k) {
+            PyObject* r = CallThreeInts(fn, ids[size_t(k) & mask], 10, 20);
+            if (!r) return false;
+            Py_DECREF(r);
+        }
+        return true;
+    };
+    return {{"lib", lib, {}}, {"limit", limit, {}}, {"direct", direct, {}}};
 }
 
-void BM_Py(benchmark::State& state, std::string name, int windows) {
-    Up();
-    SetRegistrySize(windows);
-    PyObject* run = Runner(name);
-    const bool clears = IsListBoxCase(name);
-    const unsigned long long news0 = CxxNews();
+// The variants of one group run by turns inside every iteration, each a block
+// of `calls` calls timed on its own, the order turning from one iteration to
+// the next: the ratios between them come from the same moments of the run,
+// however the machine's load drifts. Counters: ns_<variant> per call (per
+// `per` units when given) and new_<variant>, C++ allocations per call.
+void RunGroup(benchmark::State& state, const std::vector<Variant>& variants, long calls,
+              double per = 0) {
+    using Clock = std::chrono::steady_clock;
+    const size_t n = variants.size();
+    std::vector<double> ns(n, 0);
+    std::vector<unsigned long long> news(n, 0);
+    size_t turn = 0;
     for (auto _ : state) {
-        if (!CallRunner(run, kCallsPerIteration)) {
-            state.SkipWithError("the script loop raised");
-            break;
+        for (size_t j = 0; j < n; ++j) {
+            const size_t k = (j + turn) % n;
+            const unsigned long long news0 = CxxNews();
+            const auto t0 = Clock::now();
+            const bool ok = variants[k].run(calls);
+            const auto t1 = Clock::now();
+            news[k] += CxxNews() - news0;
+            ns[k] += std::chrono::duration<double, std::nano>(t1 - t0).count();
+            if (!ok) {
+                state.SkipWithError(("the " + variants[k].name + " block raised").c_str());
+                return;
+            }
+            if (variants[k].after) variants[k].after();
         }
-        if (clears) {
-            state.PauseTiming();
-            g_world.listBox->RemoveAllItem();
-            state.ResumeTiming();
-        }
+        ++turn;
     }
-    Report(state, kCallsPerIteration, CxxNews() - news0);
+    const double done = double(state.iterations()) * double(calls);
+    for (size_t k = 0; k < n; ++k) {
+        state.counters["ns_" + variants[k].name] =
+            ns[k] / (per > 0 ? double(state.iterations()) * per : done);
+        state.counters["new_" + variants[k].name] = double(news[k]) / done;
+    }
 }
 
-void BM_Spread(benchmark::State& state, std::string fn, int windows) {
+void BM_Event(benchmark::State& state, int windows, bool spread) {
     Up();
     SetRegistrySize(windows);
-    PyObject* make = PyDict_GetItemString(MainDict(), "spread");
+    const std::vector<int> ids =
+        spread ? SpreadIds() : std::vector<int>(1, g_world.wnd->GetWndID());
+    RunGroup(state, EventVariants(ids), kCallsPerIteration);
+}
+
+const char* const kVariants[] = {"lib",    "limit",        "direct",         "floor",
+                                 "ctypes", "ctypes_typed", "ctypes_wrapped", "empty"};
+
+void BM_Api(benchmark::State& state, std::string row, int windows, bool all) {
+    Up();
+    SetRegistrySize(windows);
+    std::vector<Variant> variants;
+    if (all) {
+        for (const char* v : kVariants)
+            variants.push_back(PyVariant(v, std::string("api.") + row + "." + v));
+        if (row == "PySetWindowRect")
+            variants.push_back(PyVariant("lib_with_event", "api.PySetWindowRect.lib_with_event"));
+    } else {
+        // At each registry size: the call, and the bare built-in as the yardstick.
+        variants.push_back(PyVariant("lib", "api." + row + ".lib"));
+        variants.push_back(PyVariant("direct", "api." + row + ".direct"));
+    }
+    RunGroup(state, variants, kCallsPerIteration);
+}
+
+// PyGetStyle on ids spread over the registry, against the floor reaching
+// the same windows through a pointer table: what is left is the lookup.
+void BM_SpreadApi(benchmark::State& state, int windows) {
+    Up();
+    SetRegistrySize(windows);
     PyObject* ids = PyList_New(0);
+    PyObject* at = PyList_New(0);
+    g_spreadWnds.clear();
     for (int id : SpreadIds()) {
         PyObject* v = PyInt_FromLong(id);
         PyList_Append(ids, v);
         Py_DECREF(v);
+        v = PyInt_FromLong(long(g_spreadWnds.size()));
+        PyList_Append(at, v);
+        Py_DECREF(v);
+        g_spreadWnds.push_back(PyInintMoudleClass::GetQorWndByPyWndID(unsigned(id)));
     }
-    PyObject* run = PyObject_CallFunction(make, const_cast<char*>("sO"), fn.c_str(), ids);
+    PyObject* make = PyDict_GetItemString(MainDict(), "spread");
+    PyObject* lib = PyObject_CallFunction(make, const_cast<char*>("sO"), "lib", ids);
+    PyObject* floor = PyObject_CallFunction(make, const_cast<char*>("sO"), "floor", at);
     Py_DECREF(ids);
-    if (!run) Die("spread");
-    const unsigned long long news0 = CxxNews();
-    for (auto _ : state) {
-        if (!CallRunner(run, 0)) {
-            state.SkipWithError("the script loop raised");
-            break;
-        }
-    }
-    Report(state, kSpreadCalls, CxxNews() - news0);
-    Py_DECREF(run);
+    Py_DECREF(at);
+    if (!lib || !floor) Die("spread");
+    std::vector<Variant> variants{{"lib", [lib](long) { return CallRunner(lib, 0); }, {}},
+                                  {"floor", [floor](long) { return CallRunner(floor, 0); }, {}}};
+    RunGroup(state, variants, kSpreadCalls);
+    Py_DECREF(lib);
+    Py_DECREF(floor);
 }
 
 enum class Shape { Flat, Balanced, Chain, Comb };
@@ -638,10 +734,7 @@ size_t WalkInGui(CQorTreeCtrl& tree) {
     }
 }
 
-enum class Walk { Lib, Floor, GuiOnly };
-
-void BM_Tree(benchmark::State& state, Shape shape, int nodes, Walk walk) {
-    const bool floor = walk == Walk::Floor;
+void BM_Tree(benchmark::State& state, Shape shape, int nodes) {
     Up();
     BuildTree(shape, nodes);
     SetRegistrySize(10);
@@ -650,25 +743,26 @@ void BM_Tree(benchmark::State& state, Shape shape, int nodes, Walk walk) {
                   g_world.tree->GetWndID());
     PyObject* run = PyRun_String(make, Py_eval_input, MainDict(), MainDict());
     if (!run) Die(make);
-    PyObject* nodeList = PyDict_GetItemString(
-        PyModule_GetDict(PyImport_AddModule("qorbench")), "floor_NodeList");
-    const unsigned long long news0 = CxxNews();
-    for (auto _ : state) {
-        if (walk == Walk::GuiOnly) {
-            benchmark::DoNotOptimize(WalkInGui(*g_world.tree));
-        } else if (floor) {
-            PyObject* r = PyObject_CallFunction(nodeList, const_cast<char*>("i"), nodes);
-            Py_XDECREF(r);
-        } else if (!CallRunner(run, 1)) {
-            state.SkipWithError("the walk raised");
-            break;
-        }
-    }
-    const unsigned long long news = CxxNews() - news0;  // before the counters allocate
+    PyObject* nodeList =
+        PyDict_GetItemString(PyModule_GetDict(PyImport_AddModule("qorbench")), "floor_NodeList");
+    CQorTreeCtrl* tree = g_world.tree;
+    std::vector<Variant> variants{{"lib", [run](long) { return CallRunner(run, 1); }, {}},
+                                  {"gui_only",
+                                   [tree](long) {
+                                       benchmark::DoNotOptimize(WalkInGui(*tree));
+                                       return true;
+                                   },
+                                   {}},
+                                  {"floor",
+                                   [nodeList, nodes](long) {
+                                       PyObject* r = PyObject_CallFunction(
+                                           nodeList, const_cast<char*>("i"), nodes);
+                                       Py_XDECREF(r);
+                                       return r != nullptr;
+                                   },
+                                   {}}};
+    RunGroup(state, variants, 1, double(nodes));
     Py_DECREF(run);
-    state.counters["nodes"] = nodes;
-    state.counters["cxx_new_per_walk"] =
-        state.iterations() ? double(news) / double(state.iterations()) : 0;
 }
 
 // Init binds the handler to the script modules: imported already (as after
@@ -680,52 +774,37 @@ void BM_Startup(benchmark::State& state, bool freshImport) {
         state.PauseTiming();
         PyInintMoudleClass::Finit();
         if (freshImport)
-            Exec("import sys\n"
-                 "for _k in [k for k in sys.modules if k == 'script' or k.startswith('script.')]:\n"
-                 "    del sys.modules[_k]\n");
+            Exec(
+                "import sys\n"
+                "for _k in [k for k in sys.modules if k == 'script' or k.startswith('script.')]:\n"
+                "    del sys.modules[_k]\n");
         state.ResumeTiming();
     }
 }
 
 const char* const kApiRows[] = {"PyGetStyle", "PySetWindowRect", "PyGetWindowRect",
                                 "PyQorListBoxAddItem", "PyWndOnMouseMove"};
-const char* const kVariants[] = {"lib",    "limit",        "direct",        "floor",
-                                 "ctypes", "ctypes_typed", "ctypes_wrapped"};
 const int kSizes[] = {10, 1000, 100000};
 
 void RegisterAll() {
-    benchmark::RegisterBenchmark("event.OnMouseMove.lib", BM_Event, true, 10, false);
-    benchmark::RegisterBenchmark("event.OnMouseMove.limit", BM_Event, false, 10, false);
+    benchmark::RegisterBenchmark("event.OnMouseMove", BM_Event, 10, false);
     for (const char* row : kApiRows)
-        for (const char* v : kVariants) {
-            const std::string name = std::string("api.") + row + "." + v;
-            benchmark::RegisterBenchmark(name.c_str(), BM_Py, name, 10);
-        }
-    benchmark::RegisterBenchmark("loop.empty", BM_Py, std::string("loop.empty"), 10);
-    benchmark::RegisterBenchmark("api.PySetWindowRect.lib_with_event", BM_Py,
-                                 std::string("api.PySetWindowRect.lib_with_event"), 10);
+        benchmark::RegisterBenchmark((std::string("api.") + row).c_str(), BM_Api, std::string(row),
+                                     10, true);
     for (int n : kSizes) {
         const std::string at = "/" + std::to_string(n);
-        benchmark::RegisterBenchmark(("scale.event.OnMouseMove" + at).c_str(), BM_Event, true,
-                                     n, false);
+        benchmark::RegisterBenchmark(("scale.event.OnMouseMove" + at).c_str(), BM_Event, n, false);
         for (const char* row : kApiRows)
-            benchmark::RegisterBenchmark((std::string("scale.api.") + row + at).c_str(), BM_Py,
-                                         std::string("api.") + row + ".lib", n);
-        benchmark::RegisterBenchmark(("spread.event.OnMouseMove" + at).c_str(), BM_Event, true,
-                                     n, true);
-        benchmark::RegisterBenchmark(("spread.api.PyGetStyle" + at).c_str(), BM_Spread,
-                                     std::string("PyGetStyle"), n);
+            benchmark::RegisterBenchmark((std::string("scale.api.") + row + at).c_str(), BM_Api,
+                                         std::string(row), n, false);
+        benchmark::RegisterBenchmark(("spread.event.OnMouseMove" + at).c_str(), BM_Event, n, true);
+        benchmark::RegisterBenchmark(("spread.api.PyGetStyle" + at).c_str(), BM_SpreadApi, n);
     }
     for (Shape s : {Shape::Flat, Shape::Balanced, Shape::Chain, Shape::Comb})
-        for (int n : {1000, 100000}) {
-            const std::string at = std::string(ShapeName(s)) + "/" + std::to_string(n);
-            benchmark::RegisterBenchmark(("tree." + at).c_str(), BM_Tree, s, n, Walk::Lib);
-            benchmark::RegisterBenchmark(("tree.gui_only." + at).c_str(), BM_Tree, s, n,
-                                         Walk::GuiOnly);
-        }
-    for (int n : {1000, 100000})
-        benchmark::RegisterBenchmark(("tree.floor/" + std::to_string(n)).c_str(), BM_Tree,
-                                     Shape::Flat, n, Walk::Floor);
+        for (int n : {1000, 100000})
+            benchmark::RegisterBenchmark(
+                (std::string("tree.") + ShapeName(s) + "/" + std::to_string(n)).c_str(), BM_Tree, s,
+                n);
     benchmark::RegisterBenchmark("startup.Init.imported", BM_Startup, false);
     benchmark::RegisterBenchmark("startup.Init.fresh_import", BM_Startup, true);
 }
@@ -735,15 +814,17 @@ void RegisterAll() {
 int Count(const std::string& name, long n) {
     Up();
     const unsigned long long news0 = CxxNews();
-    if (name == "event.OnMouseMove.lib" || name == "event.OnMouseMove.limit") {
-        const bool lib = name == "event.OnMouseMove.lib";
+    if (name.compare(0, 18, "event.OnMouseMove.") == 0) {
+        const std::string v = name.substr(18);
         const int wid = g_world.wnd->GetWndID();
+        PyObject* fn = g_world.onMouseMove;
         for (long k = 0; k < n; ++k) {
-            if (lib) {
+            if (v == "lib") {
                 g_world.handler->OnMouseMove(wid, 10, 20);
             } else {
-                PyObject* r =
-                    PyObject_CallFunction(g_world.onMouseMove, const_cast<char*>("iii"), wid, 10, 20);
+                PyObject* r = v == "limit"
+                                  ? PyObject_CallFunction(fn, const_cast<char*>("iii"), wid, 10, 20)
+                                  : CallThreeInts(fn, wid, 10, 20);
                 Py_XDECREF(r);
             }
         }
@@ -761,7 +842,7 @@ int Count(const std::string& name, long n) {
 
 int List() {
     Up();
-    std::printf("event.OnMouseMove.lib\nevent.OnMouseMove.limit\n");
+    std::printf("event.OnMouseMove.lib\nevent.OnMouseMove.limit\nevent.OnMouseMove.direct\n");
     PyObject* keys = PyDict_Keys(g_world.cases);
     PyList_Sort(keys);
     for (Py_ssize_t k = 0; k < PyList_GET_SIZE(keys); ++k) {
@@ -780,9 +861,10 @@ void StartPython(char* argv0) {
     Py_InitModule4(const_cast<char*>("qorbench"), kLimitMethods, nullptr, nullptr,
                    PYTHON_API_VERSION);
     // Fresh imports compile from source each time; no .pyc left in the tree.
-    Exec("import sys\n"
-         "sys.dont_write_bytecode = True\n"
-         "sys.path.insert(0, '" QORBENCH_SCRIPT_ROOT "')\n");
+    Exec(
+        "import sys\n"
+        "sys.dont_write_bytecode = True\n"
+        "sys.path.insert(0, '" QORBENCH_SCRIPT_ROOT "')\n");
     PyObject* shim = PyString_FromString(QORBENCH_CTYPES_LIB);
     PyDict_SetItemString(MainDict(), "SHIM", shim);
     Py_DECREF(shim);

@@ -11,7 +11,9 @@ namespace {
 
 constexpr int kNotFound = -17;
 
-CQorWnd* Find(int wid) { return PyInintMoudleClass::GetQorWndByPyWndID(unsigned(wid)); }
+CQorWnd* Find(int wid) {
+    return PyInintMoudleClass::GetQorWndByPyWndID(unsigned(wid));
+}
 
 }  // namespace
 
@@ -22,8 +24,8 @@ __attribute__((visibility("default"))) int qb_get_style(int wid) {
     return w ? int(w->GetStyle()) : kNotFound;
 }
 
-__attribute__((visibility("default"))) int qb_set_window_rect(int wid, int left, int top,
-                                                              int right, int bottom) {
+__attribute__((visibility("default"))) int qb_set_window_rect(int wid, int left, int top, int right,
+                                                              int bottom) {
     CQorWnd* w = Find(wid);
     if (!w) return kNotFound;
     w->SetWindowRect(tagRECT{left, top, right, bottom});
@@ -45,8 +47,7 @@ __attribute__((visibility("default"))) int qb_listbox_add_item(int wid, const ch
     return box->AddItem(text ? text : "", n1, n2, n3, n4);
 }
 
-__attribute__((visibility("default"))) int qb_wnd_on_mouse_move(int wid, unsigned x,
-                                                                unsigned y) {
+__attribute__((visibility("default"))) int qb_wnd_on_mouse_move(int wid, unsigned x, unsigned y) {
     CQorWnd* w = Find(wid);
     if (!w) return kNotFound;
     w->OnMouseMove(x, y);

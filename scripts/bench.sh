@@ -5,7 +5,7 @@
 #   sh scripts/bench.sh
 #
 # QOR_BENCH_BUILD: build folder (default build/bench); JOBS: build jobs (2);
-# QOR_BENCH_REPS: repetitions (5); QOR_BENCH_MIN_TIME: seconds per
+# QOR_BENCH_REPS: repetitions (7); QOR_BENCH_MIN_TIME: seconds per
 # repetition (0.1); QOR_BENCH_CALLGRIND=0 skips the instruction counts.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,7 +20,7 @@ out=$dir/bench-out
 mkdir -p "$out"
 
 echo "== times ==" >&2
-"$bin" --benchmark_repetitions="${QOR_BENCH_REPS:-5}" \
+"$bin" --benchmark_repetitions="${QOR_BENCH_REPS:-7}" \
     --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only=true \
     --benchmark_min_time="${QOR_BENCH_MIN_TIME:-0.1}" \
@@ -41,7 +41,7 @@ if [ "${QOR_BENCH_CALLGRIND:-1}" != 0 ] && command -v valgrind >/dev/null; then
         echo "$(awk '/^summary:/ {print $2}' "$f") $news"
         rm -f "$f"
     }
-    "$bin" --list | grep -v lib_with_event >"$out/cases.txt"
+    "$bin" --list | grep -v -e lib_with_event -e '\.empty$' -e ctypes_wrapped >"$out/cases.txt"
     while read -r c; do
         count "$c" $n1 >"$out/a.txt" &
         count "$c" $n2 >"$out/b.txt"

@@ -24,4 +24,24 @@ for kind in normal sanitize pydebug; do
         status=1
     fi
 done
+
+# One more fuzz run under the sanitizers, longer than the test's and with a
+# seed of its own (QOR_FUZZ_SEED; any seed replays its run), bounded in time:
+# a run that does not end in QOR_FUZZ_SECONDS counts as a failure.
+seed=${QOR_FUZZ_SEED:-12}
+echo "== fuzz (sanitize build, seed $seed) =="
+if ! LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
+    PYTHONPATH="$root/tests/py" PYTHONDONTWRITEBYTECODE=1 QOR_SOURCE_ROOT="$root" \
+    timeout "${QOR_FUZZ_SECONDS:-600}" "$out/sanitize/host/qorhost" \
+    "$root/tests/py/fuzz_driver.py" --seed "$seed" --calls "${QOR_FUZZ_CALLS:-300000}" \
+    --avoid-adopted-parents; then
+    status=1
+fi
+
+# Valgrind's memcheck over the tests, when asked for (it takes a while).
+if [ "${QOR_MEMCHECK:-0}" = 1 ]; then
+    if ! QOR_BUILD_ROOT="$out" sh "$root/scripts/memcheck.sh"; then
+        status=1
+    fi
+fi
 exit $status

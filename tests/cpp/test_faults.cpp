@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -77,14 +78,40 @@ std::string BaseModule(const std::string& skip = "") {
            "    globals()[_n] = _Obj\n";
 }
 
+// Where the script roots of one run go. A death test's child process makes
+// its own and never cleans up, so each is made inside the folder the parent
+// made (the child inherits its name) and goes with it.
+constexpr const char* kRootsVariable = "QOR_FAULTS_ROOTS";
+
+class RootsFolder {
+public:
+    RootsFolder() {
+        if (std::getenv(kRootsVariable)) return;  // a death test's child
+        char tmpl[] = "/tmp/qorfaults-XXXXXX";
+        if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
+        m_own = tmpl;
+        setenv(kRootsVariable, tmpl, 1);
+    }
+    ~RootsFolder() {
+        if (m_own.empty()) return;
+        std::error_code ec;
+        fs::remove_all(m_own, ec);
+        unsetenv(kRootsVariable);
+    }
+    RootsFolder(const RootsFolder&) = delete;
+    RootsFolder& operator=(const RootsFolder&) = delete;
+
+private:
+    std::string m_own;
+};
+
 // A script root of its own: the two modules as given, or absent (null).
 class ScriptRoot {
 public:
     ScriptRoot(const char* proxy, const char* base) {
-        char tmpl[] = "/tmp/qorfaults-XXXXXX";
-        const char* dir = mkdtemp(tmpl);
-        if (!dir) throw std::runtime_error("mkdtemp");
-        m_dir = dir;
+        std::string tmpl = std::string(std::getenv(kRootsVariable)) + "/root-XXXXXX";
+        if (!mkdtemp(&tmpl[0])) throw std::runtime_error("mkdtemp");
+        m_dir = tmpl;
         const fs::path gui = fs::path(m_dir) / "script" / "gameclient" / "gui";
         fs::create_directories(gui);
         Write(fs::path(m_dir) / "script" / "__init__.py", "");
@@ -92,10 +119,6 @@ public:
         Write(gui / "__init__.py", "");
         if (proxy) Write(gui / "PyGUIProxy.py", proxy);
         if (base) Write(gui / "PyWndBaseClass.py", base);
-    }
-    ~ScriptRoot() {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
     }
     ScriptRoot(const ScriptRoot&) = delete;
     ScriptRoot& operator=(const ScriptRoot&) = delete;
@@ -119,6 +142,7 @@ protected:
         qortest::ResetProxy();
         qortest::UseScriptRoot(QOR_SCRIPT_ROOT);
     }
+    RootsFolder m_roots;
 };
 
 // Inside a death statement: what the Python streams print (standard output)

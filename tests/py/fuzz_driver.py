@@ -15,7 +15,12 @@ same seed replays the same run, also after a crash. The exit status is 0
 when no fault was seen, 1 otherwise.
 
 Windows the GUI deletes by itself are the host's business, so this driver
-never calls qorsim.delete_window on a registered window.
+never calls qorsim.delete_window on a registered window. With
+--avoid-adopted-parents it also makes no call that may take down a window
+scripts reached children through (PyGetDlgChild, the scroll bars, list
+cells), nor such a child: a child that is no longer created goes with its
+parent without a word to the library, and its id outlives it. That path is
+still being fixed; without the flag the fuzzer walks it too.
 """
 import argparse
 import gc
@@ -169,6 +174,14 @@ class Fuzzer(object):
         self.senders = [0]
 
     def any_wid(self):
+        wid = self.pick_wid()
+        # Ids come back from the library as longs and from events as ints:
+        # the frame takes plain ints on a path of its own.
+        if type(wid) is long and self.rng.random() < 0.5:
+            return int(wid)
+        return wid
+
+    def pick_wid(self):
         r = self.rng.random()
         if r < 0.45 and self.live:
             return self.rng.choice(self.live)
@@ -377,7 +390,8 @@ class Fuzzer(object):
                 values.append(self.rng.choice([0, 1, -1, 5, 2 ** 31 - 1, -2 ** 31,
                                                self.rng.randint(-999, 999)]))
             elif kind == "u":
-                values.append(self.rng.choice([0, 1, 2 ** 31, 2 ** 32 - 1, self.rng.randint(0, 999)]))
+                values.append(self.rng.choice([0, 1, 2 ** 31, 2 ** 32 - 1,
+                                               self.rng.randint(0, 999)]))
             elif kind == "h":
                 values.append(self.rng.choice([0, 120, -120, 32767, -32768]))
             elif kind == "z":

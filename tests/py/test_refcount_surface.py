@@ -279,8 +279,9 @@ class Bench(object):
             P.PyDeleteWnd(wid)
 
 
-def success_call(row, bench):
-    """A callable that runs the row's body on a window of its class."""
+def success_call(row, bench, ints=False):
+    """A callable that runs the row's body on a window of its class; with
+    `ints`, every id and number as a plain int."""
     name = row.name
     if name == "PyNewWnd":
         return lambda: P.PyDeleteWnd(P.PyNewWnd("CQorListBox"))
@@ -303,6 +304,8 @@ def success_call(row, bench):
         args = special[name]
     else:
         args = (wid,) + tuple(good_value(u, bench) for u in row.fmt[1:])
+    if ints:
+        args = as_ints(args)
 
     def call():
         answer = row.fn(*args)
@@ -323,6 +326,12 @@ def good_args(row, bench):
     if row.name in NO_ID:
         return ("CQorWnd",)
     return (bench.wid(row.cls),) + tuple(good_value(u, bench) for u in row.fmt[1:])
+
+
+def as_ints(args):
+    """The same values, longs as plain ints: the frame takes those without
+    the parser, and everything else through it."""
+    return tuple(int(a) if type(a) is long and -2 ** 63 <= a < 2 ** 63 else a for a in args)
 
 
 # ---- sinks for what the library prints ----
@@ -430,14 +439,19 @@ class FunctionPaths(SurfaceCase):
     def test_success(self):
         for row in self.rows():
             self.path(row.name, "success", success_call(row, self.bench))
+            self.path(row.name, "success, plain ints", success_call(row, self.bench, ints=True))
         self.finish()
 
     def test_every_kind_of_parse_failure(self):
         for row in self.rows():
             if row.fmt is None:
                 continue
-            for path, args in parse_failure_paths(row, good_args(row, self.bench)):
-                self.path(row.name, path, lambda: row.fn(*args), expect(ANSWERS[row.on_parse]))
+            good = good_args(row, self.bench)
+            # Ids as the library answers them (longs) and as events give them (ints).
+            for ids, base in (("", good), (", plain ints", as_ints(good))):
+                for path, args in parse_failure_paths(row, base):
+                    self.path(row.name, path + ids, lambda: row.fn(*args),
+                              expect(ANSWERS[row.on_parse]))
         self.finish()
 
     def test_no_arguments_at_all(self):
