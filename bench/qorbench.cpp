@@ -816,13 +816,14 @@ int Count(const std::string& name, long n) {
     const unsigned long long news0 = CxxNews();
     if (name.compare(0, 18, "event.OnMouseMove.") == 0) {
         const std::string v = name.substr(18);
+        const int mode = v == "lib" ? 0 : v == "limit" ? 1 : 2;
         const int wid = g_world.wnd->GetWndID();
         PyObject* fn = g_world.onMouseMove;
         for (long k = 0; k < n; ++k) {
-            if (v == "lib") {
+            if (mode == 0) {
                 g_world.handler->OnMouseMove(wid, 10, 20);
             } else {
-                PyObject* r = v == "limit"
+                PyObject* r = mode == 1
                                   ? PyObject_CallFunction(fn, const_cast<char*>("iii"), wid, 10, 20)
                                   : CallThreeInts(fn, wid, 10, 20);
                 Py_XDECREF(r);
