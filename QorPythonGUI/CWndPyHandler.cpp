@@ -24,7 +24,6 @@ struct DeliveryFrame {
 };
 const DeliveryFrame* g_delivering = nullptr;
 
-const TeardownScope* g_teardown = nullptr;
 
 struct ContractName {
     const char* name;
@@ -334,24 +333,13 @@ void CWndPyHandler::PrintWndList() {
     Py_DECREF(r);
 }
 
-TeardownScope::TeardownScope(int targetWid)
-    : m_target(targetWid), m_hasTarget(true), m_outer(g_teardown) {
-    g_teardown = this;
-}
-
-TeardownScope::TeardownScope() : m_target(0), m_hasTarget(false), m_outer(g_teardown) {
-    g_teardown = this;
-}
-
-TeardownScope::~TeardownScope() { g_teardown = m_outer; }
-
 bool TeardownScope::Deletes(int wid) {
-    if (!g_teardown) return false;
+    if (!s_innermost) return false;
     // Only the innermost call's own window may be destroyed and live on: a
     // window an outer call was made on, told of its end while a nested call
     // (a script's, from an event) takes another window down, is deleted with
     // that one.
-    return !(g_teardown->m_hasTarget && g_teardown->m_target == wid);
+    return !(s_innermost->m_hasTarget && s_innermost->m_target == wid);
 }
 
 bool CWndPyHandler::IsDeliveringSender(const CQorWnd* sender) {

@@ -128,9 +128,14 @@ private:
 // it; a stale id would otherwise lead the next call into freed memory.
 class TeardownScope {
 public:
-    explicit TeardownScope(int targetWid);
-    TeardownScope();  // a call without a window of its own
-    ~TeardownScope();
+    explicit TeardownScope(int targetWid)
+        : m_target(targetWid), m_hasTarget(true), m_outer(s_innermost) {
+        s_innermost = this;
+    }
+    TeardownScope() : m_target(0), m_hasTarget(false), m_outer(s_innermost) {  // no window of its own
+        s_innermost = this;
+    }
+    ~TeardownScope() { s_innermost = m_outer; }
     TeardownScope(const TeardownScope&) = delete;
     TeardownScope& operator=(const TeardownScope&) = delete;
     static bool Deletes(int wid);
@@ -139,6 +144,7 @@ private:
     int m_target;
     bool m_hasTarget;
     const TeardownScope* m_outer;
+    static inline const TeardownScope* s_innermost = nullptr;
 };
 
 // True from a successful CWndPyHandler::Init to the next CWndPyHandler::Finit.

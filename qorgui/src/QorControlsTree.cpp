@@ -39,7 +39,6 @@ void CQorTreeCtrl::FreeSubtree(TreeNode* node) {
         pending.pop_back();
         pending.insert(pending.end(), n->children.begin(), n->children.end());
         m_nodes.erase(n);
-        if (m_pWalkNode == n) m_pWalkNode = nullptr;
         delete n;
     }
 }
@@ -56,6 +55,7 @@ TreeNode* CQorTreeCtrl::InsertNode(TreeNode* parent, const char* text, WND_IMAGE
     node->text = text ? text : "";
     node->ascendData = ascendData;
     node->param = param;
+    node->siblingHint = owner->children.size();
     owner->children.push_back(node);
     m_nodes.insert(node);
     return node;
@@ -72,7 +72,6 @@ void CQorTreeCtrl::DeleteNode(TreeNode* node) {
             break;
         }
     }
-    m_pWalkNode = nullptr;  // sibling positions have moved
     FreeSubtree(node);
 }
 
@@ -81,7 +80,6 @@ void CQorTreeCtrl::DeleteAll() {
     std::vector<TreeNode*> tops;
     tops.swap(m_root.children);
     for (TreeNode* top : tops) FreeSubtree(top);
-    m_pWalkNode = nullptr;
 }
 
 void CQorTreeCtrl::ExpandNode(TreeNode* node, bool expand) {
@@ -133,8 +131,7 @@ TreeNode* CQorTreeCtrl::GetFirstChildNode(TreeNode* node) {
     TreeNode* owner = Resolve(node);
     if (!owner) owner = &m_root;
     if (owner->children.empty()) return nullptr;
-    m_pWalkNode = owner->children.front();
-    m_nWalkIndex = 0;
+    owner->children.front()->siblingHint = 0;
     return owner->children.front();
 }
 
@@ -143,14 +140,14 @@ TreeNode* CQorTreeCtrl::GetNextChildNode(TreeNode* node) {
     node = Resolve(node);
     if (!node) return nullptr;
     const std::vector<TreeNode*>& siblings = node->parent->children;
-    size_t at = 0;
-    if (node == m_pWalkNode && m_nWalkIndex < siblings.size() && siblings[m_nWalkIndex] == node) {
-        at = m_nWalkIndex;
-    } else {
+    size_t at = node->siblingHint;
+    if (at >= siblings.size() || siblings[at] != node) {  // siblings came or went
+        at = 0;
         while (at < siblings.size() && siblings[at] != node) ++at;
+        node->siblingHint = at;
     }
     if (at + 1 >= siblings.size()) return nullptr;
-    m_pWalkNode = siblings[at + 1];
-    m_nWalkIndex = at + 1;
-    return siblings[at + 1];
+    TreeNode* next = siblings[at + 1];
+    next->siblingHint = at + 1;
+    return next;
 }

@@ -177,6 +177,9 @@ struct TreeNode {
     unsigned int param = 0;
     bool expanded = false;
     bool selected = false;
+    // Where the node last stood among its siblings: checked before use,
+    // so that a walk from sibling to sibling does not search for each.
+    size_t siblingHint = 0;
 };
 
 class QORGUI_API CQorTreeCtrl : public CQorWnd {
@@ -210,8 +213,6 @@ private:
 
     // Where the node last answered by a walk sits among its siblings, so that
     // walking a wide level with GetNextChildNode stays linear.
-    const TreeNode* m_pWalkNode = nullptr;
-    size_t m_nWalkIndex = 0;
 };
 
 class QORGUI_API CQorItemWnd : public CQorWnd {
