@@ -4,6 +4,7 @@
 #include "QorGUI/QorControls.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "QorGUI/QorSim.h"
 
@@ -252,13 +253,17 @@ void CQorRichWnd::GetClickItemRect(int x, int y, tagRECT* out) {
     QOR_NOTE("GetClickItemRect", x, y);
     if (!out) return;
     *out = tagRECT{0, 0, 0, 0};  // a click on no line
-    const int lineHeight = std::max(m_nFontSize, 1) + 4;
-    const int width = m_rc.right - m_rc.left;
+    // In 64 bits: a font size or a rectangle near the ends of int must not wrap.
+    const long long lineHeight = std::max<long long>(m_nFontSize, 1) + 4;
+    const long long width = static_cast<long long>(m_rc.right) - m_rc.left;
     if (x < 0 || y < 0 || (width > 0 && x >= width)) return;
-    const int row = y / lineHeight;
+    const long long row = y / lineHeight;
     const long long line = static_cast<long long>(m_nPage) * LinesPerPage(*this) + row;
     if (row >= LinesPerPage(*this) || line >= static_cast<long long>(m_lines.size())) return;
-    *out = tagRECT{0, row * lineHeight, width, (row + 1) * lineHeight};
+    auto clamp = [](long long v) {
+        return static_cast<int32_t>(std::min<long long>(std::max<long long>(v, INT32_MIN), INT32_MAX));
+    };
+    *out = tagRECT{0, clamp(row * lineHeight), clamp(width), clamp((row + 1) * lineHeight)};
 }
 
 void CQorRichWnd::SetRollText(bool roll) {

@@ -115,6 +115,7 @@ int CQorWnd::DestroyWnd() {
     // Deleted, or destroyed by a nested call, while it was told.
     if (!IsLiveWnd(this, id) || !m_bCreated) return 1;
     m_bCreated = false;
+    m_bWasDestroyed = true;
     DropLayout();
     if (!IsLiveWnd(this, id)) return 1;
     m_strResFile.clear();

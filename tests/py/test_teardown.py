@@ -51,6 +51,14 @@ class Teardown(qortest.TestCase):
             self.assertNotIn(again, (0, NOT_FOUND))
             self.assertEqual(P.PyDeleteWnd(wid), 0)
 
+    def test_a_destroyed_child_still_goes_with_its_parent(self):
+        wid, ids = self.dialog()
+        label = ids[0]
+        self.assertEqual(P.PyDestoryWnd(label), 1)
+        self.assertTrue(qorsim.lookup(label))  # destroyed, still usable
+        self.assertEqual(P.PyDeleteWnd(wid), 0)
+        self.assertGone(ids)
+
     def test_list_cells_reached_by_a_script_leave_with_their_rows(self):
         wid = P.PyNewWnd("CQorListCtrl2")
         P.PyQorListCtrl2InsertColumn(wid, 0, 40)

@@ -182,6 +182,7 @@ private:
     friend class QorWndBuilder;  // layouts and copies fill windows field by field
 
     bool m_bSubWindow = false;     // a scroll bar inside its window: no child, never moved
+    bool m_bWasDestroyed = false;  // created once, then destroyed: it still has an end to tell of
     std::vector<int> m_resWndIds;  // ids of m_resWnds, to tell the windows still alive
 
     bool CanLiveUnder(const CQorWnd* parent) const;  // false for itself or a descendant
