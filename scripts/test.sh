@@ -33,8 +33,7 @@ echo "== fuzz (sanitize build, seed $seed) =="
 if ! LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
     PYTHONPATH="$root/tests/py" PYTHONDONTWRITEBYTECODE=1 QOR_SOURCE_ROOT="$root" \
     timeout "${QOR_FUZZ_SECONDS:-600}" "$out/sanitize/host/qorhost" \
-    "$root/tests/py/fuzz_driver.py" --seed "$seed" --calls "${QOR_FUZZ_CALLS:-300000}" \
-    --avoid-adopted-parents; then
+    "$root/tests/py/fuzz_driver.py" --seed "$seed" --calls "${QOR_FUZZ_CALLS:-300000}"; then
     status=1
 fi
 

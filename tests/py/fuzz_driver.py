@@ -15,12 +15,11 @@ same seed replays the same run, also after a crash. The exit status is 0
 when no fault was seen, 1 otherwise.
 
 Windows the GUI deletes by itself are the host's business, so this driver
-never calls qorsim.delete_window on a registered window. With
---avoid-adopted-parents it also makes no call that may take down a window
-scripts reached children through (PyGetDlgChild, the scroll bars, list
-cells), nor such a child: a child that is no longer created goes with its
-parent without a word to the library, and its id outlives it. That path is
-still being fixed; without the flag the fuzzer walks it too.
+never calls qorsim.delete_window on a registered window. By default it
+also takes down windows whose children scripts reached (PyGetDlgChild, the
+scroll bars, list cells), and such children themselves;
+--avoid-adopted-parents leaves those calls out, to tell a fault on that
+path from others.
 """
 import argparse
 import gc
