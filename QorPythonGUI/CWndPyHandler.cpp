@@ -24,7 +24,6 @@ struct DeliveryFrame {
 };
 const DeliveryFrame* g_delivering = nullptr;
 
-
 struct ContractName {
     const char* name;
     PyObject* CWndPyHandler::*member;
@@ -84,9 +83,9 @@ struct EventText {
     unsigned char notFoundLevel;
 };
 
-#define QOR_EVENT_TEXT(OP)                                             \
-    EventText {                                                        \
-        " CWndPyHandler::" #OP "  Error  Wid Not Found wid is %d ",    \
+#define QOR_EVENT_TEXT(OP)                                              \
+    EventText {                                                         \
+        " CWndPyHandler::" #OP "  Error  Wid Not Found wid is %d ",     \
             " CWndPyHandler::" #OP "  Error  NULL == ret wid is %d ", 3 \
     }
 
@@ -192,7 +191,9 @@ template <class... V>
     return Fire(text, std::make_tuple(wid), fn, format, wid, values...);
 }
 
-int ResultOr0(const ScriptResult& res) { return res.r ? PyResultToInt32(res.r) : 0; }
+int ResultOr0(const ScriptResult& res) {
+    return res.r ? PyResultToInt32(res.r) : 0;
+}
 
 int AttrInt32(PyObject* obj, const char* name) {
     PyObject* v = PyObject_GetAttrString(obj, name);
@@ -238,9 +239,13 @@ CWndPyHandler* GetPyHandler() {
     return g_handler;
 }
 
-CWndPyHandler* ExistingPyHandler() { return g_handler; }
+CWndPyHandler* ExistingPyHandler() {
+    return g_handler;
+}
 
-void ForgetPyHandler() { g_handler = nullptr; }
+void ForgetPyHandler() {
+    g_handler = nullptr;
+}
 
 PyObject* ImportScriptModule(const char* name) {
     PyObject* module = PyImport_ImportModule(const_cast<char*>(name));
@@ -299,7 +304,9 @@ void CWndPyHandler::Finit() {
     bBound = false;
 }
 
-void CWndPyHandler::Release() { delete this; }
+void CWndPyHandler::Release() {
+    delete this;
+}
 
 PyObject* CWndPyHandler::GetPyPosObject() {
     return CallFactory(m_pCreateNewPos, " CWndPyHandler::GetPyPosObject NULL == ret");
@@ -362,24 +369,22 @@ void CWndPyHandler::OnChildmsg(int wid, const CTRL_MSG& cm) {
     const int senderId = cm.pSender ? cm.pSender->GetWndID() : 0;
     const DeliveryFrame frame{cm.pSender, g_delivering};
     g_delivering = &frame;
-    Fire(kText,
-         std::make_tuple(wid, senderId, int(cm.nParam1), int(cm.nParam2), int(cm.nParam3)),
-         m_pOnChildMsg, "iniNNN", wid, Py_ssize_t(reinterpret_cast<intptr_t>(cm.pSender)),
-         senderId, U32{cm.nParam1}, U32{cm.nParam2}, U32{cm.nParam3});
+    Fire(kText, std::make_tuple(wid, senderId, int(cm.nParam1), int(cm.nParam2), int(cm.nParam3)),
+         m_pOnChildMsg, "iniNNN", wid, Py_ssize_t(reinterpret_cast<intptr_t>(cm.pSender)), senderId,
+         U32{cm.nParam1}, U32{cm.nParam2}, U32{cm.nParam3});
     g_delivering = frame.outer;
 }
 
 void CWndPyHandler::OnHeld(int wid, int xScreen, int yScreen) {
     static constexpr EventText kText{
         " CWndPyHandler::OnHeld  Error  Wid Not Found wid is %d, xScreen is %d, yScreen is %d ",
-        " CWndPyHandler::OnHeld  Error  NULL == ret wid is %d, xScreen is %d, yScreen is %d  ",
-        3};
+        " CWndPyHandler::OnHeld  Error  NULL == ret wid is %d, xScreen is %d, yScreen is %d  ", 3};
     Fire(kText, std::make_tuple(wid, xScreen, yScreen), m_pOnHeld, "iii", wid, xScreen, yScreen);
 }
 
 TPos CWndPyHandler::OnDrag(int wid, const TPos& from, const TPos& to) {
-    ScriptResult res = FireCommon(QOR_EVENT_TEXT(OnDrag), m_pOnDrag, "iiiii", wid, from.x,
-                                  from.y, to.x, to.y);
+    ScriptResult res =
+        FireCommon(QOR_EVENT_TEXT(OnDrag), m_pOnDrag, "iiiii", wid, from.x, from.y, to.x, to.y);
     if (!res.found) return to;
     if (!res.r) return TPos{0, 0};
     const int x = AttrInt32(res.r, "_x");
@@ -391,7 +396,9 @@ void CWndPyHandler::OnActive(int wid, bool active) {
     FireCommon(QOR_EVENT_TEXT(OnActive), m_pOnActive, "ib", wid, int(active));
 }
 
-void CWndPyHandler::OnCreate(int wid) { FireCommon(QOR_EVENT_TEXT(OnCreate), m_pOnCreate, "i", wid); }
+void CWndPyHandler::OnCreate(int wid) {
+    FireCommon(QOR_EVENT_TEXT(OnCreate), m_pOnCreate, "i", wid);
+}
 
 void CWndPyHandler::OnResCreate(int wid, const char* szResInfo) {
     static constexpr EventText kText{
@@ -484,7 +491,8 @@ void CWndPyHandler::OnMButtonUp(int wid, unsigned int k, int x, int y) {
 }
 
 void CWndPyHandler::OnMouseWheel(int wid, unsigned int k, short delta, int x, int y) {
-    FireCommon(QOR_EVENT_TEXT(OnMouseWheel), m_pOnMouseWheel, "iNhii", wid, U32{k}, int(delta), x, y);
+    FireCommon(QOR_EVENT_TEXT(OnMouseWheel), m_pOnMouseWheel, "iNhii", wid, U32{k}, int(delta), x,
+               y);
 }
 
 bool CWndPyHandler::OnSetCursor(int wid) {

@@ -132,7 +132,8 @@ public:
         : m_target(targetWid), m_hasTarget(true), m_outer(s_innermost) {
         s_innermost = this;
     }
-    TeardownScope() : m_target(0), m_hasTarget(false), m_outer(s_innermost) {  // no window of its own
+    TeardownScope()
+        : m_target(0), m_hasTarget(false), m_outer(s_innermost) {  // no window of its own
         s_innermost = this;
     }
     ~TeardownScope() { s_innermost = m_outer; }

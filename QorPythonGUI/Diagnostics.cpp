@@ -14,7 +14,9 @@
 namespace {
 
 // Keys and ids that are not integers read as -1, and leave no error behind.
-int IntOrMinus1(PyObject* value) { return value ? PyResultToInt32(value) : -1; }
+int IntOrMinus1(PyObject* value) {
+    return value ? PyResultToInt32(value) : -1;
+}
 
 int WidOf(PyObject* scriptWnd) {
     PyObject* attr = PyObject_GetAttrString(scriptWnd, "_Wid");
@@ -48,15 +50,20 @@ void PyInintMoudleClass::CheckWindowInfo() {
             const int keyId = IntOrMinus1(key);
             const int wid = WidOf(value);
             if (!seen.insert(wid).second)
-                QorCommon::QorLog(3, " CheckWindowInfo \xb4\xed\xce\xf3\xa3\xac Key %d "
-                                     "\xca\xc7\xd6\xd8\xb8\xb4 ", wid);
+                QorCommon::QorLog(3,
+                                  " CheckWindowInfo \xb4\xed\xce\xf3\xa3\xac Key %d "
+                                  "\xca\xc7\xd6\xd8\xb8\xb4 ",
+                                  wid);
             if (CQorWnd* wnd = registry->GetWnd(wid)) {
                 std::cout << "\xb4\xb0\xbf\xda ID:" << wid << "    " << wnd->GetWndClassName()
                           << "        " << wnd->GetQorWndText() << std::endl;
             } else {
-                QorCommon::QorLog(3, " CheckWindowInfo \xb4\xed\xce\xf3\xa3\xac Key %d "
-                                     "\xd4\xda" "C++\xb2\xe3\xb4\xb0\xbf\xda\xc1\xd0\xb1\xed"
-                                     "\xce\xb4\xd5\xd2\xb5\xbd ", keyId);
+                QorCommon::QorLog(3,
+                                  " CheckWindowInfo \xb4\xed\xce\xf3\xa3\xac Key %d "
+                                  "\xd4\xda"
+                                  "C++\xb2\xe3\xb4\xb0\xbf\xda\xc1\xd0\xb1\xed"
+                                  "\xce\xb4\xd5\xd2\xb5\xbd ",
+                                  keyId);
             }
             Py_DECREF(value);
             Py_DECREF(key);

@@ -14,7 +14,7 @@
     std::abort();
 }
 
-#define QOR_FATAL_CHECK(cond) \
-    do {                      \
+#define QOR_FATAL_CHECK(cond)     \
+    do {                          \
         if (!(cond)) FatalStop(); \
     } while (0)

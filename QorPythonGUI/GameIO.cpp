@@ -28,9 +28,11 @@ PyObject* GameWrite(PyObject*, PyObject* args) {
     Py_RETURN_NONE;
 }
 
-PyObject* GameIsatty(PyObject*, PyObject*) { return PyInt_FromLong(0); }
+PyObject* GameIsatty(PyObject*, PyObject*) {
+    return PyInt_FromLong(0);
+}
 
-char kDocRedirect[] = "\xd6\xd8\xb6\xa8\xcf\xf2IO";    // 重定向IO
+char kDocRedirect[] = "\xd6\xd8\xb6\xa8\xcf\xf2IO";        // 重定向IO
 char kDocTerminal[] = "\xd6\xd5\xb6\xcb\xc0\xe0\xd0\xcd";  // 终端类型
 
 PyMethodDef kGameMethods[] = {

@@ -45,16 +45,34 @@ inline PyObject* None() {
     Py_INCREF(Py_None);
     return Py_None;
 }
-inline PyObject* Long(long v) { return PyLong_FromLong(v); }  // the long type, not int
-inline PyObject* Zero() { return PyLong_FromLong(0); }
-inline PyObject* ULong(unsigned int v) { return PyLong_FromUnsignedLong(v); }
-inline PyObject* Bool(bool b) { return PyBool_FromLong(b ? 1 : 0); }
-inline PyObject* Long01(bool b) { return PyLong_FromLong(b ? 1 : 0); }
-inline PyObject* Float(float f) { return PyFloat_FromDouble(double(f)); }
+inline PyObject* Long(long v) {
+    return PyLong_FromLong(v);
+}  // the long type, not int
+inline PyObject* Zero() {
+    return PyLong_FromLong(0);
+}
+inline PyObject* ULong(unsigned int v) {
+    return PyLong_FromUnsignedLong(v);
+}
+inline PyObject* Bool(bool b) {
+    return PyBool_FromLong(b ? 1 : 0);
+}
+inline PyObject* Long01(bool b) {
+    return PyLong_FromLong(b ? 1 : 0);
+}
+inline PyObject* Float(float f) {
+    return PyFloat_FromDouble(double(f));
+}
 // Texts end at their first NUL; a null text answers the empty string.
-inline PyObject* Str(const char* s) { return PyString_FromString(s ? s : ""); }
-inline PyObject* Str(const std::string& s) { return PyString_FromString(s.c_str()); }
-inline PyObject* WndId(const CQorWnd* w) { return Long(w ? w->GetWndID() : 0); }
+inline PyObject* Str(const char* s) {
+    return PyString_FromString(s ? s : "");
+}
+inline PyObject* Str(const std::string& s) {
+    return PyString_FromString(s.c_str());
+}
+inline PyObject* WndId(const CQorWnd* w) {
+    return Long(w ? w->GetWndID() : 0);
+}
 PyObject* Answer(Ans a);
 
 // ---- argument units beyond the plain C types ----
@@ -79,24 +97,60 @@ struct AddrArg {
 
 template <class T>
 struct Unit;
-template <> struct Unit<int> { static constexpr char letter = 'i'; };
-template <> struct Unit<unsigned int> { static constexpr char letter = 'I'; };
-template <> struct Unit<short> { static constexpr char letter = 'h'; };
-template <> struct Unit<unsigned char> { static constexpr char letter = 'b'; };
-template <> struct Unit<float> { static constexpr char letter = 'f'; };
-template <> struct Unit<const char*> { static constexpr char letter = 's'; };
-template <> struct Unit<PyObject*> { static constexpr char letter = 'O'; };
-template <> struct Unit<Long32> { static constexpr char letter = 'l'; };
-template <> struct Unit<NodeArg> { static constexpr char letter = 'n'; };
-template <> struct Unit<AddrArg> { static constexpr char letter = 'n'; };
+template <>
+struct Unit<int> {
+    static constexpr char letter = 'i';
+};
+template <>
+struct Unit<unsigned int> {
+    static constexpr char letter = 'I';
+};
+template <>
+struct Unit<short> {
+    static constexpr char letter = 'h';
+};
+template <>
+struct Unit<unsigned char> {
+    static constexpr char letter = 'b';
+};
+template <>
+struct Unit<float> {
+    static constexpr char letter = 'f';
+};
+template <>
+struct Unit<const char*> {
+    static constexpr char letter = 's';
+};
+template <>
+struct Unit<PyObject*> {
+    static constexpr char letter = 'O';
+};
+template <>
+struct Unit<Long32> {
+    static constexpr char letter = 'l';
+};
+template <>
+struct Unit<NodeArg> {
+    static constexpr char letter = 'n';
+};
+template <>
+struct Unit<AddrArg> {
+    static constexpr char letter = 'n';
+};
 
 template <class T>
 T* Slot(T& x) {
     return &x;
 }
-inline long* Slot(Long32& x) { return &x.v; }
-inline Py_ssize_t* Slot(NodeArg& x) { return &x.v; }
-inline Py_ssize_t* Slot(AddrArg& x) { return &x.v; }
+inline long* Slot(Long32& x) {
+    return &x.v;
+}
+inline Py_ssize_t* Slot(NodeArg& x) {
+    return &x.v;
+}
+inline Py_ssize_t* Slot(AddrArg& x) {
+    return &x.v;
+}
 
 template <class T>
 bool InRange(const T&) {
@@ -145,8 +199,8 @@ constexpr bool RawFormatMatches(const char* format) {
 // ---- the common steps ----
 struct RowText {
     const char* name;
-    const char* notFound;   // printf format with the id
-    const char* parseOwn;   // own parse message with the error text, or null
+    const char* notFound;  // printf format with the id
+    const char* parseOwn;  // own parse message with the error text, or null
 };
 
 void FetchPyErrorText(std::string& text);
@@ -188,7 +242,9 @@ inline bool QuickUnit(PyObject* o, unsigned char& out) {
     out = static_cast<unsigned char>(v);
     return true;
 }
-inline bool QuickUnit(PyObject*, float&) { return false; }
+inline bool QuickUnit(PyObject*, float&) {
+    return false;
+}
 inline bool QuickUnit(PyObject* o, const char*& out) {
     if (!PyString_Check(o)) return false;
     const char* s = PyString_AS_STRING(o);
@@ -210,8 +266,12 @@ inline bool QuickPointerWide(PyObject* o, Py_ssize_t& out) {
     out = Py_ssize_t(PyInt_AS_LONG(o));
     return true;
 }
-inline bool QuickUnit(PyObject* o, NodeArg& out) { return QuickPointerWide(o, out.v); }
-inline bool QuickUnit(PyObject* o, AddrArg& out) { return QuickPointerWide(o, out.v); }
+inline bool QuickUnit(PyObject* o, NodeArg& out) {
+    return QuickPointerWide(o, out.v);
+}
+inline bool QuickUnit(PyObject* o, AddrArg& out) {
+    return QuickPointerWide(o, out.v);
+}
 
 template <class... A, size_t... I>
 bool QuickParse(PyObject* args, std::tuple<A...>& units, std::index_sequence<I...>) {
@@ -281,8 +341,8 @@ private:
 };
 
 template <class F>
-PyObject* Run(PyObject* args, const char* format, Ans onParse, Ans onMissing,
-              const RowText& text, const char* file, int line, F body) {
+PyObject* Run(PyObject* args, const char* format, Ans onParse, Ans onMissing, const RowText& text,
+              const char* file, int line, F body) {
     using S = Sig<F>;
     auto units = std::tuple_cat(std::tuple<int>{}, typename S::Args{});
     if (!ParseUnits(args, format, units)) {
@@ -298,13 +358,14 @@ PyObject* Run(PyObject* args, const char* format, Ans onParse, Ans onMissing,
     // Windows the GUI deletes during the call take their ids with them.
     const TeardownScope scope(wid);
     const CallTarget target(wid, w);
-    return Settled(std::apply(
-        [&](int, auto&... a) { return body(*w, a...); }, units));
+    return Settled(std::apply([&](int, auto&... a) { return body(*w, a...); }, units));
 }
 
 // The call's own window (its first unit, when that is an id) is not taken
 // for one the GUI deletes.
-inline TeardownScope ScopeOf(int wid) { return TeardownScope(wid); }
+inline TeardownScope ScopeOf(int wid) {
+    return TeardownScope(wid);
+}
 template <class T>
 TeardownScope ScopeOf(const T&) {
     return TeardownScope();
@@ -344,27 +405,26 @@ bool ReadRectAttrs(PyObject* obj, tagRECT& out);
 }  // namespace qorapi
 
 // A row in the common form: not-found message " NAME  ERROR  NULL == WHO id is %d".
-#define QOR_FN(NAME, WHO, FMT, ON_PARSE, ON_MISSING, ...)                                      \
+#define QOR_FN(NAME, WHO, FMT, ON_PARSE, ON_MISSING, ...)                                    \
     QOR_FN_TEXT(NAME, " " #NAME "  ERROR  NULL == " WHO " id is %d", nullptr, FMT, ON_PARSE, \
                 ON_MISSING, __VA_ARGS__)
 
 // A row with its own not-found message and, optionally, its own parse message.
-#define QOR_FN_TEXT(NAME, NOT_FOUND, PARSE_OWN, FMT, ON_PARSE, ON_MISSING, ...)           \
-    PyObject* NAME(PyObject*, PyObject* args) {                                            \
-        static constexpr auto kBody = __VA_ARGS__;                                         \
-        static_assert(::qorapi::FormatMatches<decltype(kBody)>(FMT),                       \
-                      #NAME ": format and body disagree");                                 \
-        static constexpr ::qorapi::RowText kText{#NAME, NOT_FOUND, PARSE_OWN};             \
-        return ::qorapi::Run(args, FMT, ON_PARSE, ON_MISSING, kText, __FILE__, __LINE__, \
-                             kBody);                                                       \
+#define QOR_FN_TEXT(NAME, NOT_FOUND, PARSE_OWN, FMT, ON_PARSE, ON_MISSING, ...)                  \
+    PyObject* NAME(PyObject*, PyObject* args) {                                                  \
+        static constexpr auto kBody = __VA_ARGS__;                                               \
+        static_assert(::qorapi::FormatMatches<decltype(kBody)>(FMT),                             \
+                      #NAME ": format and body disagree");                                       \
+        static constexpr ::qorapi::RowText kText{#NAME, NOT_FOUND, PARSE_OWN};                   \
+        return ::qorapi::Run(args, FMT, ON_PARSE, ON_MISSING, kText, __FILE__, __LINE__, kBody); \
     }
 
 // A row whose body does its own lookups: it receives every parsed unit.
-#define QOR_FN_RAW(NAME, PARSE_OWN, FMT, ON_PARSE, ...)                                     \
-    PyObject* NAME(PyObject*, PyObject* args) {                                             \
-        static constexpr auto kBody = __VA_ARGS__;                                          \
-        static_assert(::qorapi::RawFormatMatches<decltype(kBody)>(FMT),                     \
-                      #NAME ": format and body disagree");                                  \
-        static constexpr ::qorapi::RowText kText{#NAME, nullptr, PARSE_OWN};                \
+#define QOR_FN_RAW(NAME, PARSE_OWN, FMT, ON_PARSE, ...)                                 \
+    PyObject* NAME(PyObject*, PyObject* args) {                                         \
+        static constexpr auto kBody = __VA_ARGS__;                                      \
+        static_assert(::qorapi::RawFormatMatches<decltype(kBody)>(FMT),                 \
+                      #NAME ": format and body disagree");                              \
+        static constexpr ::qorapi::RowText kText{#NAME, nullptr, PARSE_OWN};            \
         return ::qorapi::RunRaw(args, FMT, ON_PARSE, kText, __FILE__, __LINE__, kBody); \
     }

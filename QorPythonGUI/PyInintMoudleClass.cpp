@@ -10,20 +10,28 @@
 
 #if defined(_WIN32)
 #include <windows.h>
-BOOL APIENTRY DllMain(HMODULE, DWORD, LPVOID) { return TRUE; }
+BOOL APIENTRY DllMain(HMODULE, DWORD, LPVOID) {
+    return TRUE;
+}
 #endif
 
 bool PyInintMoudleClass::bInit = false;
 
 int nQorGUIPyProxy = 0;
 
-int fnQorGUIPyProxy(void) { return 42; }
+int fnQorGUIPyProxy(void) {
+    return 42;
+}
 
 CQorGUIPyProxy::CQorGUIPyProxy() {}
 
-CQorGUIPyProxy& CQorGUIPyProxy::operator=(const CQorGUIPyProxy&) { return *this; }
+CQorGUIPyProxy& CQorGUIPyProxy::operator=(const CQorGUIPyProxy&) {
+    return *this;
+}
 
-PyInintMoudleClass& PyInintMoudleClass::operator=(const PyInintMoudleClass&) { return *this; }
+PyInintMoudleClass& PyInintMoudleClass::operator=(const PyInintMoudleClass&) {
+    return *this;
+}
 
 namespace {
 
@@ -35,9 +43,8 @@ void RegisterUnowned(CQorWnd* wnd) {
 }  // namespace
 
 int PyInintMoudleClass::InitGlobalPyWindowMoudle() {
-    PyObject* module =
-        Py_InitModule4(const_cast<char*>("PyWindowProxy"), PyWindowProxyMethods(), nullptr,
-                       nullptr, PYTHON_API_VERSION);
+    PyObject* module = Py_InitModule4(const_cast<char*>("PyWindowProxy"), PyWindowProxyMethods(),
+                                      nullptr, nullptr, PYTHON_API_VERSION);
     QOR_FATAL_CHECK(module);
     return 0;
 }

@@ -88,7 +88,9 @@ PyObject* SimLookup(PyObject*, PyObject* args) {
     return PyBool_FromLong(PyInintMoudleClass::GetQorWndByPyWndID(wid) != nullptr);
 }
 
-PyObject* SimRoot(PyObject*, PyObject*) { return PyInt_FromLong(g_root ? g_root->GetWndID() : 0); }
+PyObject* SimRoot(PyObject*, PyObject*) {
+    return PyInt_FromLong(g_root ? g_root->GetWndID() : 0);
+}
 
 PyObject* SimInit(PyObject*, PyObject*) {
     PyInintMoudleClass::Init();
@@ -203,48 +205,60 @@ PyObject* SimSetCursor(PyObject*, PyObject* args) {
 
 using Fire = PyObject* (*)(IQorGUIScriptHandler*, int, PyObject*);
 
-#define QOR_FIRE0(OP)                                                           \
-    {#OP, [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {      \
+#define QOR_FIRE0(OP)                                                        \
+    {                                                                        \
+#OP, [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {      \
          if (!PyArg_ParseTuple(v, ":" #OP)) return nullptr;                    \
          h->OP(wid);                                                           \
          Py_RETURN_NONE;                                                       \
-     }}
-#define QOR_FIRE_II(OP)                                                         \
-    {#OP, [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {      \
+     } \
+    }
+#define QOR_FIRE_II(OP)                                                      \
+    {                                                                        \
+#OP, [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {      \
          int a, b;                                                             \
          if (!PyArg_ParseTuple(v, "ii:" #OP, &a, &b)) return nullptr;          \
          h->OP(wid, a, b);                                                     \
          Py_RETURN_NONE;                                                       \
-     }}
-#define QOR_FIRE_UU(OP)                                                         \
-    {#OP, [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {      \
+     } \
+    }
+#define QOR_FIRE_UU(OP)                                                      \
+    {                                                                        \
+#OP, [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {      \
          unsigned int a, b;                                                    \
          if (!PyArg_ParseTuple(v, "II:" #OP, &a, &b)) return nullptr;          \
          h->OP(wid, a, b);                                                     \
          Py_RETURN_NONE;                                                       \
-     }}
-#define QOR_FIRE_UII(OP)                                                        \
-    {#OP, [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {      \
+     } \
+    }
+#define QOR_FIRE_UII(OP)                                                     \
+    {                                                                        \
+#OP, [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {      \
          unsigned int k;                                                       \
          int a, b;                                                             \
          if (!PyArg_ParseTuple(v, "Iii:" #OP, &k, &a, &b)) return nullptr;     \
          h->OP(wid, k, a, b);                                                  \
          Py_RETURN_NONE;                                                       \
-     }}
-#define QOR_FIRE_B(OP)                                                          \
-    {#OP, [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {      \
+     } \
+    }
+#define QOR_FIRE_B(OP)                                                       \
+    {                                                                        \
+#OP, [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {      \
          int a;                                                                \
          if (!PyArg_ParseTuple(v, "i:" #OP, &a)) return nullptr;               \
          h->OP(wid, a != 0);                                                   \
          Py_RETURN_NONE;                                                       \
-     }}
-#define QOR_FIRE_I(OP)                                                          \
-    {#OP, [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {      \
+     } \
+    }
+#define QOR_FIRE_I(OP)                                                       \
+    {                                                                        \
+#OP, [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {      \
          int a;                                                                \
          if (!PyArg_ParseTuple(v, "i:" #OP, &a)) return nullptr;               \
          h->OP(wid, a);                                                        \
          Py_RETURN_NONE;                                                       \
-     }}
+     } \
+    }
 
 const std::unordered_map<std::string, Fire>& FireTable() {
     static const std::unordered_map<std::string, Fire> table = {

@@ -3,13 +3,13 @@
 // the game client starts, feeds and stops the script bridge to its GUI.
 
 #if defined(_WIN32)
-#  if defined(QORGUIPYPROXY_EXPORTS)
-#    define QORGUIPYPROXY_API __declspec(dllexport)
-#  else
-#    define QORGUIPYPROXY_API __declspec(dllimport)
-#  endif
+#if defined(QORGUIPYPROXY_EXPORTS)
+#define QORGUIPYPROXY_API __declspec(dllexport)
 #else
-#  define QORGUIPYPROXY_API __attribute__((visibility("default")))
+#define QORGUIPYPROXY_API __declspec(dllimport)
+#endif
+#else
+#define QORGUIPYPROXY_API __attribute__((visibility("default")))
 #endif
 
 class CQorWnd;

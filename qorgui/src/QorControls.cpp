@@ -261,7 +261,8 @@ void CQorRichWnd::GetClickItemRect(int x, int y, tagRECT* out) {
     const long long line = static_cast<long long>(m_nPage) * LinesPerPage(*this) + row;
     if (row >= LinesPerPage(*this) || line >= static_cast<long long>(m_lines.size())) return;
     auto clamp = [](long long v) {
-        return static_cast<int32_t>(std::min<long long>(std::max<long long>(v, INT32_MIN), INT32_MAX));
+        return static_cast<int32_t>(
+            std::min<long long>(std::max<long long>(v, INT32_MIN), INT32_MAX));
     };
     *out = tagRECT{0, clamp(row * lineHeight), clamp(width), clamp((row + 1) * lineHeight)};
 }

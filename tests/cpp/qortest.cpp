@@ -17,7 +17,9 @@ void StartPython() {
     PyInintMoudleClass::InitIOHook();
 }
 
-bool RunPy(const std::string& code) { return PyRun_SimpleString(code.c_str()) == 0; }
+bool RunPy(const std::string& code) {
+    return PyRun_SimpleString(code.c_str()) == 0;
+}
 
 std::vector<std::string> LogMessages() {
     std::vector<std::string> out;
@@ -25,19 +27,28 @@ std::vector<std::string> LogMessages() {
     return out;
 }
 
-std::vector<QorCommon::LogLine> LogLines() { return QorCommon::QorLogCaptured(); }
+std::vector<QorCommon::LogLine> LogLines() {
+    return QorCommon::QorLogCaptured();
+}
 
-void ClearLog() { QorCommon::QorLogClearCaptured(); }
+void ClearLog() {
+    QorCommon::QorLogClearCaptured();
+}
 
 void UseScriptRoot(const std::string& root) {
     StartPython();
-    RunPy("import sys\n"
-          "sys.path.insert(0, '" + root + "')\n"
-          "for _k in [k for k in sys.modules if k == 'script' or k.startswith('script.')]:\n"
-          "    del sys.modules[_k]\n");
+    RunPy(
+        "import sys\n"
+        "sys.path.insert(0, '" +
+        root +
+        "')\n"
+        "for _k in [k for k in sys.modules if k == 'script' or k.startswith('script.')]:\n"
+        "    del sys.modules[_k]\n");
 }
 
-std::string Fixture(const std::string& name) { return QOR_TEST_DATA "/fixtures/" + name; }
+std::string Fixture(const std::string& name) {
+    return QOR_TEST_DATA "/fixtures/" + name;
+}
 
 std::string Eval(const std::string& expr) {
     PyObject* main = PyImport_AddModule("__main__");
@@ -62,6 +73,8 @@ long TotalRefCount() {
 #endif
 }
 
-void ResetProxy() { PyInintMoudleClass::Finit(); }
+void ResetProxy() {
+    PyInintMoudleClass::Finit();
+}
 
 }  // namespace qortest

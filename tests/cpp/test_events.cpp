@@ -22,22 +22,32 @@ constexpr int kWid = 4000;
 constexpr int kUnknown = 4999;
 
 struct Case {
-    const char* op;      // the handler operation
-    const char* script;  // the script function it calls
+    const char* op;                                        // the handler operation
+    const char* script;                                    // the script function it calls
     std::function<std::string(CWndPyHandler&, int)> fire;  // answers what went back
     std::string args;  // repr of the values the script receives after the id
 };
 
-std::string S(int v) { return std::to_string(v); }
-std::string S(bool v) { return v ? "true" : "false"; }
-std::string S(TPos p) { return "(" + S(p.x) + ", " + S(p.y) + ")"; }
+std::string S(int v) {
+    return std::to_string(v);
+}
+std::string S(bool v) {
+    return v ? "true" : "false";
+}
+std::string S(TPos p) {
+    return "(" + S(p.x) + ", " + S(p.y) + ")";
+}
 
 CQorWnd* g_sender = nullptr;
 
-#define VOID_CASE(OP, SCRIPT, ARGS, ...) \
-    Case { #OP, SCRIPT, [](CWndPyHandler& h, int w) { h.OP(w, ##__VA_ARGS__); return std::string(); }, ARGS }
-#define VALUE_CASE(OP, SCRIPT, ARGS, ...) \
-    Case { #OP, SCRIPT, [](CWndPyHandler& h, int w) { return S(h.OP(w, ##__VA_ARGS__)); }, ARGS }
+#define VOID_CASE(OP, SCRIPT, ARGS, ...)                                                         \
+    Case {                                                                                       \
+#OP, SCRIPT, [](CWndPyHandler& h, int w) { h.OP(w, ##__VA_ARGS__); return std::string(); }, ARGS \
+    }
+#define VALUE_CASE(OP, SCRIPT, ARGS, ...)                                                     \
+    Case {                                                                                    \
+#OP, SCRIPT, [](CWndPyHandler & h, int w) { return S(h.OP(w, ##__VA_ARGS__)); }, ARGS \
+    }
 
 std::vector<Case> Cases() {
     const TPos a{1, -2}, b{30, 40};
@@ -98,10 +108,13 @@ std::string NotFound(const Case& c) {
         return " CWndPyHandler::OnChildmsg Error  Wid Not Found wid is 4999, cm is " +
                S(g_sender->GetWndID()) + " 1 -1  3 ";
     if (op == "OnHeld")
-        return " CWndPyHandler::OnHeld  Error  Wid Not Found wid is 4999, xScreen is 5, yScreen is 6 ";
+        return " CWndPyHandler::OnHeld  Error  Wid Not Found wid is 4999, xScreen is 5, yScreen is "
+               "6 ";
     if (op == "OnResCreate")
-        return " CWndPyHandler::OnResCreate Error  Wid Not Found wid is 4999, szResInfo is dlg.json ";
-    if (op == "OnPreDestroy") return " CWndPyHandler::OnPreDestroy Error  Wid Not Found wid is 4999 ";
+        return " CWndPyHandler::OnResCreate Error  Wid Not Found wid is 4999, szResInfo is "
+               "dlg.json ";
+    if (op == "OnPreDestroy")
+        return " CWndPyHandler::OnPreDestroy Error  Wid Not Found wid is 4999 ";
     const std::string name = op == "OnRClickNode" ? "m_pOnRClickNode" : op;
     return " CWndPyHandler::" + name + "  Error  Wid Not Found wid is 4999 ";
 }
@@ -112,7 +125,8 @@ std::string CallFailed(const Case& c) {
         return " CWndPyHandler::OnChildmsg Error  NULL == ret wid is 4000, cm is " +
                S(g_sender->GetWndID()) + " 1 -1  3 ";
     if (op == "OnHeld")
-        return " CWndPyHandler::OnHeld  Error  NULL == ret wid is 4000, xScreen is 5, yScreen is 6  ";
+        return " CWndPyHandler::OnHeld  Error  NULL == ret wid is 4000, xScreen is 5, yScreen is 6 "
+               " ";
     if (op == "OnResCreate")
         return " CWndPyHandler::OnResCreate Error  NULL == ret wid is 4000, szResInfo is dlg.json ";
     if (op == "OnPreDestroy") return " CWndPyHandler::OnPreDestroy Error  NULL == ret wid is 4000 ";
@@ -131,8 +145,9 @@ protected:
         QorSim::SetNextWndID(kWid + 1);
         g_sender = CQorWndClass::CreateQorWndobject("CQorWnd");
         PyInintMoudleClass::RegisterProxyWnd(wnd_);
-        qortest::RunPy("import script.gameclient.gui.PyGUIProxy as P\n"
-                       "import script.gameclient.gui.PyWndBaseClass as B\n");
+        qortest::RunPy(
+            "import script.gameclient.gui.PyGUIProxy as P\n"
+            "import script.gameclient.gui.PyWndBaseClass as B\n");
     }
     static void TearDownTestSuite() {
         qortest::ResetProxy();
@@ -178,15 +193,18 @@ TEST_F(Events, ResultsGoBackWithTheir32BitReading) {
         const char* answer;
         std::string command, cursor;
     } table[] = {
-        {"7", "7", "true"},          {"0", "0", "false"},       {"False", "0", "false"},
-        {"True", "1", "true"},       {"None", "-1", "true"},    {"'x'", "-1", "true"},
-        {"2**31", "-1", "true"},     {"-2**31", "-2147483648", "true"},
-        {"7L", "7", "true"},         {"2**70", "-1", "true"},   {"1.5", "-1", "true"},
+        {"7", "7", "true"},      {"0", "0", "false"},
+        {"False", "0", "false"}, {"True", "1", "true"},
+        {"None", "-1", "true"},  {"'x'", "-1", "true"},
+        {"2**31", "-1", "true"}, {"-2**31", "-2147483648", "true"},
+        {"7L", "7", "true"},     {"2**70", "-1", "true"},
+        {"1.5", "-1", "true"},
     };
     for (const R& r : table) {
         SCOPED_TRACE(r.answer);
         qortest::RunPy(std::string("P.answers['OnCommand'] = P.answers['OnPreShowtMouseDesc'] = "
-                                   "P.answers['OnSetCursor'] = ") + r.answer);
+                                   "P.answers['OnSetCursor'] = ") +
+                       r.answer);
         EXPECT_EQ(S(GetPyHandler()->OnCommand(kWid, 1, 2)), r.command);
         EXPECT_EQ(S(GetPyHandler()->OnPreShowtMouseDesc(kWid)), r.command);
         EXPECT_EQ(S(GetPyHandler()->OnSetCursor(kWid)), r.cursor);
@@ -197,13 +215,15 @@ TEST_F(Events, ResultsGoBackWithTheir32BitReading) {
 
 TEST_F(Events, DragAnswersThePositionTheScriptReturns) {
     const TPos a{1, 2}, b{3, 4};
-    qortest::RunPy("def _drag(w, x1, y1, x2, y2):\n"
-                   "    p = B.CreateNewPos(); p._x = x2 + 100; p._y = -y1; return p\n"
-                   "P.answers['OnDrag'] = _drag");
+    qortest::RunPy(
+        "def _drag(w, x1, y1, x2, y2):\n"
+        "    p = B.CreateNewPos(); p._x = x2 + 100; p._y = -y1; return p\n"
+        "P.answers['OnDrag'] = _drag");
     EXPECT_EQ(S(GetPyHandler()->OnDrag(kWid, a, b)), "(103, -2)");
     qortest::RunPy("class _OnlyY(object): _y = 9\nP.answers['OnDrag'] = lambda *a: _OnlyY()");
     EXPECT_EQ(S(GetPyHandler()->OnDrag(kWid, a, b)), "(-1, 9)");
-    qortest::RunPy("class _Huge(object): _x = 2**40; _y = 'no'\nP.answers['OnDrag'] = lambda *a: _Huge()");
+    qortest::RunPy(
+        "class _Huge(object): _x = 2**40; _y = 'no'\nP.answers['OnDrag'] = lambda *a: _Huge()");
     EXPECT_EQ(S(GetPyHandler()->OnDrag(kWid, a, b)), "(-1, -1)");
     EXPECT_FALSE(PyErr_Occurred());
     EXPECT_EQ(S(GetPyHandler()->OnDrag(kUnknown, a, b)), "(3, 4)");  // the second, unchanged
@@ -267,9 +287,10 @@ TEST_F(Events, NullResourceTextArrivesAsNone) {
 
 TEST_F(Events, ScriptMayDeleteTheEventsOwnWindow) {
     // The script's event function takes the window away from under the event.
-    qortest::RunPy("import PyWindowProxy\n"
-                   "_doomed = PyWindowProxy.PyNewWnd('CQorWnd')\n"
-                   "P.answers['OnLButtonDown'] = lambda w, x, y: PyWindowProxy.PyDeleteWnd(w)\n");
+    qortest::RunPy(
+        "import PyWindowProxy\n"
+        "_doomed = PyWindowProxy.PyNewWnd('CQorWnd')\n"
+        "P.answers['OnLButtonDown'] = lambda w, x, y: PyWindowProxy.PyDeleteWnd(w)\n");
     const int doomed = std::stoi(Eval("_doomed"));
     ASSERT_NE(PyInintMoudleClass::GetQorWndByPyWndID(unsigned(doomed)), nullptr);
     GetPyHandler()->OnLButtonDown(doomed, 1, 2);

@@ -2,13 +2,13 @@
 // QorCommon log interface: one printf-style line per call.
 
 #if defined(_WIN32)
-#  if defined(QORCOMMON_BUILD)
-#    define QORCOMMON_API __declspec(dllexport)
-#  else
-#    define QORCOMMON_API __declspec(dllimport)
-#  endif
+#if defined(QORCOMMON_BUILD)
+#define QORCOMMON_API __declspec(dllexport)
 #else
-#  define QORCOMMON_API __attribute__((visibility("default")))
+#define QORCOMMON_API __declspec(dllimport)
+#endif
+#else
+#define QORCOMMON_API __attribute__((visibility("default")))
 #endif
 
 #include <string>

@@ -2,13 +2,13 @@
 // Shared records and the export macro of the QorGUI library.
 
 #if defined(_WIN32)
-#  if defined(QORGUI_BUILD)
-#    define QORGUI_API __declspec(dllexport)
-#  else
-#    define QORGUI_API __declspec(dllimport)
-#  endif
+#if defined(QORGUI_BUILD)
+#define QORGUI_API __declspec(dllexport)
 #else
-#  define QORGUI_API __attribute__((visibility("default")))
+#define QORGUI_API __declspec(dllimport)
+#endif
+#else
+#define QORGUI_API __attribute__((visibility("default")))
 #endif
 
 #include <cstdint>

@@ -31,8 +31,9 @@ struct JVal {
     JVal(const char* v) : kind(v ? Text : Null), s(v ? v : "") {}
     JVal(const std::string& v) : kind(Text), s(v) {}
     JVal(std::nullptr_t) : kind(Null) {}
-    JVal(const CQorWnd* w) : kind(w ? Int : Null), i(w ? w->GetWndID() : 0) {}  // a window by its id
-    JVal(const tagRECT& r);  // a text "(l, t, r, b)"
+    JVal(const CQorWnd* w)
+        : kind(w ? Int : Null), i(w ? w->GetWndID() : 0) {}  // a window by its id
+    JVal(const tagRECT& r);                                  // a text "(l, t, r, b)"
 };
 
 struct JournalEntry {
@@ -61,7 +62,7 @@ QORGUI_API void SetLayoutRoot(const std::string& dir);
 }  // namespace QorSim
 
 // Inside a CQorWnd member: note an operation and its arguments.
-#define QOR_NOTE(op, ...)                                                \
-    do {                                                                 \
+#define QOR_NOTE(op, ...)                                                      \
+    do {                                                                       \
         if (::QorSim::g_recording) ::QorSim::Record(m_nID, op, {__VA_ARGS__}); \
     } while (0)

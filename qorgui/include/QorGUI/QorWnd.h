@@ -80,10 +80,9 @@ public:
     int Create(const char* szResFile, CQorWnd* pParent);
     int ReCreateRes(const char* szRes);
     int CopyFromWnd(CQorWnd* pSrc, bool bDeep);
-    void RegisterAccelKey(bool bCtrl, bool bAlt, bool bShift, unsigned char key,
-                          unsigned int value, bool bFlag4, bool bGlobal);
-    void UnRegisterAccelKey(bool bCtrl, bool bAlt, bool bShift, unsigned char key,
-                            bool bGlobal);
+    void RegisterAccelKey(bool bCtrl, bool bAlt, bool bShift, unsigned char key, unsigned int value,
+                          bool bFlag4, bool bGlobal);
+    void UnRegisterAccelKey(bool bCtrl, bool bAlt, bool bShift, unsigned char key, bool bGlobal);
 
     // ---- messaging and hierarchy ----
     int SendMessageA(unsigned int msg, unsigned int wParam, int lParam);
