@@ -73,35 +73,9 @@ ROWS = [
 ]
 
 
-class WindowTest(qortest.TestCase):
+class WindowTest(qortest.WindowTest):
     """Host windows, registered by hand, journalled, and cleaned up; script
     windows listed by a test are taken off the list again."""
-
-    def setUp(self):
-        qortest.TestCase.setUp(self)
-        self._made = []
-        self._ids = []
-        self._listed = []
-        qorsim.clear_journal()
-        qorsim.record(1)
-
-    def tearDown(self):
-        qorsim.record(0)
-        for wid in self._listed:
-            PyGUIProxy.RemoveWnd(wid)
-        for wid in self._ids:
-            qorsim.unregister(wid)
-        for wid in reversed(self._made):
-            qorsim.delete_window(wid)
-        qorsim.clear_journal()
-        qortest.TestCase.tearDown(self)
-
-    def host(self, cls="CQorWnd", register=True):
-        wid = qorsim.host_window(cls)
-        self._made.append(wid)
-        if register:
-            self.register(wid)
-        return wid
 
     def register(self, wid):
         qorsim.register(wid)

@@ -190,8 +190,8 @@ _EVENTS = [name for (name, _) in _CONTRACT_ARITY[:41]]
 
 
 def _Arity(func):
-    spec = inspect.getargspec(func)
-    return len(spec.args), spec.varargs is not None
+    argspec = inspect.getargspec(func)
+    return len(argspec.args), argspec.varargs is not None
 
 
 class ContractTest(unittest.TestCase):
