@@ -1,5 +1,8 @@
 #include "qortest.h"
 
+#include <gtest/gtest.h>
+#include <pthread.h>
+
 #include <cstdlib>
 
 #include "QorGUIPyProxy.h"
@@ -75,6 +78,21 @@ long TotalRefCount() {
 
 void ResetProxy() {
     PyInintMoudleClass::Finit();
+}
+
+void RunOnSmallStack(const std::function<void()>& body) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 256 * 1024);
+    pthread_t thread;
+    auto trampoline = [](void* arg) -> void* {
+        (*static_cast<const std::function<void()>*>(arg))();
+        return nullptr;
+    };
+    ASSERT_EQ(
+        0, pthread_create(&thread, &attr, trampoline, const_cast<std::function<void()>*>(&body)));
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
 }
 
 }  // namespace qortest

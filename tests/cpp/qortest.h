@@ -4,6 +4,7 @@
 
 #include <Python.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,9 @@ std::string Eval(const std::string& expr);
 long TotalRefCount();
 // The binding's handler and registry gone, as after a clean start.
 void ResetProxy();
+// Runs `body` on a thread with a small stack (256 KiB), so that a recursion
+// as deep as a tree or a hierarchy fails here instead of passing on a
+// generous main stack.
+void RunOnSmallStack(const std::function<void()>& body);
 
 }  // namespace qortest

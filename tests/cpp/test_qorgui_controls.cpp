@@ -17,6 +17,7 @@
 
 #include "QorGUI/QorControls.h"
 #include "QorGUI/QorSim.h"
+#include "qortest.h"
 
 namespace {
 
@@ -76,22 +77,7 @@ private:
     }
 };
 
-// Runs `body` on a thread with a small stack, so that a recursion as deep
-// as a tree fails here instead of passing on a generous main stack.
-void RunOnSmallStack(const std::function<void()>& body) {
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, 256 * 1024);
-    pthread_t thread;
-    auto trampoline = [](void* arg) -> void* {
-        (*static_cast<const std::function<void()>*>(arg))();
-        return nullptr;
-    };
-    ASSERT_EQ(
-        0, pthread_create(&thread, &attr, trampoline, const_cast<std::function<void()>*>(&body)));
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attr);
-}
+using qortest::RunOnSmallStack;
 
 // A journal argument as text: 3, 7u, true, "abc", null.
 std::string Show(const QorSim::JVal& v) {

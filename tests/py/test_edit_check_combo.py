@@ -84,32 +84,8 @@ ANY_WINDOW = ("CQorWnd", None, [
 FAMILIES = [EDIT, CHECK, COMBO, ANY_WINDOW]
 
 
-class WindowTest(qortest.TestCase):
+class WindowTest(qortest.WindowTest):
     """Host windows, registered by hand, journalled, and cleaned up."""
-
-    def setUp(self):
-        qortest.TestCase.setUp(self)
-        self._made = []
-        self._ids = []
-        qorsim.clear_journal()
-        qorsim.record(1)
-
-    def tearDown(self):
-        qorsim.record(0)
-        for wid in self._ids:
-            qorsim.unregister(wid)
-        for wid in reversed(self._made):
-            qorsim.delete_window(wid)
-        qorsim.clear_journal()
-        qortest.TestCase.tearDown(self)
-
-    def host(self, cls, register=True):
-        wid = qorsim.host_window(cls)
-        self._made.append(wid)
-        if register:
-            qorsim.register(wid)
-            self._ids.append(wid)
-        return wid
 
     def prepared(self, cls, c):
         wid = self.host(cls)
