@@ -1,5 +1,7 @@
 #include "CWndPyHandler.h"
 
+#include <pythread.h>
+
 #include <climits>
 #include <iostream>
 #include <tuple>
@@ -20,9 +22,13 @@ CWndPyHandler* g_handler = nullptr;
 // frame lives on the stack of the delivering call.
 struct DeliveryFrame {
     const CQorWnd* sender;
-    const DeliveryFrame* outer;
+    int senderId;
+    DeliveryFrame* outer;
+    bool gone;  // deleted during its delivery
 };
-const DeliveryFrame* g_delivering = nullptr;
+DeliveryFrame* g_delivering = nullptr;
+
+long g_guiThread = 0;  // 0 until the library is set up
 
 struct ContractName {
     const char* name;
@@ -171,7 +177,7 @@ template <class... L, class... V>
     }
     res.found = true;
     if (fn) {
-        res.r = CallScript(fn, format, wid, values...);
+        res.r = CallScript(Held(fn), format, wid, values...);
     } else {
         // What the call of a null function raises, without building its arguments.
         PyErr_SetString(PyExc_SystemError, "null argument to internal routine");
@@ -207,7 +213,7 @@ int AttrInt32(PyObject* obj, const char* name) {
 }
 
 PyObject* CallFactory(PyObject* factory, const char* failedText) {
-    PyObject* r = PyObject_CallFunction(factory, const_cast<char*>(""));
+    PyObject* r = PyObject_CallFunction(Held(factory), const_cast<char*>(""));
     if (!r) {
         PyErr_Print();
         PyErr_Clear();
@@ -278,9 +284,12 @@ void CWndPyHandler::Init() {
     check(m_pGUIProxyModule);
     m_pGUIProxyDict = PyModule_GetDict(m_pGUIProxyModule);
     check(m_pGUIProxyDict);
+    // References of our own, kept until Finit: a script that rebinds,
+    // deletes or reloads these names must not free what an event calls.
     for (const auto& c : kContract) {
         this->*c.member = PyDict_GetItemString(m_pGUIProxyDict, c.name);
         check(this->*c.member);
+        Py_INCREF(this->*c.member);
     }
     m_pWndBaseClassModule = ImportScriptModule("script.gameclient.gui.PyWndBaseClass");
     check(m_pWndBaseClassModule);
@@ -288,20 +297,35 @@ void CWndPyHandler::Init() {
     check(m_pWndBaseClassDict);
     m_pCreateNewPos = PyDict_GetItemString(m_pWndBaseClassDict, "CreateNewPos");
     check(m_pCreateNewPos);
+    Py_INCREF(m_pCreateNewPos);
     m_pCreateNewRECT = PyDict_GetItemString(m_pWndBaseClassDict, "CreateNewRECT");
     check(m_pCreateNewRECT);
+    Py_INCREF(m_pCreateNewRECT);
     bBound = true;
 }
 
 void CWndPyHandler::Finit() {
     if (!bBound) return;
+    bBound = false;
+    // Cleared before they are released: a function's last reference may run
+    // script code (a destructor) that reaches the handler again.
+    PyObject* held[sizeof(kContract) / sizeof(kContract[0]) + 2];
+    size_t n = 0;
+    for (const auto& c : kContract) {
+        held[n++] = this->*c.member;
+        this->*c.member = nullptr;
+    }
+    held[n++] = m_pCreateNewPos;
+    held[n++] = m_pCreateNewRECT;
+    m_pCreateNewPos = nullptr;
+    m_pCreateNewRECT = nullptr;
+    for (size_t k = 0; k < n; ++k) Py_XDECREF(held[k]);
     if (m_pGUIProxyModule) Py_DECREF(m_pGUIProxyModule);
     m_pGUIProxyModule = nullptr;
     m_pGUIProxyDict = nullptr;
     if (m_pWndBaseClassModule) Py_DECREF(m_pWndBaseClassModule);
     m_pWndBaseClassModule = nullptr;
     m_pWndBaseClassDict = nullptr;
-    bBound = false;
 }
 
 void CWndPyHandler::Release() {
@@ -320,6 +344,7 @@ PyObject* CWndPyHandler::GetPyWndList() {
     // Looked up at each call: the diagnostic is rare and the name is not bound.
     PyObject* fn = m_pGUIProxyDict ? PyDict_GetItemString(m_pGUIProxyDict, "GetWndList") : nullptr;
     // A null function makes the call fail with Python's own error, which is printed.
+    const Held held(fn);
     PyObject* r = PyObject_CallFunction(fn, const_cast<char*>(""));
     if (!r) {
         PyErr_Print();
@@ -330,7 +355,7 @@ PyObject* CWndPyHandler::GetPyWndList() {
 }
 
 void CWndPyHandler::PrintWndList() {
-    PyObject* r = PyObject_CallFunction(m_pCheckWndListLen, const_cast<char*>(""));
+    PyObject* r = PyObject_CallFunction(Held(m_pCheckWndListLen), const_cast<char*>(""));
     if (!r) {
         PyErr_Print();
         QorCommon::QorLog(3, " CWndPyHandler::PrintWndList Error  NULL == ret ");
@@ -349,10 +374,41 @@ bool TeardownScope::Deletes(int wid) {
     return !(s_innermost->m_hasTarget && s_innermost->m_target == wid);
 }
 
+bool TeardownScope::OuterCallOn(int wid) {
+    if (!s_innermost) return false;
+    for (const TeardownScope* s = s_innermost->m_outer; s; s = s->m_outer)
+        if (s->m_hasTarget && s->m_target == wid) return true;
+    return false;
+}
+
 bool CWndPyHandler::IsDeliveringSender(const CQorWnd* sender) {
     for (const DeliveryFrame* f = g_delivering; f; f = f->outer)
-        if (f->sender == sender) return true;
+        if (f->sender == sender && !f->gone) return true;
     return false;
+}
+
+bool CWndPyHandler::IsGoneSender(const CQorWnd* sender) {
+    for (const DeliveryFrame* f = g_delivering; f; f = f->outer)
+        if (f->sender == sender && f->gone) return true;
+    return false;
+}
+
+void CWndPyHandler::ForgetSender(const CQorWnd* sender) {
+    for (DeliveryFrame* f = g_delivering; f; f = f->outer)
+        if (f->sender == sender) f->gone = true;
+}
+
+void CWndPyHandler::ForgetSenderId(int wid) {
+    for (DeliveryFrame* f = g_delivering; f; f = f->outer)
+        if (f->sender && f->senderId == wid) f->gone = true;
+}
+
+void SetGuiThread() {
+    g_guiThread = PyThread_get_thread_ident();
+}
+
+bool OnGuiThread() {
+    return g_guiThread == 0 || PyThreadState_GET()->thread_id == g_guiThread;
 }
 
 // ---- events ----
@@ -367,7 +423,7 @@ void CWndPyHandler::OnChildmsg(int wid, const CTRL_MSG& cm) {
         " CWndPyHandler::OnChildmsg Error  NULL == ret wid is %d, cm is %d %d %d  %d ", 3};
     // A message without a sender goes out with address 0 and sender id 0.
     const int senderId = cm.pSender ? cm.pSender->GetWndID() : 0;
-    const DeliveryFrame frame{cm.pSender, g_delivering};
+    DeliveryFrame frame{cm.pSender, senderId, g_delivering, false};
     g_delivering = &frame;
     Fire(kText, std::make_tuple(wid, senderId, int(cm.nParam1), int(cm.nParam2), int(cm.nParam3)),
          m_pOnChildMsg, "iniNNN", wid, Py_ssize_t(reinterpret_cast<intptr_t>(cm.pSender)), senderId,
@@ -436,13 +492,25 @@ void CWndPyHandler::OnPreDestroy(int wid) {
     static constexpr EventText kText{" CWndPyHandler::OnPreDestroy Error  Wid Not Found wid is %d ",
                                      " CWndPyHandler::OnPreDestroy Error  NULL == ret wid is %d ",
                                      2};
-    FireCommon(kText, m_pOnPreDestroy, "i", wid);
-    if (TeardownScope::Deletes(wid)) {
-        PyWndRegistry* registry = PyWndRegistry::Instance();
-        if (ProxyWndEntry* entry = registry->GetEntry(wid)) {
-            registry->RemoveWnd(wid);
-            delete entry;  // never the window: the GUI is deleting it
-        }
+    // Outside any call of ours the GUI may be deleting the window, or only
+    // destroying it: taken as going while it is told.
+    const bool inCall = TeardownScope::Any();
+    const bool deleted = TeardownScope::Deletes(wid);
+    if (deleted || !inCall) ForgetSenderId(wid);
+    {
+        const EndReport report(deleted || !inCall);
+        FireCommon(kText, m_pOnPreDestroy, "i", wid);
+    }
+    PyWndRegistry* registry = PyWndRegistry::Existing();  // the script may have ended it all
+    ProxyWndEntry* entry = registry ? registry->GetEntry(wid) : nullptr;
+    if (!entry) return;
+    // Outside our calls only the windows the scripts reached go with their
+    // end: the host removes what it registered, and a script's own window
+    // lives on when it is only destroyed.
+    if (deleted || (!inCall && entry->adopted)) {
+        CWndPyHandler::ForgetSender(entry->wnd);
+        registry->RemoveWnd(wid);
+        delete entry;  // never the window: the GUI is deleting it
     }
 }
 

@@ -22,6 +22,12 @@ public:
     // The sender of a child message being delivered right now, at any depth
     // of nesting: the only addresses a script can hand back that we vouch for.
     static bool IsDeliveringSender(const CQorWnd* sender);
+    // A sender deleted while its message is being delivered: its address may
+    // already be another window's, which must not be taken for the sender.
+    static bool IsGoneSender(const CQorWnd* sender);
+    // The window is deleted: a delivery in progress no longer names it.
+    static void ForgetSender(const CQorWnd* sender);
+    static void ForgetSenderId(int wid);
 
     int OnCommand(int wid, int, int) override;
     void OnChildmsg(int wid, const CTRL_MSG& cm) override;
@@ -65,8 +71,9 @@ public:
     void OnRClickNode(int wid, int) override;
     void OnRDBClickNode(int wid, int) override;
 
-    // Owned module references; everything else is borrowed from their
-    // dictionaries, which the modules keep alive.
+    // Owned references, from Init to Finit: the two modules, the 43 script
+    // functions and the two factories. The dictionaries are borrowed from
+    // their modules.
     PyObject* m_pGUIProxyModule;
     PyObject* m_pGUIProxyDict;
     PyObject* m_pOnPreDestroy;
@@ -140,6 +147,9 @@ public:
     TeardownScope(const TeardownScope&) = delete;
     TeardownScope& operator=(const TeardownScope&) = delete;
     static bool Deletes(int wid);
+    // Whether a call outside the innermost one was made on this id.
+    static bool OuterCallOn(int wid);
+    static bool Any() { return s_innermost != nullptr; }
 
 private:
     int m_target;
@@ -151,11 +161,47 @@ private:
 // True from a successful CWndPyHandler::Init to the next CWndPyHandler::Finit.
 extern bool bBound;
 
+// While the end of a window that is going is told to the scripts, no
+// window is adopted: what they reach then (the going window, its children,
+// its parent mid-teardown) may be freed once the report returns, and the
+// GUI tells no more of windows whose end it has reported.
+class EndReport {
+public:
+    explicit EndReport(bool going) : m_going(going) { s_depth += going ? 1 : 0; }
+    ~EndReport() { s_depth -= m_going ? 1 : 0; }
+    EndReport(const EndReport&) = delete;
+    EndReport& operator=(const EndReport&) = delete;
+    static bool InProgress() { return s_depth != 0; }
+
+private:
+    bool m_going;
+    static inline int s_depth = 0;
+};
+
+// The GUI and its scripts run on one thread: the one that set the library
+// up. Calls of "PyWindowProxy" from any other are refused.
+void SetGuiThread();
+bool OnGuiThread();
+
 CWndPyHandler* GetPyHandler();       // creates an unbound handler on first use
 CWndPyHandler* ExistingPyHandler();  // null when there is none
 void ForgetPyHandler();              // after Release: the next GetPyHandler makes a new one
 
 PyObject* ImportScriptModule(const char* name);
+
+// A reference of its own to a script function for the length of one call
+// expression: the script may Finit, and so let the handler's go, meanwhile.
+class Held {
+public:
+    explicit Held(PyObject* fn) : m_fn(fn) { Py_XINCREF(m_fn); }
+    ~Held() { Py_XDECREF(m_fn); }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    operator PyObject*() const { return m_fn; }
+
+private:
+    PyObject* m_fn;
+};
 
 // The 32-bit reading of an integer result: an int or long within the signed
 // 32-bit range gives its value, anything else -1. Leaves no error pending.

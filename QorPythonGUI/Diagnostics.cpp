@@ -37,7 +37,7 @@ void PyInintMoudleClass::CheckWindowInfo() {
         QorCommon::QorLog(3, "PyInintMoudleClass::CheckWindowInfo Error NULL == pPyWndList");
         return;
     }
-    PyWndRegistry* registry = PyWndRegistry::Instance();
+    PyWndRegistry::Instance();
     std::set<int> seen;
     if (PyDict_Check(list)) {
         Py_ssize_t pos = 0;
@@ -54,7 +54,9 @@ void PyInintMoudleClass::CheckWindowInfo() {
                                   " CheckWindowInfo \xb4\xed\xce\xf3\xa3\xac Key %d "
                                   "\xca\xc7\xd6\xd8\xb8\xb4 ",
                                   wid);
-            if (CQorWnd* wnd = registry->GetWnd(wid)) {
+            // Asked afresh each time: a getter may have ended the library.
+            const PyWndRegistry* registry = PyWndRegistry::Existing();
+            if (CQorWnd* wnd = registry ? registry->GetWnd(wid) : nullptr) {
                 std::cout << "\xb4\xb0\xbf\xda ID:" << wid << "    " << wnd->GetWndClassName()
                           << "        " << wnd->GetQorWndText() << std::endl;
             } else {

@@ -204,6 +204,8 @@ struct RowText {
 };
 
 void FetchPyErrorText(std::string& text);
+// A call from a thread other than the GUI's: logged, the GUI left alone.
+PyObject* RefuseThread(const RowText& text, Ans answer);
 // Logs a parse failure (source file and line, or the row's own message) and
 // clears the error.
 void ReportParseFailure(const RowText& text, const char* file, int line);
@@ -330,7 +332,15 @@ public:
     CallTarget& operator=(const CallTarget&) = delete;
     // Whether the innermost call's window is still registered under its id.
     static bool Alive() {
-        return !s_top || PyWndRegistry::Instance()->GetWnd(s_top->m_wid) == s_top->m_wnd;
+        if (!s_top) return true;
+        const PyWndRegistry* registry = PyWndRegistry::Existing();  // gone after a Finit
+        return registry && registry->GetWnd(s_top->m_wid) == s_top->m_wnd;
+    }
+    // Whether a call now running works on this window.
+    static bool InProgress(const CQorWnd* wnd) {
+        for (const CallTarget* t = s_top; t; t = t->m_outer)
+            if (t->m_wnd == wnd) return true;
+        return false;
     }
 
 private:
@@ -344,6 +354,7 @@ template <class F>
 PyObject* Run(PyObject* args, const char* format, Ans onParse, Ans onMissing, const RowText& text,
               const char* file, int line, F body) {
     using S = Sig<F>;
+    if (!OnGuiThread()) return RefuseThread(text, onParse);
     auto units = std::tuple_cat(std::tuple<int>{}, typename S::Args{});
     if (!ParseUnits(args, format, units)) {
         ReportParseFailure(text, file, line);
@@ -374,6 +385,7 @@ TeardownScope ScopeOf(const T&) {
 template <class F>
 PyObject* RunRaw(PyObject* args, const char* format, Ans onParse, const RowText& text,
                  const char* file, int line, F body) {
+    if (!OnGuiThread()) return RefuseThread(text, onParse);
     typename RawSig<F>::Args units{};
     if (!ParseUnits(args, format, units)) {
         ReportParseFailure(text, file, line);
@@ -386,7 +398,8 @@ PyObject* RunRaw(PyObject* args, const char* format, Ans onParse, const RowText&
 // ---- windows reached through other windows ----
 enum class Adopt { HandlerFirst, OnlyWhenNew };
 // Makes the window scriptable: the handler installed and an entry with
-// ownedByScript false; answers its id, or 0 for no window.
+// ownedByScript false; answers its id, or 0 for no window. While the end of
+// a going window is being reported, a window not registered yet answers 0.
 PyObject* AdoptedId(CQorWnd* wnd, Adopt order);
 
 // ---- script-side positions and rectangles ----

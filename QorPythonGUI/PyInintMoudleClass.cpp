@@ -46,10 +46,12 @@ int PyInintMoudleClass::InitGlobalPyWindowMoudle() {
     PyObject* module = Py_InitModule4(const_cast<char*>("PyWindowProxy"), PyWindowProxyMethods(),
                                       nullptr, nullptr, PYTHON_API_VERSION);
     QOR_FATAL_CHECK(module);
+    SetGuiThread();
     return 0;
 }
 
 void PyInintMoudleClass::Init() {
+    SetGuiThread();
     GetPyHandler()->Init();
     PyWndRegistry::Instance();
 }
@@ -61,8 +63,8 @@ void PyInintMoudleClass::SetRootWnd(CQorWnd* pRootWnd) {
     }
     PyWndRegistry::Instance()->rootWnd = pRootWnd;
     RegisterUnowned(pRootWnd);
-    PyObject* r = PyObject_CallFunction(GetPyHandler()->m_pSetPyRootWnd, const_cast<char*>("i"),
-                                        pRootWnd->GetWndID());
+    PyObject* r = PyObject_CallFunction(Held(GetPyHandler()->m_pSetPyRootWnd),
+                                        const_cast<char*>("i"), pRootWnd->GetWndID());
     if (!r) {
         PyErr_Print();
         PyErr_Clear();

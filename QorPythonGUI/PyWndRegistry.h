@@ -10,8 +10,9 @@
 class CQorWnd;
 
 struct ProxyWndEntry {
-    CQorWnd* wnd;        // fixed while the entry is registered: lookups keep a copy
-    bool ownedByScript;  // made by PyNewWnd: PyDeleteWnd frees it
+    CQorWnd* wnd;          // fixed while the entry is registered: lookups keep a copy
+    bool ownedByScript;    // made by PyNewWnd: PyDeleteWnd frees it
+    bool adopted = false;  // reached through another window, not the host's
 };
 
 class PyWndRegistry {

@@ -346,7 +346,8 @@ PyObject* FillAreaObject(int wid, const tagRECT& rc) {
             Py_DECREF(obj);
             return nullptr;
         }
-        PyObject_SetAttrString(obj, side.name, v);  // an object that refuses keeps its own
+        // An object that refuses keeps its own; the next setter starts clean.
+        if (PyObject_SetAttrString(obj, side.name, v) != 0) PyErr_Clear();
         Py_DECREF(v);
     }
     return obj;
@@ -473,7 +474,11 @@ struct Forwarded<Op> {
 // must never reach the GUI as a pointer.
 inline bool Vouched(AddrArg addr, CQorWnd*& sender) {
     sender = reinterpret_cast<CQorWnd*>(intptr_t(addr.v));
-    return !sender || PyWndRegistry::Instance()->HoldsWindow(sender) ||
+    if (!sender) return true;
+    // A sender deleted during its delivery: a window made since may have
+    // its address, and is not the one that sent.
+    if (CWndPyHandler::IsGoneSender(sender)) return false;
+    return PyWndRegistry::Instance()->HoldsWindow(sender) ||
            CWndPyHandler::IsDeliveringSender(sender);
 }
 

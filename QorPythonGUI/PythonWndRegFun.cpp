@@ -47,6 +47,11 @@ void FetchPyErrorText(std::string& text) {
     Py_XDECREF(traceback);
 }
 
+PyObject* RefuseThread(const RowText& text, Ans answer) {
+    QorCommon::QorLog(3, " %s  ERROR  not the GUI thread", text.name);
+    return Answer(answer);
+}
+
 void ReportParseFailure(const RowText& text, const char* file, int line) {
     std::string error;
     FetchPyErrorText(error);
@@ -63,8 +68,9 @@ PyObject* AdoptedId(CQorWnd* wnd, Adopt order) {
     const int wid = wnd->GetWndID();
     PyWndRegistry* registry = PyWndRegistry::Instance();
     const bool known = registry->HasWnd(wid);
+    if (!known && EndReport::InProgress()) return Zero();
     if (order == Adopt::HandlerFirst || !known) wnd->RegisterPyHandler(GetPyHandler());
-    if (!known) registry->AddWnd(wid, new ProxyWndEntry{wnd, false});
+    if (!known) registry->AddWnd(wid, new ProxyWndEntry{wnd, false, true});
     return Long(wid);
 }
 
@@ -103,10 +109,9 @@ PyObject* FilledObject(PyObject* obj, std::initializer_list<Attr> attrs) {
             Py_DECREF(obj);
             return nullptr;
         }
-        if (PyObject* name = AttrName(a.name))
-            PyObject_SetAttr(obj, name, v);
-        else
-            PyObject_SetAttrString(obj, a.name, v);
+        PyObject* name = AttrName(a.name);
+        const int set = name ? PyObject_SetAttr(obj, name, v) : PyObject_SetAttrString(obj, a.name, v);
+        if (set != 0) PyErr_Clear();  // a side refused: the next setter starts clean
         Py_DECREF(v);
     }
     return obj;
@@ -125,7 +130,10 @@ PyObject* PosObject(TPos pos) {
 bool ReadRectAttrs(PyObject* obj, tagRECT& out) {
     static const char* const kNames[4] = {"_left", "_right", "_top", "_bottom"};
     PyObject* v[4];
-    for (int k = 0; k < 4; ++k) v[k] = PyObject_GetAttrString(obj, kNames[k]);
+    for (int k = 0; k < 4; ++k) {
+        v[k] = PyObject_GetAttrString(obj, kNames[k]);
+        if (!v[k]) PyErr_Clear();  // the next getter runs with no error behind it
+    }
     const bool all = v[0] && v[1] && v[2] && v[3];
     if (all) {
         out.left = PyResultToInt32(v[0]);
@@ -134,7 +142,6 @@ bool ReadRectAttrs(PyObject* obj, tagRECT& out) {
         out.bottom = PyResultToInt32(v[3]);
     }
     for (PyObject* x : v) Py_XDECREF(x);
-    PyErr_Clear();  // the attribute error of a missing one goes no further
     return all;
 }
 
@@ -198,6 +205,14 @@ QOR_FN_RAW(PyDeleteWnd, nullptr, "i", kBadArgs, [](int wid) -> PyObject* {
         QorCommon::QorLog(3, " PyDeleteWnd   ERROR  NULL == pWndProxy id is %d", wid);
         return Long(PYRET_WND_NOT_FOUND);
     }
+    // Freed under a call that works on it, the window would be used after
+    // its end when that call goes on (a parent taking its layout down, a
+    // list removing its cells): refused, the script may delete it later.
+    if (TeardownScope::OuterCallOn(wid) || CallTarget::InProgress(entry->wnd)) {
+        QorCommon::QorLog(3, " PyDeleteWnd   ERROR  call in progress id is %d", wid);
+        return Long(PYRET_BAD_ARGS);
+    }
+    CWndPyHandler::ForgetSender(entry->wnd);
     // Unregistered first: what the GUI reports while taking the window down
     // must find no script window left to call.
     registry->RemoveWnd(wid);

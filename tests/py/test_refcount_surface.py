@@ -852,8 +852,9 @@ def _deleting_factory():
 
 class ScriptCodeInsideACall(SurfaceCase):
     """An attribute getter, a factory or an event function runs inside a
-    call and deletes the call's window: the call must not touch it again,
-    and its id must not outlive it."""
+    call and deletes a window: the call's own window is not freed under it
+    (the deletion is refused, and the window deleted after the call); any
+    other window that goes takes its id along."""
 
     def setUp(self):
         super(ScriptCodeInsideACall, self).setUp()
@@ -867,14 +868,20 @@ class ScriptCodeInsideACall(SurfaceCase):
         self.relay.restore()
         super(ScriptCodeInsideACall, self).tearDown()
 
+    def after_the_call(self, answer, wid):
+        # The call went on with its window, which outlived the refused deletion.
+        assert qorsim.lookup(wid), "the window went under its call"
+        assert P.PyDeleteWnd(wid) == 0
+        return answer, [wid]
+
     def drag_deleted_by_a_getter(self):
         wid = P.PyNewWnd("CQorWnd")
         answer = P.PyWndOnDrag(wid, _DeletingGetter("_x", wid), Shape())
-        return answer, [wid]
+        return self.after_the_call(answer and (answer._x, answer._y), wid)
 
     def rect_deleted_by_a_getter(self, cls, fn):
         wid = P.PyNewWnd(cls)
-        return fn(wid, _DeletingGetter("_bottom", wid)), [wid]
+        return self.after_the_call(fn(wid, _DeletingGetter("_bottom", wid)), wid)
 
     def fill_area_deleted_by_the_factory(self):
         wid = P.PyNewWnd("CQorProgress")
@@ -886,7 +893,7 @@ class ScriptCodeInsideACall(SurfaceCase):
         finally:
             PyWndBaseClass.CreateNewRECT.func_code = self.saved_rect
         # The area read before the factory ran: left, right, top, bottom.
-        return (rect._left, rect._right, rect._top, rect._bottom), [wid]
+        return self.after_the_call((rect._left, rect._right, rect._top, rect._bottom), wid)
 
     def child_deleted_while_bound(self):
         # The named window the bind replaces tells its script of its end,
@@ -917,11 +924,11 @@ class ScriptCodeInsideACall(SurfaceCase):
 
     def test_each_case_leaves_no_stale_id_and_no_reference(self):
         cases = [
-            ("PyWndOnDrag, a getter deletes the window", self.drag_deleted_by_a_getter, None),
+            ("PyWndOnDrag, a getter deletes the window", self.drag_deleted_by_a_getter, (3, 4)),
             ("PyQorListBoxSetClient, a getter deletes the list box",
-             lambda: self.rect_deleted_by_a_getter("CQorListBox", P.PyQorListBoxSetClient), -18L),
+             lambda: self.rect_deleted_by_a_getter("CQorListBox", P.PyQorListBoxSetClient), 0L),
             ("PyProgressSetFillArea, a getter deletes the bar",
-             lambda: self.rect_deleted_by_a_getter("CQorProgress", P.PyProgressSetFillArea), -18L),
+             lambda: self.rect_deleted_by_a_getter("CQorProgress", P.PyProgressSetFillArea), 0L),
             ("PyProgressGetFillArea, the factory deletes the bar",
              self.fill_area_deleted_by_the_factory, (1L, 30L, 2L, 40L)),
             ("PyGetChildForWnd, the bound child is deleted", self.child_deleted_while_bound, 1L),

@@ -1,6 +1,5 @@
 """The tree control functions and the walk of a node's subtree."""
 import sys
-import threading
 
 import PyWindowProxy as P
 import qorsim
@@ -91,18 +90,22 @@ class TreeRows(RowChecks, qortest.TestCase):
     del row
 
 
-def on_small_stack(fn, size=512 * 1024):
-    """fn() on a thread with a small C stack: the main thread's may be deep
-    enough to hide a walk that recurses."""
-    result = []
-    old = threading.stack_size(size)
+def on_small_stack(source, size_kib=512):
+    """The output of a script run by another host whose main thread has a
+    small C stack: ours may be deep enough to hide a walk that recurses.
+    The GUI thread it must be, since no other may call."""
+    import os
+    import subprocess
+    import tempfile
+    fd, path = tempfile.mkstemp(suffix=".py")
     try:
-        thread = threading.Thread(target=lambda: result.append(fn()))
-        thread.start()
+        os.write(fd, source)
+        os.close(fd)
+        return subprocess.check_output(
+            ["sh", "-c", 'ulimit -s %d && exec "$0" "$1"' % size_kib,
+             os.environ.get("QORHOST", sys.executable), path])
     finally:
-        threading.stack_size(old)
-    thread.join()
-    return result[0]
+        os.remove(path)
 
 
 # Integers that name no node of any tree.
@@ -143,17 +146,21 @@ class TreeCases(qortest.TestCase):
         self.assertEqual(walk(self.tree, 0), [])
 
     def test_walk_goes_deeper_than_the_c_stack(self):
-        depth = 100000
-        top = node = self.insert(0, "level 0")
-        chain = []
-        for _ in xrange(depth - 1):
-            node = P.PyQorTreeCtrlInsertNode(self.tree, node, "", 0, 0)
-            chain.append(node)
-        self.assertNotIn(0L, chain)
-        got = on_small_stack(lambda: walk(self.tree, top))
-        self.assertEqual(len(got), depth - 1)
-        self.assertEqual(got, chain[::-1])  # the deepest first, each parent after it
-        self.assertEqual(walk(self.tree, chain[-2]), [chain[-1]])
+        out = on_small_stack("""
+import PyWindowProxy as P
+depth = 100000
+tree = P.PyNewWnd("CQorTreeCtrl")
+top = node = P.PyQorTreeCtrlInsertNode(tree, 0, "level 0", 0, 0)
+chain = []
+for _ in xrange(depth - 1):
+    node = P.PyQorTreeCtrlInsertNode(tree, node, "", 0, 0)
+    chain.append(node)
+got = P.PyGetTreeNodeAllChildNode(tree, top)
+# The deepest first, each parent after it.
+print 0L not in chain, len(got) == depth - 1, got == chain[::-1],
+print P.PyGetTreeNodeAllChildNode(tree, chain[-2]) == [chain[-1]]
+""")
+        self.assertEqual("True True True True", out.strip())
 
     def test_walk_of_a_wide_level_keeps_the_order(self):
         n = self.insert(0, "N")
