@@ -31,6 +31,7 @@ done
 seed=${QOR_FUZZ_SEED:-12}
 echo "== fuzz (sanitize build, seed $seed) =="
 if ! LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
+    ASAN_OPTIONS=detect_stack_use_after_return=1 \
     PYTHONPATH="$root/tests/py" PYTHONDONTWRITEBYTECODE=1 QOR_SOURCE_ROOT="$root" \
     timeout "${QOR_FUZZ_SECONDS:-600}" "$out/sanitize/host/qorhost" \
     "$root/tests/py/fuzz_driver.py" --seed "$seed" --calls "${QOR_FUZZ_CALLS:-300000}"; then

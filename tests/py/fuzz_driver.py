@@ -14,6 +14,14 @@ The seed is printed first, straight to the process's standard error: the
 same seed replays the same run, also after a crash. The exit status is 0
 when no fault was seen, 1 otherwise.
 
+It also does what scripts in a live game do to the library's bookkeeping:
+rebinds, deletes and reloads the script functions and factories the
+library bound; adopts and deletes windows from inside the reports of a
+window's end; deletes the windows of calls in progress; calls the module
+from a second thread while a script callback sleeps; ends the library from
+inside its diagnostics; and plays a host that unregisters and deletes its
+own windows, with children and list cells the scripts adopted under them.
+
 Windows the GUI deletes by itself are the host's business, so this driver
 never calls qorsim.delete_window on a registered window. By default it
 also takes down windows whose children scripts reached (PyGetDlgChild, the
@@ -26,6 +34,8 @@ import gc
 import os
 import random
 import sys
+import threading
+import time
 import types
 
 import PyWindowProxy as P
@@ -115,6 +125,11 @@ class Shape(object):
         if name not in d.get("_evil", ()):
             raise AttributeError(name)
         fuzzer = d["_fuzzer"]
+        err = qorsim.pending_error()
+        if err is not None:
+            fuzzer.fault("script code ran with %s pending" % err)
+        if fuzzer.rng.random() < 0.3:
+            fuzzer.delete_inflight()
         fuzzer.nested(1)
         if fuzzer.rng.random() < 0.2:
             raise RuntimeError("attribute %s fails on purpose" % name)
@@ -133,6 +148,63 @@ class CheckedProxy(types.ModuleType):
         fn = getattr(P, name)
         fuzzer = self.__dict__["_fuzzer"]
         return lambda *args: fuzzer.proxy(fn, args)
+
+
+class Ender(object):
+    """A listed script window whose id, once read, ends the library."""
+
+    def __init__(self, key):
+        self.key = key
+        self.ended = False
+
+    @property
+    def _Wid(self):
+        if not self.ended:
+            self.ended = True
+            qorsim.finit()
+        return self.key
+
+
+class OtherThread(object):
+    """A second thread of the scripts: while a callback of the GUI thread
+    sleeps, it calls the module; every call must be refused quietly."""
+
+    def __init__(self, seed, functions):
+        self.rng = random.Random(seed + 1)
+        self.functions = functions
+        self.go = threading.Event()
+        self.done = threading.Event()
+        self.faults = []
+        self.thread = threading.Thread(target=self.loop)
+        self.thread.daemon = True
+        self.started = False
+
+    def loop(self):
+        while True:
+            self.go.wait()
+            self.go.clear()
+            for _ in range(self.rng.randint(1, 8)):
+                fn = self.rng.choice(self.functions)
+                args = tuple(self.rng.choice([0, 1, -1, 2 ** 31, "x", None, 1.5])
+                             for _ in range(self.rng.randint(0, 5)))
+                try:
+                    fn(*args)
+                except Exception as e:  # noqa: BLE001
+                    self.faults.append("%s%r raised %s on another thread" % (fn.__name__, args, e))
+                err = qorsim.pending_error()
+                if err is not None:
+                    self.faults.append("%s%r left %s pending on another thread"
+                                       % (fn.__name__, args, err))
+            self.done.set()
+
+    def run_while_we_sleep(self):
+        if not self.started:
+            self.thread.start()
+            self.started = True
+        self.done.clear()
+        self.go.set()
+        while not self.done.is_set():
+            time.sleep(0.0002)  # lets the other thread run, in the middle of our calls
 
 
 def short(value):
@@ -154,13 +226,18 @@ class Fuzzer(object):
         self.avoid_adopted_parents = avoid_adopted_parents
         self.trace = trace
         self.stats = dict(calls=0, events=0, creates=0, deletes=0, cycles=0, host_refused=0,
-                          nested=0, raises=0, avoided=0)
+                          nested=0, raises=0, avoided=0, rebinds=0, reloads=0, threaded=0,
+                          host_deletes=0, inflight_deletes=0, going_reaches=0)
         self.faults = []
         self.depth = 0
         self.step = 0
         self.reset_state()
         self.originals = {}
+        self.bound = {}  # name -> (module, the function object the handler holds)
         self.functions = [getattr(P, name) for name in ORDER]
+        self.inflight = []  # first arguments of the calls now running
+        self.reloaded = False  # in this epoch: the modules' objects are new ones
+        self.other = OtherThread(seed, self.functions)
 
     # ---- what the fuzzer knows of the windows ----
 
@@ -297,11 +374,14 @@ class Fuzzer(object):
         self.stats["calls"] += 1
         if self.trace:
             self.show("%s%s" % (fn.__name__, short(args)))
+        self.inflight.append(args[0] if args else None)
         try:
             answer = fn(*args)
         except Exception as e:  # noqa: BLE001
             self.fault("%s%r raised %s: %s" % (fn.__name__, args, type(e).__name__, e))
             return None
+        finally:
+            self.inflight.pop()
         if self.trace:
             self.show("  -> %s" % short(answer))
         err = qorsim.pending_error()
@@ -413,14 +493,97 @@ class Fuzzer(object):
 
     def action(self):
         r = self.rng.random()
-        if r < 0.78:
+        if r < 0.77:
             self.random_call()
-        elif r < 0.88:
+        elif r < 0.87:
             self.event()
-        elif r < 0.95:
+        elif r < 0.94:
             self.create()
-        else:
+        elif r < 0.99:
             self.delete()
+        else:
+            self.hazard()
+
+    # ---- what live scripts do to the bookkeeping ----
+
+    def hazard(self):
+        r = self.rng.random()
+        if r < 0.3:
+            self.rebind()
+        elif r < 0.35 and self.depth == 0 and self.stats["calls"] < self.budget // 3:
+            # Only early on: the reference count is then measured over the rest.
+            self.reload()
+        elif r < 0.6:
+            self.host_deletes()
+        elif r < 0.8:
+            self.delete_inflight()
+        else:
+            self.other.run_while_we_sleep()
+            self.stats["threaded"] += 1
+
+    def rebind(self):
+        """A bound name of the script modules set to something else, deleted,
+        or put back: the handler keeps calling what it bound."""
+        self.stats["rebinds"] += 1
+        name = self.rng.choice(sorted(self.bound))
+        module, fn = self.bound[name]
+        r = self.rng.random()
+        if r < 0.3:
+            setattr(module, name, None)
+        elif r < 0.5 and name in module.__dict__:
+            delattr(module, name)
+        elif r < 0.7:
+            setattr(module, name, lambda *args: self.rng.choice([None, 0, "x"]))
+        else:
+            setattr(module, name, fn)
+        gc.collect()
+
+    def reload(self):
+        """The scripts reload their modules: new functions under the old
+        names, a new window list; the handler keeps what it bound."""
+        self.stats["reloads"] += 1
+        self.reloaded = True
+        listed = PyGUIProxy.GetWndList()
+        reload(PyGUIProxy if self.rng.random() < 0.7 else PyWndBaseClass)
+        sys.modules["PyWindowProxy"] = CheckedProxy(self)
+        for wnd in listed.values():
+            PyGUIProxy.AddWnd(wnd)
+        gc.collect()
+
+    def host_deletes(self):
+        """The host loads one of its windows, lets the scripts adopt its
+        children and cells, then unregisters it and deletes it."""
+        if not self.hosts:
+            return
+        host = self.rng.choice(self.hosts)
+        if self.rng.random() < 0.5:
+            self.proxy(P.PyCreateWndResFile, (host, self.rng.choice(LAYOUTS[:3]), 0))
+        for _ in range(self.rng.randint(0, 3)):
+            self.proxy(P.PyGetDlgChild, (host, self.rng.choice(CHILD_NAMES)))
+        self.proxy(P.PyQorListCtrl2InsertColumn, (host, 0, 30))
+        self.proxy(P.PyQorListCtrl2InsertItem, (host, 0, 20))
+        self.proxy(P.PyQorListCtrl2GetSubItem, (host, 0, 0))
+        if self.rng.random() < 0.5:
+            self.proxy(P.PyGetHScrollBar, (host,))
+        if self.depth > 0:
+            return  # the host deletes from its own code, not from inside a script's
+        self.stats["host_deletes"] += 1
+        qorsim.unregister(host)
+        try:
+            qorsim.delete_window(host)
+        except ValueError:  # went already, with a window it belonged to
+            sys.exc_clear()
+        self.forget(host)
+
+    def delete_inflight(self):
+        """From script code run inside calls: delete a window one of them
+        works on (the library refuses while the call runs)."""
+        pool = [w for w in self.inflight
+                if isinstance(w, (int, long)) and not isinstance(w, bool) and w in self.live]
+        if not pool:
+            return
+        self.stats["inflight_deletes"] += 1
+        self.proxy(P.PyDeleteWnd, (self.rng.choice(pool),))
 
     def nested(self, count):
         """Calls made from inside script code the library called."""
@@ -451,20 +614,35 @@ class Fuzzer(object):
         fn = getattr(module, name)
         # The handler holds this very function object: only its code changes.
         self.originals[name] = types.FunctionType(fn.func_code, fn.func_globals, name)
+        self.bound[name] = (module, fn)
         scope = {}
         exec ("def %s(*args):\n    return %s(%r, args)\n" % (name, hook, name)) in scope
         fn.func_code = scope[name].func_code
 
     def restore(self):
         sys.modules["PyWindowProxy"] = P
-        for module in (PyGUIProxy, PyWndBaseClass):
-            for name, original in self.originals.items():
-                if hasattr(module, name) and name in module.__dict__:
-                    getattr(module, name).func_code = original.func_code
+        for name, (module, fn) in self.bound.items():
+            fn.func_code = self.originals[name].func_code
+            setattr(module, name, fn)
         del PyGUIProxy._qor_fuzz_event
         del PyWndBaseClass._qor_fuzz_factory
 
     def script_event(self, name, args):
+        if name == "OnPreDestroy" and args and self.rng.random() < 0.3:
+            # A window's end reported: reach its neighbours, adopt, delete.
+            self.stats["going_reaches"] += 1
+            for _ in range(self.rng.randint(1, 3)):
+                fn = self.rng.choice([P.PyGetDlgChild, P.PyGetResWnd, P.PyGetParent,
+                                      P.PyGetVScrollBar, P.PyQorListCtrl2GetSubItem,
+                                      P.PyDeleteWnd])
+                target = self.rng.choice([args[0]] + self.inflight[-2:] + self.live[-3:] +
+                                         self.adopted.keys()[-3:])
+                if not isinstance(target, (int, long)):
+                    continue
+                extra = {P.PyGetDlgChild: (self.rng.choice(CHILD_NAMES),),
+                         P.PyGetResWnd: (self.rng.randint(0, 2),),
+                         P.PyQorListCtrl2GetSubItem: (0, 0)}.get(fn, ())
+                self.proxy(fn, (target,) + extra)
         r = self.rng.random()
         if r < 0.4:
             return self.originals[name](*args)
@@ -476,6 +654,8 @@ class Fuzzer(object):
         if r < 0.7 and args:
             self.proxy(P.PyDeleteWnd, (args[0],))  # its own window
             return None
+        if r < 0.75:
+            self.delete_inflight()
         if name == "OnChildMsg" and len(args) > 1:
             self.senders.append(args[1])
             if len(self.senders) > 16:
@@ -498,6 +678,8 @@ class Fuzzer(object):
 
     def cleanup(self):
         """Deletes what this epoch made: the state the next epoch starts from."""
+        for name, (module, fn) in self.bound.items():
+            setattr(module, name, fn)
         for wid in list(self.adopted):
             qorsim.unregister(wid)
         for wid in list(self.live):
@@ -515,8 +697,23 @@ class Fuzzer(object):
         gc.collect()
 
     def cycle(self):
-        # The entry points once more, as a host that restarts its scripts.
+        # The entry points once more, as a host that restarts its scripts;
+        # now and then the end comes from inside the diagnostics.
         self.stats["cycles"] += 1
+        # A new binding looks every name up again: a missing one stops the
+        # process, as it should, so the scripts put their names back first.
+        for name, (module, fn) in self.bound.items():
+            setattr(module, name, fn)
+        if self.rng.random() < 0.5:
+            ender = Ender(self.rng.randint(-3, 3))
+            PyGUIProxy.AddWnd(ender)
+            PyGUIProxy._wndList[ender.key] = ender
+            qorsim.check_window_info()
+            PyGUIProxy.RemoveWnd(ender.key)
+            if ender.ended:
+                qorsim.init()
+                qorsim.set_root(qorsim.root())
+                return
         qorsim.finit()
         qorsim.init()
         qorsim.set_root(qorsim.root())
@@ -539,8 +736,11 @@ class Fuzzer(object):
                         self.cycle()
                     if HAS_REFCOUNT:
                         total = sys.gettotalrefcount()
-                        if baseline is None:
+                        # A reload makes the modules' objects anew: the
+                        # count is measured from there on.
+                        if baseline is None or self.reloaded:
                             baseline = total
+                            self.reloaded = False
                         drift.append(total - baseline)
         finally:
             self.restore()
@@ -574,11 +774,14 @@ def main(argv):
     stats = fuzzer.stats
     say("fuzz seed %d: %d steps, %d calls, %d events (%d refused by the host), %d creates, "
         "%d deletes, %d nested, %d raising script functions, %d tracebacks, %d cycles, "
-        "%d calls avoided"
+        "%d calls avoided; %d rebinds, %d reloads, %d host deletions, %d deletions in calls, "
+        "%d reaches from a going window, %d rounds of another thread"
         % (seed, fuzzer.step, stats["calls"], stats["events"], stats["host_refused"],
            stats["creates"], stats["deletes"], stats["nested"], stats["raises"],
-           sink.tracebacks, stats["cycles"], stats["avoided"]))
-    failed = list(fuzzer.faults)
+           sink.tracebacks, stats["cycles"], stats["avoided"], stats["rebinds"],
+           stats["reloads"], stats["host_deletes"], stats["inflight_deletes"],
+           stats["going_reaches"], stats["threaded"]))
+    failed = list(fuzzer.faults) + fuzzer.other.faults
     if HAS_REFCOUNT:
         say("fuzz seed %d: reference count after each epoch, against the first: %r"
             % (seed, drift))
