@@ -345,6 +345,7 @@ bool IsLive(const CQorWnd* cell, int id) {
 // also keeps DestroyWnd and layout reloads of the control off them).
 void Adopt(CQorListCtrl2* owner, CQorWnd* cell) {
     owner->AttachChild(cell, false);
+    cell->SetOwnedByRow();
 }
 
 void PushCell(CQorListCtrl2::Row& row, size_t at, CQorWnd* cell) {

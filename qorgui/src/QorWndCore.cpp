@@ -22,10 +22,11 @@ CQorWnd::~CQorWnd() {
         } else {
             CQorWnd::OnPreDestroy();
         }
-    } else if ((m_bSubWindow || (m_bWasDestroyed && m_bOwnedByParent)) && m_pPyHandler) {
-        // A scroll bar lives as long as its window, a destroyed child until
-        // its parent takes it along: the scripts that reached it must learn
-        // that it goes.
+    } else if ((m_bSubWindow || (m_bWasDestroyed && (m_bOwnedByParent || m_bOwnedByRow))) &&
+               m_pPyHandler) {
+        // A scroll bar lives as long as its window, a destroyed child or cell
+        // until its parent or row takes it along: the scripts that reached it
+        // must learn that it goes.
         m_pPyHandler->OnPreDestroy(id);
     }
     DeleteOwnedChildren();

@@ -338,16 +338,29 @@ class HostDeletions(HazardTest):
         qorsim.check_window_info()
 
     def test_cells_of_a_host_list(self):
-        lst = self.host("CQorListCtrl2")
+        # A destroyed cell still tells of its end when its row takes it along.
+        for destroyed in (False, True):
+            lst = self.host("CQorListCtrl2")
+            P.PyQorListCtrl2InsertColumn(lst, 0, 40)
+            P.PyQorListCtrl2InsertItem(lst, 0, 20)
+            cell = self.adopted(P.PyQorListCtrl2GetSubItem(lst, 0, 0))
+            self.listen(cell)
+            if destroyed:
+                self.assertEqual(1, P.PyDestoryWnd(cell))
+            qorsim.unregister(lst)
+            qorsim.delete_window(lst)
+            self._made.remove(lst)
+            self.assertFalse(qorsim.lookup(cell), destroyed)
+            qorsim.check_window_info()
+
+    def test_a_destroyed_cell_leaves_with_its_row(self):
+        lst = self.script_window("CQorListCtrl2")
         P.PyQorListCtrl2InsertColumn(lst, 0, 40)
         P.PyQorListCtrl2InsertItem(lst, 0, 20)
         cell = self.adopted(P.PyQorListCtrl2GetSubItem(lst, 0, 0))
-        self.listen(cell)
-        qorsim.unregister(lst)
-        qorsim.delete_window(lst)
-        self._made.remove(lst)
+        self.assertEqual(1, P.PyDestoryWnd(cell))
+        P.PyQorListCtrl2DeleteAllItem(lst)
         self.assertFalse(qorsim.lookup(cell))
-        qorsim.check_window_info()
 
     def test_a_script_window_destroyed_by_the_host_keeps_its_id(self):
         wid = self.script_window(layout="small.json")

@@ -136,6 +136,8 @@ public:
     void DetachFromParent();
     const tagRECT& GetRect() const { return m_rc; }  // relative to the parent
     bool IsOwnedByParent() const { return m_bOwnedByParent; }
+    // A list's cell: its row deletes it, as a parent deletes the children it owns.
+    void SetOwnedByRow() { m_bOwnedByRow = true; }
 
 protected:
     int m_nID;
@@ -182,6 +184,7 @@ private:
 
     bool m_bSubWindow = false;     // a scroll bar inside its window: no child, never moved
     bool m_bWasDestroyed = false;  // created once, then destroyed: it still has an end to tell of
+    bool m_bOwnedByRow = false;
     std::vector<int> m_resWndIds;  // ids of m_resWnds, to tell the windows still alive
 
     bool CanLiveUnder(const CQorWnd* parent) const;  // false for itself or a descendant
