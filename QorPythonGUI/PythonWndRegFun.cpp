@@ -110,7 +110,8 @@ PyObject* FilledObject(PyObject* obj, std::initializer_list<Attr> attrs) {
             return nullptr;
         }
         PyObject* name = AttrName(a.name);
-        const int set = name ? PyObject_SetAttr(obj, name, v) : PyObject_SetAttrString(obj, a.name, v);
+        const int set =
+            name ? PyObject_SetAttr(obj, name, v) : PyObject_SetAttrString(obj, a.name, v);
         if (set != 0) PyErr_Clear();  // a side refused: the next setter starts clean
         Py_DECREF(v);
     }

@@ -1,6 +1,7 @@
 #include "QorSimModule.h"
 
 #include <Python.h>
+#include <pythread.h>
 
 #include <string>
 #include <unordered_map>
@@ -12,6 +13,8 @@
 #include "QorSnapshot.h"
 
 namespace {
+
+long g_guiThread = 0;  // the thread that plays the GUI
 
 CQorWnd* g_root = nullptr;
 
@@ -351,6 +354,9 @@ const std::unordered_map<std::string, Fire>& FireTable() {
 }
 
 PyObject* SimFire(PyObject*, PyObject* args) {
+    // The GUI raises its events on its own thread, never on a script's.
+    if (PyThread_get_thread_ident() != g_guiThread)
+        return PyErr_Format(PyExc_RuntimeError, "fire: events come from the GUI thread only");
     const Py_ssize_t n = PyTuple_Size(args);
     if (n < 2) return PyErr_Format(PyExc_TypeError, "fire(wid, op, *values)");
     PyObject* head = PyTuple_GetSlice(args, 0, 2);
@@ -413,6 +419,7 @@ PyMethodDef kSimMethods[] = {
 }  // namespace
 
 void InitQorSimModule(CQorWnd* root) {
+    g_guiThread = PyThread_get_thread_ident();
     g_root = root;
     Py_InitModule4("qorsim", kSimMethods, "The GUI's side, played by the host.", nullptr,
                    PYTHON_API_VERSION);

@@ -222,6 +222,21 @@ class Threads(HazardTest):
         self.assertEqual(0, P.PyQorListBoxGetItemsCount(wid))
         self.assertLogged(self.REFUSED % "PySetStyle")
 
+    def test_the_host_raises_no_event_from_a_script_thread(self):
+        wid = self.script_window()
+        errors = []
+
+        def fire():
+            try:
+                qorsim.fire(wid, "OnLButtonDown", 1, 2)
+            except RuntimeError as e:
+                errors.append(str(e))
+
+        t = threading.Thread(target=fire)
+        t.start()
+        t.join()
+        self.assertEqual(1, len(errors))
+
     def test_a_sleeping_callback_keeps_its_call_while_another_thread_calls(self):
         lst = self.script_window("CQorListBox")
         go, done = threading.Event(), threading.Event()
