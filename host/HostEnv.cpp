@@ -41,7 +41,11 @@ std::string InstalledShare() {
     const std::string dir = ExeDir();
     if (dir.empty()) return std::string();
     const std::string share = dir + "/../share/QorGUIPyProxy";
-    return IsDir(share + "/script/gameclient/gui") ? share : std::string();
+    if (!IsDir(share + "/script/gameclient/gui")) return std::string();
+    char* real = ::realpath(share.c_str(), nullptr);  // names without "bin/.." read better
+    const std::string out = real ? real : share;
+    std::free(real);
+    return out;
 }
 
 // Run with the two folders as `root` and `kit`; the names it defines go with
