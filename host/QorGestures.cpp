@@ -87,15 +87,15 @@ TPos Local(CQorWnd* w, int x, int y) {
 
 // ---- delivery: through the window's script handler, or its own handling ----
 
-#define QOR_SEND(W, CALL_HANDLER, CALL_OWN)              \
-    do {                                                 \
-        CQorWnd* w_ = (W);                               \
+#define QOR_SEND(W, CALL_HANDLER, CALL_OWN)                 \
+    do {                                                    \
+        CQorWnd* w_ = (W);                                  \
         if (IQorGUIScriptHandler* h = w_->GetPyHandler()) { \
-            const int wid = w_->GetWndID();              \
-            h->CALL_HANDLER;                             \
-        } else {                                         \
-            w_->CALL_OWN;                                \
-        }                                                \
+            const int wid = w_->GetWndID();                 \
+            h->CALL_HANDLER;                                \
+        } else {                                            \
+            w_->CALL_OWN;                                   \
+        }                                                   \
     } while (0)
 
 void SendEnter(CQorWnd* w) {
@@ -351,7 +351,7 @@ int VirtualKey(unsigned char c) {
     static const struct {
         const char* chars;
         int vk;
-    } kOem[] = {{";:", 0xBA}, {"=+", 0xBB}, {",<", 0xBC}, {"-_", 0xBD}, {".>", 0xBE}, {"/?", 0xBF},
+    } kOem[] = {{";:", 0xBA}, {"=+", 0xBB}, {",<", 0xBC},  {"-_", 0xBD}, {".>", 0xBE}, {"/?", 0xBF},
                 {"`~", 0xC0}, {"[{", 0xDB}, {"\\|", 0xDC}, {"]}", 0xDD}, {"'\"", 0xDE}};
     for (const auto& k : kOem)
         if (c == k.chars[0] || c == k.chars[1]) return k.vk;

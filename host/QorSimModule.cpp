@@ -87,14 +87,14 @@ PyObject* SimExceptHook(PyObject*, PyObject* args) {
     if (g_watching) {
         std::string text;
         PyObject* mod = PyImport_ImportModule("traceback");
-        PyObject* lines =
-            mod ? PyObject_CallMethod(mod, const_cast<char*>("format_exception"),
-                                      const_cast<char*>("OOO"), type, value, tb)
-                : nullptr;
+        PyObject* lines = mod ? PyObject_CallMethod(mod, const_cast<char*>("format_exception"),
+                                                    const_cast<char*>("OOO"), type, value, tb)
+                              : nullptr;
         if (lines && PyList_Check(lines)) {
             for (Py_ssize_t k = 0; k < PyList_GET_SIZE(lines); ++k) {
                 PyObject* line = PyList_GET_ITEM(lines, k);
-                if (PyString_Check(line)) text.append(PyString_AS_STRING(line), PyString_GET_SIZE(line));
+                if (PyString_Check(line))
+                    text.append(PyString_AS_STRING(line), PyString_GET_SIZE(line));
             }
         }
         if (!lines) PyErr_Clear();

@@ -116,7 +116,7 @@ private:
 // Boilerplate exports of the library, kept for hosts that link them.
 class QORGUIPYPROXY_API CQorGUIPyProxy {
 public:
-    CQorGUIPyProxy();  // does nothing
+    CQorGUIPyProxy();                                  // does nothing
     CQorGUIPyProxy& operator=(const CQorGUIPyProxy&);  // copies nothing; answers *this
 };
 

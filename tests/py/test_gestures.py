@@ -30,10 +30,11 @@ class Recorder(PyWndBase):
     """Notes every event, then lets the window handle it as its own."""
 
     name = "?"
+    quiet = False  # for the leak checks: a growing list would count as a leak
 
     def __getattribute__(self, attr):
         value = PyWndBase.__getattribute__(self, attr)
-        if not attr.startswith("On") or not callable(value):
+        if not attr.startswith("On") or not callable(value) or Recorder.quiet:
             return value
         me = self
 
@@ -215,6 +216,22 @@ class Gestures(qortest.TestCase):
         self.dlg.delete()
         self.w = {}
         self.dlg = None
+
+    def test_gestures_leave_no_reference_behind(self):
+        B = self.wid("button")
+        Recorder.quiet = True
+        try:
+            for gesture in [lambda: qorsim.click(B), lambda: qorsim.double_click(B, 1, 2),
+                            lambda: qorsim.right_click(B), lambda: qorsim.hover(B),
+                            lambda: qorsim.hover(None),
+                            lambda: qorsim.drag(B, (1, 1), (90, 9), 3),
+                            lambda: qorsim.wheel(B, 120), lambda: qorsim.key(B, 13),
+                            lambda: qorsim.type_text(B, "a\xc1\xfa\n"),
+                            lambda: qorsim.type_text(B, u"\u9f99x"),
+                            lambda: qorsim.click(self.wid("check"))]:
+                self.assertNoLeak(gesture, repeat=20)
+        finally:
+            Recorder.quiet = False
 
     def test_unknown_windows_and_bad_arguments_raise(self):
         for call in [lambda: qorsim.click(987654), lambda: qorsim.type_text(987654, "a"),

@@ -75,6 +75,10 @@ class Strictness(qortest.TestCase):
             result = run_inner(body)
             self.assertEqual(passes, result.wasSuccessful(), (what, result.failures))
 
+    def test_reports_leave_no_reference_behind(self):
+        with self.expectScriptError("ZeroDivisionError"):
+            self.assertNoLeak(self.click, repeat=20)
+
     def test_opting_out(self):
         self.assertTrue(run_inner(lambda t: self.click(), strict=False).wasSuccessful())
         self.assertTrue(run_inner(lambda t: self.click(),

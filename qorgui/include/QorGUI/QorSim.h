@@ -66,7 +66,7 @@ QORGUI_API void SetLayoutRoot(const std::string& dir);
 constexpr size_t kMaxFaults = 256;
 using FaultListener = void (*)(const std::string& text);
 QORGUI_API void SetFaultListener(FaultListener listener);  // null: none
-QORGUI_API std::vector<std::string> Faults();               // oldest first
+QORGUI_API std::vector<std::string> Faults();              // oldest first
 QORGUI_API void ClearFaults();
 QORGUI_API void ReportFault(const std::string& text);
 

@@ -141,7 +141,7 @@ public:
     bool IsEnabledFlag() const { return m_bEnable; }
     bool IsSubWindow() const { return m_bSubWindow; }  // a scroll bar inside its window
     CQorWnd* GetParentWnd() const { return m_pParent; }
-    tagRECT GetScreenRect() const;                     // the rectangle on the screen
+    tagRECT GetScreenRect() const;  // the rectangle on the screen
     // A control telling its parents of something (a check button ticked):
     // the message climbs as the parent's default handling passes it on.
     void TellParent(CTRL_MSG cm) { ChildMsgToParent(cm); }
