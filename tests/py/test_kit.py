@@ -177,12 +177,16 @@ class Host(qortest.TestCase):
             import PyWindowProxy, qorsim
             PyWindowProxy.PySetQorWndText(4242, "hi")
             print repr(qorsim.log())
+            PyWindowProxy.PyNewWnd("CNope")
             """)
         status, out, err = qorhost([script], self.folder)
         self.assertEqual(0, status, err)
         text = " PySetQorWndText  ERROR  NULL == pWnd id is 4242"
         self.assertIn("[3] %s:2: %s\n" % (script, text), err)
         self.assertIn(repr([(3, text)]), out)
+        # The GUI's own report, apart from the library's line for the same call.
+        self.assertIn('QorGUI: %s:4: unknown window class "CNope"\n' % script, err)
+        self.assertIn("[3] %s:4:  PyNewWnd Error,Type Not Found, type is CNope \n" % script, err)
 
     def test_a_users_tree_imports_beside_ours_and_comes_first(self):
         for init in ["script/__init__.py", "script/gameclient/__init__.py",
