@@ -44,6 +44,11 @@ struct Pointer {
 constexpr unsigned int kMsgChecked = 1;  // what a check button tells its parents
 constexpr int kVkProcessKey = 0xE5;      // the key of a character the IME composed
 
+// Points that scripts push past the int range wrap, as the GUI's sums do.
+int Wrap(long long v) {
+    return static_cast<int>(static_cast<unsigned int>(static_cast<unsigned long long>(v)));
+}
+
 bool Contains(const tagRECT& rc, int x, int y) {
     return x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom;
 }
@@ -82,7 +87,7 @@ CQorWnd* HitTest(int x, int y) {
 
 TPos Local(CQorWnd* w, int x, int y) {
     const tagRECT rc = w->GetScreenRect();
-    return TPos{x - rc.left, y - rc.top};
+    return TPos{Wrap((long long)x - rc.left), Wrap((long long)y - rc.top)};
 }
 
 // ---- delivery: through the window's script handler, or its own handling ----
@@ -219,11 +224,11 @@ CQorWnd* LiveWnd(int wid) {
 bool ScreenPoint(CQorWnd* w, bool given, int x, int y, int& sx, int& sy) {
     const tagRECT rc = w->GetScreenRect();
     if (!given) {
-        x = (rc.right - rc.left) / 2;
-        y = (rc.bottom - rc.top) / 2;
+        x = Wrap(((long long)rc.right - rc.left) / 2);
+        y = Wrap(((long long)rc.bottom - rc.top) / 2);
     }
-    sx = rc.left + x;
-    sy = rc.top + y;
+    sx = Wrap((long long)rc.left + x);
+    sy = Wrap((long long)rc.top + y);
     return true;
 }
 
@@ -300,8 +305,8 @@ PyObject* GDrag(PyObject*, PyObject* args) {
     // it answered the last step got to.
     TPos last{fx, fy};
     for (int k = 1; k <= steps; ++k) {
-        const int px = fx + int((long long)(tx - fx) * k / steps);
-        const int py = fy + int((long long)(ty - fy) * k / steps);
+        const int px = Wrap(fx + ((long long)tx - fx) * k / steps);
+        const int py = Wrap(fy + ((long long)ty - fy) * k / steps);
         CQorWnd* held = MoveTo(px, py).Live();
         if (!held || held != g_pointer.capture.Live()) break;
         last = SendDrag(held, last, TPos{px, py});

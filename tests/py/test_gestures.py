@@ -240,6 +240,11 @@ class Gestures(qortest.TestCase):
         self.assertRaises(TypeError, qorsim.click, self.wid("button"), 1)
         self.assertRaises(ValueError, qorsim.wheel, self.wid("button"), 40000)
         self.assertRaises(TypeError, qorsim.type_text, self.wid("button"), 5)
+        # Points past the int range wrap, as the GUI's own sums do, and hit nothing here.
+        far = [(2 ** 31 - 1, 2 ** 31 - 1), (-2 ** 31 + 1, -2 ** 31 + 1)]
+        for x, y in far:
+            self.assertIsNone(qorsim.click(self.wid("button"), x, y))
+        self.assertEqual(self.wid("button"), qorsim.drag(self.wid("button"), (1, 1), far[0], 3))
 
 
 if __name__ == "__main__":
