@@ -5,11 +5,14 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "QorCommon/QorLog.h"
 #include "QorGUI/QorSim.h"
 #include "QorGUI/QorWnd.h"
+#include "HostEnv.h"
 #include "QorGUIPyProxy.h"
+#include "QorGestures.h"
 #include "QorSnapshot.h"
 
 namespace {
@@ -17,6 +20,95 @@ namespace {
 long g_guiThread = 0;  // the thread that plays the GUI
 
 CQorWnd* g_root = nullptr;
+
+// What went wrong while a test watched: the library's log lines, the GUI's
+// own failure reports and the tracebacks printed through sys.excepthook, in
+// the order they came. Kept apart from log() so that clear_log() leaves it.
+struct Report {
+    const char* kind;  // "log", "gui", "traceback"
+    int level;
+    std::string text;
+    std::string origin;
+};
+bool g_watching = false;
+std::vector<Report> g_reports;
+
+void NoteLogLine(const QorCommon::LogLine& line) {
+    if (g_watching) g_reports.push_back(Report{"log", int(line.level), line.message, line.origin});
+}
+
+PyObject* SimWatch(PyObject*, PyObject* args) {
+    int on;
+    if (!PyArg_ParseTuple(args, "i:watch", &on)) return nullptr;
+    g_watching = on != 0;
+    if (!g_watching) g_reports.clear();
+    Py_RETURN_NONE;
+}
+
+PyObject* SimTakeReports(PyObject*, PyObject*) {
+    PyObject* list = PyList_New(Py_ssize_t(g_reports.size()));
+    if (!list) return nullptr;
+    for (size_t k = 0; k < g_reports.size(); ++k) {
+        const Report& r = g_reports[k];
+        PyObject* item = Py_BuildValue("(sis#s#)", r.kind, r.level, r.text.data(),
+                                       int(r.text.size()), r.origin.data(), int(r.origin.size()));
+        if (!item) {
+            Py_DECREF(list);
+            return nullptr;
+        }
+        PyList_SET_ITEM(list, Py_ssize_t(k), item);
+    }
+    g_reports.clear();
+    return list;
+}
+
+PyObject* SimGuiFaults(PyObject*, PyObject*) {
+    const std::vector<std::string> faults = QorSim::Faults();
+    PyObject* list = PyList_New(Py_ssize_t(faults.size()));
+    if (!list) return nullptr;
+    for (size_t k = 0; k < faults.size(); ++k) {
+        PyObject* s = PyString_FromStringAndSize(faults[k].data(), Py_ssize_t(faults[k].size()));
+        if (!s) {
+            Py_DECREF(list);
+            return nullptr;
+        }
+        PyList_SET_ITEM(list, Py_ssize_t(k), s);
+    }
+    return list;
+}
+
+PyObject* SimClearGuiFaults(PyObject*, PyObject*) {
+    QorSim::ClearFaults();
+    Py_RETURN_NONE;
+}
+
+// sys.excepthook while qorhost runs: notes the traceback for a watching
+// test, then prints it as Python would.
+PyObject* SimExceptHook(PyObject*, PyObject* args) {
+    PyObject *type, *value, *tb;
+    if (!PyArg_UnpackTuple(args, "excepthook", 3, 3, &type, &value, &tb)) return nullptr;
+    if (g_watching) {
+        std::string text;
+        PyObject* mod = PyImport_ImportModule("traceback");
+        PyObject* lines = mod ? PyObject_CallMethod(mod, const_cast<char*>("format_exception"),
+                                                    const_cast<char*>("OOO"), type, value, tb)
+                              : nullptr;
+        if (lines && PyList_Check(lines)) {
+            for (Py_ssize_t k = 0; k < PyList_GET_SIZE(lines); ++k) {
+                PyObject* line = PyList_GET_ITEM(lines, k);
+                if (PyString_Check(line))
+                    text.append(PyString_AS_STRING(line), PyString_GET_SIZE(line));
+            }
+        }
+        if (!lines) PyErr_Clear();
+        Py_XDECREF(lines);
+        Py_XDECREF(mod);
+        g_reports.push_back(Report{"traceback", 0, text, HostScriptOrigin()});
+    }
+    PyObject* display = PySys_GetObject(const_cast<char*>("__excepthook__"));  // borrowed
+    if (!display) Py_RETURN_NONE;
+    return PyObject_CallFunctionObjArgs(display, type, value, tb, nullptr);
+}
 
 CQorWnd* LiveWnd(int wid) {
     CQorWnd* w = QorSim::FindWnd(wid);
@@ -45,6 +137,7 @@ PyObject* SimClearLog(PyObject*, PyObject*) {
     Py_RETURN_NONE;
 }
 
+// The GUI's own failure reports are shown while the log is.
 PyObject* SimEcho(PyObject*, PyObject* args) {
     int on = 1;
     if (!PyArg_ParseTuple(args, "i", &on)) return nullptr;
@@ -413,16 +506,32 @@ PyMethodDef kSimMethods[] = {
     {"set_next_id", SimSetNextId, METH_VARARGS, "set_next_id(wid): id of the next window"},
     {"set_cursor", SimSetCursor, METH_VARARGS, "set_cursor(x, y): the screen cursor"},
     {"snapshot", SimSnapshot, METH_VARARGS, "snapshot(path[, title]): the windows as an SVG"},
+    {"watch", SimWatch, METH_VARARGS, "watch(flag): gather reports for take_reports"},
+    {"take_reports", SimTakeReports, METH_NOARGS,
+     "the reports since the last take, as (kind, level, text, origin); kind is "
+     "'log', 'gui' or 'traceback'"},
+    {"gui_faults", SimGuiFaults, METH_NOARGS, "the GUI's own failure reports, oldest first"},
+    {"clear_gui_faults", SimClearGuiFaults, METH_NOARGS, "forget the GUI's failure reports"},
+    {"excepthook", SimExceptHook, METH_VARARGS, "sys.excepthook: notes tracebacks, prints them"},
     {nullptr, nullptr, 0, nullptr},
 };
 
 }  // namespace
 
+void QorSimNoteGuiFault(const std::string& text) {
+    if (g_watching) g_reports.push_back(Report{"gui", 0, text, HostScriptOrigin()});
+}
+
 void InitQorSimModule(CQorWnd* root) {
     g_guiThread = PyThread_get_thread_ident();
     g_root = root;
-    Py_InitModule4("qorsim", kSimMethods, "The GUI's side, played by the host.", nullptr,
-                   PYTHON_API_VERSION);
+    PyObject* m = Py_InitModule4("qorsim", kSimMethods, "The GUI's side, played by the host.",
+                                 nullptr, PYTHON_API_VERSION);
+    AddGestures(m);
+    QorCommon::QorLogSetListener(NoteLogLine);
+    PyObject* hook = m ? PyObject_GetAttrString(m, "excepthook") : nullptr;
+    if (!hook || PySys_SetObject(const_cast<char*>("excepthook"), hook) != 0) PyErr_Print();
+    Py_XDECREF(hook);
 }
 
 void ShutDownGui() {

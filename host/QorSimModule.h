@@ -2,9 +2,14 @@
 // The built-in module "qorsim": the host plays the GUI's part for scripts
 // and tests — making host windows, raising events, reading the log.
 
+#include <string>
+
 class CQorWnd;
 
 void InitQorSimModule(CQorWnd* root);
 
 // After Finit: the GUI takes its handlers back and deletes every window.
 void ShutDownGui();
+
+// A failure report of the GUI's own, for the reports that strict tests read.
+void QorSimNoteGuiFault(const std::string& text);

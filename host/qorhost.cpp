@@ -11,15 +11,11 @@
 
 #include "QorCommon/QorLog.h"
 #include "QorGUI/QorWnd.h"
+#include "HostEnv.h"
 #include "QorGUIPyProxy.h"
 #include "QorSimModule.h"
 
 namespace {
-
-std::string ScriptRoot() {
-    const char* env = std::getenv("QORHOST_SCRIPT_ROOT");
-    return env && *env ? env : QOR_SCRIPT_ROOT;
-}
 
 // The exit status a script's end asks for: 0, its exit code, or 1 when it raised.
 int StatusOfPendingError() {
@@ -71,20 +67,16 @@ int RunFile(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string root = ScriptRoot();
+    const std::string root = HostScriptRoot();
     // Layouts named by scripts are found among the samples unless told otherwise.
     setenv("QORGUI_LAYOUT_DIR", (root + "/samples/layouts").c_str(), 0);
     QorCommon::QorLogSetCapture(true);
+    HostShowLog();
 
     Py_SetProgramName(argv[0]);
     Py_Initialize();
     PySys_SetArgvEx(argc > 1 ? argc - 1 : 1, argc > 1 ? argv + 1 : argv, argc > 1 ? 1 : 0);
-    {
-        PyObject* sysPath = PySys_GetObject(const_cast<char*>("path"));  // borrowed
-        PyObject* dir = PyString_FromString(root.c_str());
-        if (sysPath && dir) PyList_Insert(sysPath, 0, dir);
-        Py_XDECREF(dir);
-    }
+    HostSetUpPath(root, HostKitDir(), argc > 1);
 
     CQorWnd* rootWnd = CQorWndClass::CreateQorWndobject("CQorWnd");
     rootWnd->SetWndName("root");

@@ -93,17 +93,35 @@ bool ReadText(const json& obj, const char* key, std::string& out) {
     return true;
 }
 
-bool ReadWindow(const json& obj, int depth, QorWndDesc& d) {
-    if (!obj.is_object() || depth > QorGuiPriv::kMaxLayoutDepth) return false;
-    if (!ReadText(obj, "class", d.cls) || !QorGuiPriv::IsKnownClass(d.cls)) return false;
-    if (!ReadText(obj, "name", d.name) || !ReadText(obj, "text", d.text)) return false;
+// Why a window object was refused, and where in the file: the GUI reports it.
+struct Refusal {
+    std::string where = "the top window";
+    std::string why;
+    bool Set(const std::string& at, const std::string& text) {
+        where = at;
+        why = text;
+        return false;
+    }
+};
+
+bool ReadWindow(const json& obj, int depth, const std::string& at, QorWndDesc& d, Refusal& no) {
+    if (!obj.is_object()) return no.Set(at, "is no JSON object");
+    if (depth > QorGuiPriv::kMaxLayoutDepth)
+        return no.Set(at, "nests deeper than " + std::to_string(QorGuiPriv::kMaxLayoutDepth));
+    if (!ReadText(obj, "class", d.cls)) return no.Set(at, "has a \"class\" that is no text");
+    if (!QorGuiPriv::IsKnownClass(d.cls))
+        return no.Set(at, "names the unknown window class \"" + d.cls + "\"");
+    if (!ReadText(obj, "name", d.name)) return no.Set(at, "has a \"name\" that is no text");
+    if (!ReadText(obj, "text", d.text)) return no.Set(at, "has a \"text\" that is no text");
 
     auto it = obj.find("rect");
     if (it != obj.end() && !it->is_null()) {
-        if (!it->is_array() || it->size() != 4) return false;
+        if (!it->is_array() || it->size() != 4)
+            return no.Set(at, "has a \"rect\" that is not four integers");
         long long v[4];
         for (size_t k = 0; k < 4; ++k) {
-            if (!ReadInt((*it)[k], INT_MIN, INT_MAX, v[k])) return false;
+            if (!ReadInt((*it)[k], INT_MIN, INT_MAX, v[k]))
+                return no.Set(at, "has a \"rect\" value that is no 32-bit integer");
         }
         d.rc = tagRECT{static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]),
                        static_cast<int32_t>(v[2]), static_cast<int32_t>(v[3])};
@@ -112,7 +130,8 @@ bool ReadWindow(const json& obj, int depth, QorWndDesc& d) {
     if (it != obj.end() && !it->is_null()) {
         // The bits, written either as unsigned or as signed 32-bit numbers.
         long long bits = 0;
-        if (!ReadInt(*it, INT_MIN, UINT_MAX, bits)) return false;
+        if (!ReadInt(*it, INT_MIN, UINT_MAX, bits))
+            return no.Set(at, "has a \"style\" that is no 32-bit number");
         d.hasStyle = true;
         d.style = static_cast<unsigned int>(bits);
     }
@@ -124,36 +143,65 @@ bool ReadWindow(const json& obj, int depth, QorWndDesc& d) {
         } else if (ReadInt(*it, LLONG_MIN, LLONG_MAX, n)) {
             d.show = n != 0;
         } else {
-            return false;
+            return no.Set(at, "has a \"show\" that is neither a flag nor a number");
         }
     }
     it = obj.find("children");
     if (it != obj.end() && !it->is_null()) {
-        if (!it->is_array()) return false;
+        if (!it->is_array()) return no.Set(at, "has \"children\" that are no list");
         d.children.resize(it->size());
+        const std::string prefix = depth == 1 ? "" : at + ".";
         for (size_t k = 0; k < it->size(); ++k) {
-            if (!ReadWindow((*it)[k], depth + 1, d.children[k])) return false;
+            if (!ReadWindow((*it)[k], depth + 1, prefix + "children[" + std::to_string(k) + "]",
+                            d.children[k], no))
+                return false;
         }
     }
     return true;
 }
 
+void Refuse(const char* resFile, const std::string& why) {
+    QorSim::ReportFault(std::string("layout file \"") + resFile + "\" " + why);
+}
+
 }  // namespace
 
 bool ReadLayout(const char* resFile, QorWndDesc& out) {
-    if (!resFile || !*resFile) return false;
+    if (!resFile || !*resFile) {
+        QorSim::ReportFault("no layout file named: the name is empty");
+        return false;
+    }
     try {
-        std::ifstream in(PathOf(resFile), std::ios::binary);
-        if (!in) return false;
+        const std::string path = PathOf(resFile);
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            Refuse(resFile, "cannot be opened (looked for " + path + ")");
+            return false;
+        }
         const std::string raw((std::istreambuf_iterator<char>(in)),
                               std::istreambuf_iterator<char>());
-        if (in.bad()) return false;
+        if (in.bad()) {
+            Refuse(resFile, "cannot be read (" + path + ")");
+            return false;
+        }
         std::string text;
-        if (!EscapeHighBytes(raw, text)) return false;
-        const json doc = json::parse(text, nullptr, false);
-        if (doc.is_discarded()) return false;
+        if (!EscapeHighBytes(raw, text)) {
+            Refuse(resFile, "is no JSON: a backslash before a byte above 0x7F");
+            return false;
+        }
+        json doc;
+        try {
+            doc = json::parse(text);
+        } catch (const json::parse_error& e) {
+            Refuse(resFile, std::string("is no JSON: ") + e.what());
+            return false;
+        }
         QorWndDesc desc;
-        if (!ReadWindow(doc, 1, desc)) return false;
+        Refusal no;
+        if (!ReadWindow(doc, 1, "the top window", desc, no)) {
+            Refuse(resFile, "is refused: " + no.where + " " + no.why);
+            return false;
+        }
         out = std::move(desc);
         return true;
     } catch (...) {

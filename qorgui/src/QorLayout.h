@@ -70,7 +70,8 @@ struct QorWndDesc {
 };
 
 // Reads a layout file; false for a missing file, bad JSON, an unknown class
-// or a tree nested too deep. Never throws.
+// or a tree nested too deep, each reported on the GUI's own channel
+// (QorSim::ReportFault). Never throws.
 bool ReadLayout(const char* resFile, QorWndDesc& out);
 
 class QorWndBuilder {

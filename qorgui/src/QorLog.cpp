@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace QorCommon {
@@ -19,6 +20,8 @@ struct Sink {
     bool echo = true;
     bool capture = false;
     std::vector<LogLine> captured;
+    LogOrigin origin = nullptr;
+    LogListener listener = nullptr;
 };
 
 // Never destroyed: windows and hosts may still log from static destructors.
@@ -76,16 +79,19 @@ unsigned int QorLog(unsigned char level, const char* format, ...) {
     va_end(args);
 
     Sink& s = TheSink();
-    if (s.capture) s.captured.push_back(LogLine{level, message});
+    LogLine entry{level, message, s.origin ? s.origin() : std::string()};
+    if (s.listener) s.listener(entry);
     if (s.echo) {
         // One write per line and a flush: the process may stop right after.
         std::string line = "[" + std::to_string(level) + "] ";
+        if (!entry.origin.empty()) line += entry.origin + ": ";
         line += message;
         line += '\n';
         std::FILE* out = Out(s);
         std::fwrite(line.data(), 1, line.size(), out);
         std::fflush(out);
     }
+    if (s.capture) s.captured.push_back(std::move(entry));
     return static_cast<unsigned int>(message.size());
 }
 
@@ -109,6 +115,18 @@ const std::vector<LogLine>& QorLogCaptured() {
 
 void QorLogClearCaptured() {
     TheSink().captured.clear();
+}
+
+void QorLogSetOrigin(LogOrigin origin) {
+    TheSink().origin = origin;
+}
+
+void QorLogSetListener(LogListener listener) {
+    TheSink().listener = listener;
+}
+
+bool QorLogEchoing() {
+    return TheSink().echo;
 }
 
 }  // namespace QorCommon

@@ -4,6 +4,7 @@
 #include "QorGUI/QorSim.h"
 
 #include <climits>
+#include <deque>
 #include <cstdlib>
 #include <map>
 #include <unordered_map>
@@ -22,6 +23,8 @@ struct Gui {
     TPos cursor{0, 0};
     std::string layoutRoot;
     std::unordered_map<int, std::vector<QorSim::JournalEntry>> journal;
+    std::deque<std::string> faults;
+    QorSim::FaultListener faultListener = nullptr;
 };
 
 // Never destroyed: windows held in statics of hosts and tests die after
@@ -81,6 +84,25 @@ void SetCursorPos(int x, int y) {
 
 void SetLayoutRoot(const std::string& dir) {
     TheGui().layoutRoot = dir;
+}
+
+void SetFaultListener(FaultListener listener) {
+    TheGui().faultListener = listener;
+}
+
+std::vector<std::string> Faults() {
+    return std::vector<std::string>(TheGui().faults.begin(), TheGui().faults.end());
+}
+
+void ClearFaults() {
+    TheGui().faults.clear();
+}
+
+void ReportFault(const std::string& text) {
+    Gui& gui = TheGui();
+    if (gui.faults.size() == kMaxFaults) gui.faults.pop_front();
+    gui.faults.push_back(text);
+    if (gui.faultListener) gui.faultListener(text);
 }
 
 }  // namespace QorSim

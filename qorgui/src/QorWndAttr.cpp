@@ -299,6 +299,12 @@ TPos CQorWnd::ScreenOrigin() const {
     return at;
 }
 
+tagRECT CQorWnd::GetScreenRect() const {
+    const TPos at = ScreenOrigin();
+    return tagRECT{at.x, at.y, WrapAdd(at.x, WrapSub(m_rc.right, m_rc.left)),
+                   WrapAdd(at.y, WrapSub(m_rc.bottom, m_rc.top))};
+}
+
 void CQorWnd::WndToScreen(tagRECT& rc) {
     QOR_NOTE("WndToScreen", rc);
     const TPos at = ScreenOrigin();

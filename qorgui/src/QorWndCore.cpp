@@ -184,10 +184,14 @@ const WndClass kClasses[] = {
 }  // namespace
 
 CQorWnd* CQorWndClass::CreateQorWndobject(const char* type) {
-    if (!type) return nullptr;
+    if (!type) {
+        QorSim::ReportFault("no window class named: the class name is null");
+        return nullptr;
+    }
     for (const WndClass& c : kClasses) {
         if (std::strcmp(c.name, type) == 0) return c.make();
     }
+    QorSim::ReportFault(std::string("unknown window class \"") + type + "\"");
     return nullptr;
 }
 

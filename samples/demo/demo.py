@@ -4,11 +4,12 @@
 
 Two sides talk through the library.  The game's script, party_dialog.py,
 builds a dialog from a layout and reacts to its events through the built-in
-module PyWindowProxy.  This file is the host: it plays the player, injecting
-clicks, keys, a drag, a wheel turn and a child message as GUI events with
-qorsim.fire, the way the GUI library reports them to the library's script
-handler.  It ends with the host's two diagnostics and a picture of the
-windows (demo.svg, or the path given).
+module PyWindowProxy.  This file is the host: it plays the player with the
+gestures of qorsim (click, type_text, key, wheel, drag), which the GUI turns
+into the events a player's hand would make, sent to the window under the
+pointer through the library's script handler; one tree click is raised as
+the GUI's event itself, with qorsim.fire.  It ends with the host's two
+diagnostics and a picture of the windows (demo.svg, or the path given).
 """
 
 import os
@@ -46,17 +47,15 @@ def note(entry):
     return "%s(%s)" % (entry[0], ", ".join(str(v) for v in entry[1:]))
 
 
-def click(wnd, x=4, y=4):
-    qorsim.fire(wnd._Wid, "OnLButtonDown", x, y)
-    qorsim.fire(wnd._Wid, "OnLButtonUp", x, y)
+def click(wnd):
+    """A click on the window; answers the id of the window that took it."""
+    return qorsim.click(wnd._Wid)
 
 
 def type_text(wnd, text, enter=False):
-    for ch in text:
-        qorsim.fire(wnd._Wid, "OnChar", ord(ch), 0)
+    qorsim.type_text(wnd._Wid, text)
     if enter:
-        qorsim.fire(wnd._Wid, "OnKeyDown", party_dialog.VK_RETURN, 0)
-        qorsim.fire(wnd._Wid, "OnKeyUp", party_dialog.VK_RETURN, 0)
+        qorsim.key(wnd._Wid, party_dialog.VK_RETURN)
 
 
 def gbk_console(call):
@@ -117,7 +116,7 @@ def main(picture):
     expect(dialog.Count() == 4, "a party of four")
 
     step(5, "The wheel turns back two notches over the list; Remove takes Bram out.")
-    qorsim.fire(dialog.party._Wid, "OnMouseWheel", 0, 240, 40, 30)
+    qorsim.wheel(dialog.party._Wid, 240)
     click(dialog.remove)
     type_text(dialog.edit, "edda", enter=True)
     expect(dialog.Count() == 4, "the party full again")
@@ -130,8 +129,9 @@ def main(picture):
     expect(dialog.quest == "Lights over the marsh", "the quest picked")
 
     step(7, "The player drags the title bar up and left, past the screen's edge.")
-    answer = qorsim.fire(dialog.title._Wid, "OnDrag", 200, 75, 120, -40)
-    host("the GUI got %r back for the drag" % (answer,))
+    # From (80, 15) on the title to 80 left and 115 up: past the top of the screen.
+    took = qorsim.drag(dialog.title._Wid, (80, 15), (0, -100))
+    expect(took == dialog.title._Wid, "the title took the drag")
     handed_on = [e for e in qorsim.journal(dialog.title._Wid) if e[0] == "OnDrag"]
     expect(bool(handed_on), "the drag handed on to the title")
     if handed_on:
@@ -140,10 +140,11 @@ def main(picture):
     expect((rect._left, rect._top) == (40, 0), "the dialog kept on the screen at (40, 0)")
 
     step(8, "Start is pressed too early; then the player ticks Ready.")
-    click(dialog.start)
+    took = click(dialog.start)
+    host("Start is disabled: the click went to the window beneath it, #%d" % took)
+    expect(took == dialog._Wid, "the early click taken by the dialog")
     # The box ticks itself (its own handling of OnCheck), then tells its dialog.
-    qorsim.fire(dialog.ready._Wid, "OnCheck", 1)
-    qorsim.fire(dialog._Wid, "OnChildmsg", dialog.ready._Wid, party_dialog.MSG_CHECKED, 1, 0)
+    click(dialog.ready)
     climbed = [e for e in qorsim.journal(qorsim.root()) if e[0] == "OnChildMsg"]
     expect(bool(climbed), "the child message handed on to the root window")
     if climbed:

@@ -1,8 +1,10 @@
 #!/bin/sh
-# Installs a build into a fresh prefix, then builds a host against it from
-# outside the source tree, once through find_package and once through
-# pkg-config, runs both, and runs the installed qorhost on the installed
-# scripts.
+# Installs a build into a fresh prefix and builds a host against it from
+# outside the source tree through find_package; then moves the prefix
+# elsewhere and, from there, builds a host through pkg-config (C++17,
+# warnings as errors, no LD_LIBRARY_PATH), runs the moved qorhost on its
+# installed scripts, on a copy named by QORHOST_SCRIPT_ROOT, and on a game's
+# own script tree in another folder with a qortest test.
 #
 #   run.sh BUILD_DIR
 # Environment: QOR_CXX (the compiler), QOR_PACKAGE_FLAGS (extra compile and
@@ -15,13 +17,12 @@ flags=${QOR_PACKAGE_FLAGS:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
+unset PYTHONPATH QORHOST_SCRIPT_ROOT QORGUI_LAYOUT_DIR LD_LIBRARY_PATH
 
 echo "== install into $prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
-pc=$(find "$prefix" -name QorGUIPyProxy.pc)
-config=$(find "$prefix" -name QorGUIPyProxyConfig.cmake)
-[ -n "$pc" ] && [ -n "$config" ] || { echo "no package files installed" >&2; exit 1; }
-for f in include/QorGUIPyProxy.h include/QorGUI/QorWnd.h bin/qorhost; do
+for f in include/QorGUIPyProxy.h include/QorGUI/QorWnd.h bin/qorhost \
+         share/QorGUIPyProxy/python/qortest.py share/QorGUIPyProxy/script/gameclient/gui/PyGUIProxy.py; do
     [ -e "$prefix/$f" ] || { echo "missing $f" >&2; exit 1; }
 done
 
@@ -34,19 +35,38 @@ cmake --build "$work/cmake-build" >"$work/build.log" || { cat "$work/build.log";
 grep -q "^tinyhost: window [0-9-]* says 'OK'$" "$work/cmake.out"
 grep -q "^tinyhost: ok$" "$work/cmake.out"
 
+moved=$work/elsewhere/opt/qor
+echo "== the prefix moves to $moved"
+mkdir -p "$(dirname "$moved")"
+mv "$prefix" "$moved"
+
 echo "== pkg-config QorGUIPyProxy"
+pc=$(find "$moved" -name QorGUIPyProxy.pc)
 export PKG_CONFIG_PATH="$(dirname "$pc")"
-libdir=$(pkg-config --variable=libdir QorGUIPyProxy)
 scriptdir=$(pkg-config --variable=scriptdir QorGUIPyProxy)
-# Python 2 headers use "register", which C++17 warns about.
 # shellcheck disable=SC2046,SC2086
-"$cxx" -std=c++17 -Wno-register $flags "-DQOR_PACKAGE_SCRIPT_DIR=\"$scriptdir\"" "$here/main.cpp" \
-    -o "$work/tinyhost-pc" $(pkg-config --cflags --libs QorGUIPyProxy)
-LD_LIBRARY_PATH="$libdir" "$work/tinyhost-pc" | tee "$work/pc.out"
+"$cxx" -std=c++17 -Wall -Wextra -Werror $flags "-DQOR_PACKAGE_SCRIPT_DIR=\"$scriptdir\"" \
+    "$here/main.cpp" -o "$work/tinyhost-pc" $(pkg-config --cflags --libs QorGUIPyProxy)
+"$work/tinyhost-pc" | tee "$work/pc.out"
 grep -q "^tinyhost: ok$" "$work/pc.out"
 
-echo "== installed qorhost"
-QORHOST_SCRIPT_ROOT="$prefix/share/QorGUIPyProxy" "$prefix/bin/qorhost" "$here/check_qorhost.py" \
-    | tee "$work/qorhost.out"
+echo "== the moved qorhost"
+(cd "$work" && "$moved/bin/qorhost" "$here/check_qorhost.py") | tee "$work/qorhost.out"
 grep -q "^qorhost: root window [0-9-]* is bound$" "$work/qorhost.out"
+grep -q "^qorhost: scripts from $moved/share/QorGUIPyProxy/script/gameclient/gui$" "$work/qorhost.out"
+grep -q "^qorhost: qortest from $moved/share/QorGUIPyProxy/python$" "$work/qorhost.out"
+
+echo "== QORHOST_SCRIPT_ROOT names another script root"
+cp -r "$moved/share/QorGUIPyProxy" "$work/other-root"
+QORHOST_SCRIPT_ROOT="$work/other-root" "$moved/bin/qorhost" "$here/check_qorhost.py" \
+    | tee "$work/other.out"
+grep -q "^qorhost: scripts from $work/other-root/script/gameclient/gui$" "$work/other.out"
+
+echo "== a game's own script tree, with a qortest test"
+cp -r "$here/usergame" "$work/usergame"
+(cd "$work/usergame" && "$moved/bin/qorhost" test_mydlg.py) >"$work/user.out" 2>&1 \
+    || { cat "$work/user.out"; exit 1; }
+cat "$work/user.out"
+grep -q "^Ran 2 tests" "$work/user.out"
+grep -q "^OK$" "$work/user.out"
 echo "package: ok"

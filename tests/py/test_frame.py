@@ -213,10 +213,11 @@ class Frame(qortest.TestCase):
 
     def test_failures_answering_none_keep_none_counted(self):
         before = sys.getrefcount(None)
-        for _ in xrange(20000):
-            P.PyGetStyle()
-            P.PyCopyFromWnd(UNKNOWN, UNKNOWN, 0)
-            P.PyNewWnd("CNoSuchWnd")
+        with self.expectGuiFault('unknown window class "CNoSuchWnd"', count=20000):
+            for _ in xrange(20000):
+                P.PyGetStyle()
+                P.PyCopyFromWnd(UNKNOWN, UNKNOWN, 0)
+                P.PyNewWnd("CNoSuchWnd")
         qorsim.clear_log()
         self.assertLess(abs(sys.getrefcount(None) - before), 100)
 

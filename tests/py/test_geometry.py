@@ -161,7 +161,7 @@ class Rectangles(WindowTest):
             made[:] = [Recorder()]  # only the last one: the leak check calls often
             raise RuntimeError("no rectangle today")
 
-        with factory(PyWndBaseClass.CreateNewRECT, make):
+        with factory(PyWndBaseClass.CreateNewRECT, make), self.expectLogged("GetPyRectObject"):
             for fn, args in [(P.PyGetWindowRect, ()), (P.PyWndToScreen, (0, 0, 1, 1)),
                              (P.PyScreenToWnd, (0, 0, 1, 1))]:
                 qorsim.clear_log()
@@ -202,7 +202,7 @@ class Positions(WindowTest):
         def make():
             raise ValueError("no position today")
 
-        with factory(PyWndBaseClass.CreateNewPos, make):
+        with factory(PyWndBaseClass.CreateNewPos, make), self.expectLogged("GetPyPosObject"):
             qorsim.clear_log()
             self.assertIsNone(P.PyGetCursorPos(wid))
             self.assertLogEquals([(3, " CWndPyHandler::GetPyPosObject NULL == ret")])

@@ -48,6 +48,17 @@ def source_line(number):
     return lines[number - 1] if 0 < number <= len(lines) else ""
 
 
+
+class _Nothing(object):
+    """A block that expects nothing."""
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        return False
+
+
 class Recorder(PyWndBase):
     """A script window that notes the events it gets, then does the default."""
 
@@ -221,13 +232,16 @@ class Lifecycle(qortest.TestCase):
             if "%d" in message:
                 message %= UNKNOWN
             qorsim.clear_log()
-            r = fn(*args)
-            if answer is None:
-                self.assertIsNone(r, name)
-            else:
-                self.assertLong(r, answer)
-            self.assertLogEquals([(3, message)])
-            self.assertNoLeak(lambda: fn(*args))
+            # An unknown class is the GUI's failure too, and it says so.
+            faults = self.expectGuiFault("unknown window class") if name == "PyNewWnd" else None
+            with faults or _Nothing():
+                r = fn(*args)
+                if answer is None:
+                    self.assertIsNone(r, name)
+                else:
+                    self.assertLong(r, answer)
+                self.assertLogEquals([(3, message)])
+                self.assertNoLeak(lambda: fn(*args))
         self.assertFalse(qorsim.lookup(UNKNOWN))
 
     def test_every_window_class_is_served(self):
@@ -270,7 +284,8 @@ class Lifecycle(qortest.TestCase):
 
     def test_unknown_class_registers_nothing(self):
         qorsim.set_next_id(UNKNOWN)
-        self.assertIsNone(P.PyNewWnd("CQorNoSuchThing"))
+        with self.expectGuiFault('unknown window class "CQorNoSuchThing"', count=1):
+            self.assertIsNone(P.PyNewWnd("CQorNoSuchThing"))
         self.assertLogEquals([(3, " PyNewWnd Error,Type Not Found, type is CQorNoSuchThing ")])
         self.assertFalse(qorsim.lookup(UNKNOWN))
         # The id the failed call did not use goes to the next window made.
@@ -440,7 +455,8 @@ class Lifecycle(qortest.TestCase):
 
     def test_missing_layout_is_the_gui_answer(self):
         wid = self.new()
-        r = P.PyCreateWndResFile(wid, "no-such-layout.json", 0)
+        with self.expectGuiFault('"no-such-layout.json" cannot be opened', count=1):
+            r = P.PyCreateWndResFile(wid, "no-such-layout.json", 0)
         self.assertIs(type(r), long)
         self.assertEqual(self.ops(wid, "Create")[0][1], "no-such-layout.json")
         self.assertEqual(qorsim.log(), [])

@@ -49,6 +49,7 @@ def adopted_cell(test, c, got):
 
 
 class ListCtrl2Rows(RowChecks, qortest.TestCase):
+    tolerated = [r'"no_such_row\.layout" cannot be opened']  # rows without cells
     CLASS, OTHER = "CQorListCtrl2", "CQorListCtrl"
 
     def prepare(self, c):
@@ -174,6 +175,7 @@ class AttrLog(object):
 
 
 class ListCases(qortest.TestCase):
+    tolerated = [r'"no_such_row\.layout" cannot be opened']  # rows without cells
     def setUp(self):
         super(ListCases, self).setUp()
         self.windows = Windows()

@@ -554,6 +554,7 @@ FACTORY_FAULTS = [
 
 
 class FailingFactories(SurfaceCase):
+    strict = False  # every factory failing, on purpose
     """The handler bound CreateNewPos and CreateNewRECT at start-up; their
     code is swapped for the test and put back after it."""
 
@@ -720,6 +721,7 @@ class _ScriptWindow(PyWndBaseClass.PyWndBase):
 
 
 class EventPaths(SurfaceCase):
+    strict = False  # every failing path of every event, on purpose
     def setUp(self):
         super(EventPaths, self).setUp()
         self.relay = Relay()
@@ -950,6 +952,7 @@ class ScriptCodeInsideACall(SurfaceCase):
 # ---- the entry points ----
 
 class EntryPoints(SurfaceCase):
+    strict = False  # events while the handler is unbound fail, on purpose
     def cycle(self):
         qorsim.finit()
         qorsim.init()

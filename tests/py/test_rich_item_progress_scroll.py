@@ -193,6 +193,12 @@ class FactoryCases(qortest.TestCase):
         factory = (3, " CWndPyHandler::GetPyRectObject NULL == ret")
         printed, sys.stderr = sys.stderr, StringIO.StringIO()  # the factory's error goes here
         try:
+            self.checkFailingFactory(bar, rich, factory)
+        finally:
+            sys.stderr = printed
+
+    def checkFailingFactory(self, bar, rich, factory):
+        with self.expectLogged("GetPyRectObject NULL == ret"):
             qorsim.clear_log()
             self.assertIsNone(P.PyProgressGetFillArea(bar))
             self.assertLogEquals(
@@ -204,8 +210,6 @@ class FactoryCases(qortest.TestCase):
             sys.stderr = Discard()  # a growing buffer would count as a leak
             self.assertNoLeak(lambda: P.PyProgressGetFillArea(bar))
             self.assertNoLeak(lambda: P.PyQorRichWndGetClickItemRect(rich, 0, 0))
-        finally:
-            sys.stderr = printed
 
     def test_an_object_that_refuses_a_side_is_still_the_answer(self):
         class Frozen(object):

@@ -28,11 +28,22 @@ QORCOMMON_API unsigned int QorLog(unsigned char level, const char* format, ...)
 struct LogLine {
     unsigned char level;
     std::string message;
+    std::string origin;  // where the call came from, when the host says; never in the message
 };
 QORCOMMON_API void QorLogSetFile(const char* path);  // null: standard error
 QORCOMMON_API void QorLogSetEcho(bool on);           // write lines to the sink
 QORCOMMON_API void QorLogSetCapture(bool on);
 QORCOMMON_API const std::vector<LogLine>& QorLogCaptured();
 QORCOMMON_API void QorLogClearCaptured();
+
+// Hooks for a host. The origin function names where a line comes from (a
+// script's "file:line", say): an echoed line then reads
+// "[<level>] <origin>: <message>". The listener sees every line as it is
+// logged, echo or capture aside. Null takes a hook away.
+using LogOrigin = std::string (*)();
+using LogListener = void (*)(const LogLine& line);
+QORCOMMON_API void QorLogSetOrigin(LogOrigin origin);
+QORCOMMON_API void QorLogSetListener(LogListener listener);
+QORCOMMON_API bool QorLogEchoing();
 
 }  // namespace QorCommon

@@ -59,6 +59,17 @@ QORGUI_API void SetCursorPos(int x, int y);
 // named by QORGUI_LAYOUT_DIR, else the current one.
 QORGUI_API void SetLayoutRoot(const std::string& dir);
 
+// The GUI's own failure reports: a layout file that is missing or malformed,
+// a window class nobody knows. They are the GUI's, not the log's: they never
+// reach QorCommon::QorLog. The last kMaxFaults are kept; a listener (the
+// host) sees each as it comes.
+constexpr size_t kMaxFaults = 256;
+using FaultListener = void (*)(const std::string& text);
+QORGUI_API void SetFaultListener(FaultListener listener);  // null: none
+QORGUI_API std::vector<std::string> Faults();              // oldest first
+QORGUI_API void ClearFaults();
+QORGUI_API void ReportFault(const std::string& text);
+
 }  // namespace QorSim
 
 // Inside a CQorWnd member: note an operation and its arguments.

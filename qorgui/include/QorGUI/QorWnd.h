@@ -138,6 +138,15 @@ public:
     bool IsOwnedByParent() const { return m_bOwnedByParent; }
     // A list's cell: its row deletes it, as a parent deletes the children it owns.
     void SetOwnedByRow() { m_bOwnedByRow = true; }
+    // For the GUI's input (hit-testing, gestures): read without a journal entry.
+    bool IsShownFlag() const { return m_bShow; }
+    bool IsEnabledFlag() const { return m_bEnable; }
+    bool IsSubWindow() const { return m_bSubWindow; }  // a scroll bar inside its window
+    CQorWnd* GetParentWnd() const { return m_pParent; }
+    tagRECT GetScreenRect() const;  // the rectangle on the screen
+    // A control telling its parents of something (a check button ticked):
+    // the message climbs as the parent's default handling passes it on.
+    void TellParent(CTRL_MSG cm) { ChildMsgToParent(cm); }
 
 protected:
     int m_nID;

@@ -1,0 +1,4 @@
+"""Runs every test under tests/:  qorhost run_tests.py"""
+import qortest
+
+qortest.discover("tests")

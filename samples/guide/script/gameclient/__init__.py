@@ -1,0 +1,1 @@
+# The game client's scripts.

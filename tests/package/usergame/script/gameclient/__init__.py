@@ -1,0 +1,1 @@
+# The game's own scripts: a package that other trees may extend.
