@@ -24,15 +24,29 @@ PyObject* Answer(Ans a) {
     return None();
 }
 
-bool InRange(const Long32& x) {
-    if (x.v > INT_MAX) {
-        PyErr_SetString(PyExc_OverflowError, "signed integer is greater than maximum");
+bool ReadInt32Unit(PyObject* o, char unit, long& out) {
+    if (PyFloat_Check(o)) {
+        PyErr_SetString(PyExc_TypeError, "integer argument expected, got float");
         return false;
     }
-    if (x.v < INT_MIN) {
-        PyErr_SetString(PyExc_OverflowError, "signed integer is less than minimum");
+    const long v = PyInt_AsLong(o);
+    if (v == -1 && PyErr_Occurred()) return false;
+    const char* range = nullptr;
+    if (v < INT32_MIN || v > INT32_MAX)
+        range = "Python int too large to convert to C long";
+    else if (unit == 'b' && v < 0)
+        range = "unsigned byte integer is less than minimum";
+    else if (unit == 'b' && v > UCHAR_MAX)
+        range = "unsigned byte integer is greater than maximum";
+    else if (unit == 'h' && v < SHRT_MIN)
+        range = "signed short integer is less than minimum";
+    else if (unit == 'h' && v > SHRT_MAX)
+        range = "signed short integer is greater than maximum";
+    if (range) {
+        PyErr_SetString(PyExc_OverflowError, range);
         return false;
     }
+    out = v;
     return true;
 }
 
@@ -643,7 +657,7 @@ bool CollectChildNodes(CQorTreeCtrl& tree, TreeNode* start, PyObject* list) {
         if (path.empty()) return true;
         TreeNode* done = path.back();  // its subtree is listed: now the node itself
         path.pop_back();
-        PyObject* handle = NodeHandle(done);
+        PyObject* handle = NodeHandle(tree, done, path.empty() ? start : path.back());
         const bool appended = handle && PyList_Append(list, handle) == 0;
         Py_XDECREF(handle);
         if (!appended) return false;
@@ -654,10 +668,10 @@ bool CollectChildNodes(CQorTreeCtrl& tree, TreeNode* start, PyObject* list) {
 }  // namespace
 
 // Unlike the tree control's own functions, an unknown id answers None unlogged.
-QOR_FN_RAW(PyGetTreeNodeAllChildNode, nullptr, "in", kNone, [](int wid, NodeArg node) -> PyObject* {
+QOR_FN_RAW(PyGetTreeNodeAllChildNode, nullptr, "ii", kNone, [](int wid, NodeArg node) -> PyObject* {
     CQorTreeCtrl* tree = FindWnd<CQorTreeCtrl>(wid);
     if (!tree) return None();
     PyObject* list = PyList_New(0);
-    if (list && !CollectChildNodes(*tree, node.get(), list)) Py_CLEAR(list);
+    if (list && !CollectChildNodes(*tree, NodeOf(*tree, node), list)) Py_CLEAR(list);
     return list;
 })
