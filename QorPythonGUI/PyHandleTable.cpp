@@ -15,9 +15,9 @@ int32_t HandleMap::Give(const void* p) {
     if (!p) return 0;
     if (int32_t h = Known(p)) return h;
     uint32_t v = uint32_t(LowBits(p));
-    if (v == 0 || m_objects.count(int32_t(v))) {
+    if (Taken(int32_t(v))) {
         v |= 1u;
-        while (v == 0 || m_objects.count(int32_t(v))) v += kStep;
+        while (Taken(int32_t(v))) v += kStep;
     }
     m_objects.emplace(int32_t(v), p);
     m_handles.emplace(p, int32_t(v));
@@ -29,6 +29,17 @@ void HandleMap::Drop(int32_t h) {
     if (it == m_objects.end()) return;
     m_handles.erase(it->second);
     m_objects.erase(it);
+}
+
+void HandleMap::Retire(int32_t h) {
+    if (!m_objects.count(h)) return;
+    Drop(h);
+    if (m_retiredOrder.size() == kRetiredKept) {
+        m_retired.erase(m_retiredOrder.front());
+        m_retiredOrder.pop_front();
+    }
+    m_retired.insert(h);
+    m_retiredOrder.push_back(h);
 }
 
 // ---- tree nodes ----
@@ -92,7 +103,7 @@ void NodeHandles::DropSubtree(int32_t h) {
         pending.insert(pending.end(), it->second.children.begin(), it->second.children.end());
         const void* node = m_map.Find(cur);
         if (cur != LowBits(node)) m_moved.erase(LowBits(node));
-        m_map.Drop(cur);
+        m_map.Retire(cur);
         m_entries.erase(it);
     }
 }

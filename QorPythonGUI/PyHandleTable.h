@@ -12,7 +12,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CQorWnd;
@@ -44,6 +46,9 @@ public:
         return it == m_handles.end() ? 0 : it->second;
     }
     void Drop(int32_t h);
+    // Like Drop, and the value is not handed out again (until many more
+    // have been retired): a script that kept it finds nothing.
+    void Retire(int32_t h);
     size_t Size() const { return m_objects.size(); }
     template <class Pred>
     void DropIf(Pred pred) {
@@ -55,11 +60,18 @@ public:
     void Clear() {
         m_objects.clear();
         m_handles.clear();
+        m_retired.clear();
+        m_retiredOrder.clear();
     }
 
 private:
+    bool Taken(int32_t v) const { return v == 0 || m_objects.count(v) || m_retired.count(v); }
+
+    static constexpr size_t kRetiredKept = size_t(1) << 16;
     std::unordered_map<int32_t, const void*> m_objects;
     std::unordered_map<const void*, int32_t> m_handles;
+    std::unordered_set<int32_t> m_retired;
+    std::deque<int32_t> m_retiredOrder;
 };
 
 // Tree nodes. Each handle belongs to one tree (its window object and id) and
