@@ -205,6 +205,9 @@ struct Int32Unit<AddrArg> : std::true_type {};
 // One "i", "h", "b" or "l" unit as the 32-bit parser reads it; false with
 // the parser's error set otherwise.
 bool ReadInt32Unit(PyObject* o, char unit, long& out);
+// After a failed parse: an int beyond 32 bits is a long where long is 32
+// bits wide, so a text that names the type of such an argument says "long".
+void TypeNamedAsOn32Bits(PyObject* args);
 
 inline void Store(int& x, long v) {
     x = int(v);
@@ -386,11 +389,13 @@ bool ParserParse(PyObject* args, const char* format, std::tuple<A...>& units,
         return PyArg_ParseTuple(args, format, Slot(std::get<I>(units))...);
     } else {
         (void)format;  // the same units, the integer ones read as on 32 bits
-        return std::apply(
+        const bool ok = std::apply(
             [&](auto... slot) {
                 return PyArg_ParseTuple(args, WideFormat<A...>::kText.data(), slot...) != 0;
             },
             std::tuple_cat(WideSlots(std::get<I>(units))...));
+        if (!ok) TypeNamedAsOn32Bits(args);
+        return ok;
     }
 }
 

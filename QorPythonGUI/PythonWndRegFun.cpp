@@ -4,6 +4,7 @@
 
 #include "PythonWndRegFun.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "PyApiFrame.h"
@@ -48,6 +49,35 @@ bool ReadInt32Unit(PyObject* o, char unit, long& out) {
     }
     out = v;
     return true;
+}
+
+void TypeNamedAsOn32Bits(PyObject* args) {
+    if (!PyTuple_Check(args) || !PyErr_ExceptionMatches(PyExc_TypeError)) return;
+    PyObject* type = nullptr;
+    PyObject* value = nullptr;
+    PyObject* traceback = nullptr;
+    PyErr_Fetch(&type, &value, &traceback);
+    // "argument N must be string, not int", as the parser words it.
+    static const char kTail[] = ", not int";
+    const size_t tail = sizeof(kTail) - 1;
+    int n = 0;
+    if (value && PyString_Check(value)) {
+        const std::string text = PyString_AS_STRING(value);
+        if (text.size() > tail && text.compare(text.size() - tail, tail, kTail) == 0 &&
+            std::sscanf(text.c_str(), "argument %d ", &n) == 1 && n >= 1 &&
+            n <= PyTuple_GET_SIZE(args)) {
+            PyObject* arg = PyTuple_GET_ITEM(args, n - 1);
+            const long v = PyInt_CheckExact(arg) ? PyInt_AS_LONG(arg) : 0;
+            if (v < INT32_MIN || v > INT32_MAX) {
+                if (PyObject* fixed = PyString_FromString(
+                        (text.substr(0, text.size() - 3) + "long").c_str())) {
+                    Py_DECREF(value);
+                    value = fixed;
+                }
+            }
+        }
+    }
+    PyErr_Restore(type, value, traceback);
 }
 
 void FetchPyErrorText(std::string& text) {

@@ -173,6 +173,9 @@ class Frame(qortest.TestCase):
             ("PyDeleteWnd", (2 ** 31 - 1,), None),
             ("PyDeleteWnd", (-2 ** 31,), None),
             ("PySetStyle", (w, 1.0), "integer argument expected, got float"),
+            # an integer beyond 32 bits is a long there, whatever the unit
+            ("PySetQorWndText", (w, 2 ** 40), "argument 2 must be string, not long"),
+            ("PySetQorWndText", (w, 7), "argument 2 must be string, not int"),
             # "l" is a C long of 32 bits
             ("PyWndToScreen", (w, 2 ** 31, 0, 0, 0), TOO_LARGE),
             ("PyWndToScreen", (w, 0, 0, 0, -2 ** 31 - 1), TOO_LARGE),
