@@ -69,8 +69,8 @@ void TypeNamedAsOn32Bits(PyObject* args) {
             PyObject* arg = PyTuple_GET_ITEM(args, n - 1);
             const long v = PyInt_CheckExact(arg) ? PyInt_AS_LONG(arg) : 0;
             if (v < INT32_MIN || v > INT32_MAX) {
-                if (PyObject* fixed = PyString_FromString(
-                        (text.substr(0, text.size() - 3) + "long").c_str())) {
+                if (PyObject* fixed =
+                        PyString_FromString((text.substr(0, text.size() - 3) + "long").c_str())) {
                     Py_DECREF(value);
                     value = fixed;
                 }

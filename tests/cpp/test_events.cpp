@@ -180,8 +180,8 @@ TEST_F(Events, EachScriptFunctionReceivesTheIdAndTheValues) {
 TEST_F(Events, ChildMessageCarriesTheSenderAsA32BitHandle) {
     GetPyHandler()->OnChildmsg(kWid, CTRL_MSG{g_sender, 1u, 4294967295u, 3u});
     const std::string handle = Eval("P.calls[0][1][1]");
-    EXPECT_EQ(Eval("P.calls"), "[('OnChildMsg', (4000, " + handle + ", " +
-                                   S(g_sender->GetWndID()) + ", 1, 4294967295L, 3))]");
+    EXPECT_EQ(Eval("P.calls"), "[('OnChildMsg', (4000, " + handle + ", " + S(g_sender->GetWndID()) +
+                                   ", 1, 4294967295L, 3))]");
     EXPECT_EQ(Eval("type(P.calls[0][1][1]).__name__"), "'int'");
     const long long value = std::stoll(handle);
     ASSERT_TRUE(value >= INT32_MIN && value <= INT32_MAX) << value;
