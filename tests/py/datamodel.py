@@ -7,13 +7,10 @@ value of a handle: there the address itself, here a value of the library's
 table (both 32-bit integers).
 """
 import struct
-import sys
 
 POINTER_BITS = 8 * struct.calcsize("P")
 # Handles are the addresses of their objects only where those fit 32 bits.
 ADDRESS_IS_HANDLE = POINTER_BITS == 32
-# Python's own ints: 32 bits on the original platform, 64 on this one.
-INT_BITS = 32 if sys.maxint == 2 ** 31 - 1 else 64
 
 # An integer unit given a value beyond 32 bits fails as a C long of 32 bits,
 # before its own range is tested: the parser's text on the original platform.
