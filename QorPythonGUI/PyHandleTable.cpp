@@ -68,6 +68,7 @@ int32_t NodeHandles::Give(const CQorWnd* tree, int treeId, const TreeNode* node,
     if (parent && !EntryOf(tree, treeId, parent)) parent = 0;
     const int32_t h = m_map.Give(node);
     m_entries[h] = Entry{tree, treeId, parent, {}};
+    ++m_perTree[tree];
     if (parent) m_entries[parent].children.push_back(h);
     if (h != LowBits(node)) m_moved[LowBits(node)] = h;
     return h;
@@ -104,11 +105,14 @@ void NodeHandles::DropSubtree(int32_t h) {
         const void* node = m_map.Find(cur);
         if (cur != LowBits(node)) m_moved.erase(LowBits(node));
         m_map.Retire(cur);
+        auto count = m_perTree.find(it->second.tree);
+        if (count != m_perTree.end() && --count->second == 0) m_perTree.erase(count);
         m_entries.erase(it);
     }
 }
 
 void NodeHandles::DropTree(const CQorWnd* tree) {
+    if (!m_perTree.count(tree)) return;  // the usual case: a window without nodes
     std::vector<int32_t> tops;
     for (const auto& e : m_entries)
         if (e.second.tree == tree && !e.second.parent) tops.push_back(e.first);
@@ -133,6 +137,7 @@ int32_t NodeHandles::EventValue(const CQorWnd* tree, int treeId, int32_t gui) co
 void NodeHandles::Clear() {
     m_map.Clear();
     m_entries.clear();
+    m_perTree.clear();
     m_moved.clear();
 }
 

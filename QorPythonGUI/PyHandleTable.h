@@ -90,7 +90,7 @@ public:
     TreeNode* Find(const CQorWnd* tree, int treeId, int32_t h) const;
     // Before the tree deletes the node: its handle and its subtree's retire.
     void DropSubtree(int32_t h);
-    // Before the tree deletes every node.
+    // Before the tree deletes every node, or the window object goes.
     void DropTree(const CQorWnd* tree);
     // The value a node event delivers for the GUI's 32-bit value of a node:
     // the node's handle when it has one in this tree, the GUI's value as it
@@ -112,6 +112,7 @@ private:
     std::unordered_map<int32_t, Entry> m_entries;
     // Nodes whose handle is not their low bits, by those low bits.
     std::unordered_map<int32_t, int32_t> m_moved;
+    std::unordered_map<const CQorWnd*, size_t> m_perTree;  // handles held
 };
 
 // Senders of child messages.

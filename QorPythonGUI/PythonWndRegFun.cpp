@@ -246,6 +246,8 @@ QOR_FN_RAW(PyDeleteWnd, nullptr, "i", kBadArgs, [](int wid) -> PyObject* {
     // must find no script window left to call.
     registry->RemoveWnd(wid);
     if (entry->ownedByScript && entry->wnd) {
+        if constexpr (!qorhandle::kAddressIsHandle)
+            qorhandle::NodeHandles::Instance().DropTree(entry->wnd);  // its nodes go with it
         delete entry->wnd;
         entry->wnd = nullptr;
     }

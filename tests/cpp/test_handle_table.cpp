@@ -110,7 +110,10 @@ TEST_F(Nodes, DeletingANodeRetiresItsWholeSubtree) {
     const int32_t fresh = table.Give(&tree, 5, &mid, &top);
     EXPECT_NE(fresh, hm);
     EXPECT_EQ(table.Find(&tree, 5, hm), nullptr);
+    table.Give(&other, 6, &low, nullptr);
     table.DropTree(&tree);
+    EXPECT_EQ(table.Size(), 1u);  // the other tree's
+    table.DropTree(&other);
     EXPECT_EQ(table.Size(), 0u);
 }
 
