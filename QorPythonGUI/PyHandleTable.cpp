@@ -59,15 +59,23 @@ const NodeHandles::Entry* NodeHandles::EntryOf(const CQorWnd* tree, int treeId, 
 int32_t NodeHandles::Give(const CQorWnd* tree, int treeId, const TreeNode* node,
                           const TreeNode* parentNode) {
     if (!node) return 0;
-    int32_t parent = parentNode ? m_map.Known(parentNode) : 0;
+    // The usual case, a node handed out before: under its low bits, or
+    // under the value it got when those were taken.
+    const int32_t low = LowBits(node);
+    if (const Entry* e = EntryOf(tree, treeId, low); e && e->node == node) return low;
+    if (auto m = m_moved.find(low); m != m_moved.end()) {
+        if (const Entry* e = EntryOf(tree, treeId, m->second); e && e->node == node)
+            return m->second;
+    }
     if (int32_t known = m_map.Known(node)) {
         if (EntryOf(tree, treeId, known)) return known;
         // The address held a node of a tree that is gone: that node is dead.
         DropSubtree(known);
     }
+    int32_t parent = parentNode ? m_map.Known(parentNode) : 0;
     if (parent && !EntryOf(tree, treeId, parent)) parent = 0;
     const int32_t h = m_map.Give(node);
-    m_entries[h] = Entry{tree, treeId, parent, {}};
+    m_entries[h] = Entry{node, tree, treeId, parent, {}};
     ++m_perTree[tree];
     if (parent) m_entries[parent].children.push_back(h);
     if (h != LowBits(node)) m_moved[LowBits(node)] = h;
@@ -75,8 +83,8 @@ int32_t NodeHandles::Give(const CQorWnd* tree, int treeId, const TreeNode* node,
 }
 
 TreeNode* NodeHandles::Find(const CQorWnd* tree, int treeId, int32_t h) const {
-    if (!EntryOf(tree, treeId, h)) return nullptr;
-    return static_cast<TreeNode*>(const_cast<void*>(m_map.Find(h)));
+    const Entry* e = EntryOf(tree, treeId, h);
+    return e ? const_cast<TreeNode*>(e->node) : nullptr;
 }
 
 void NodeHandles::DropSubtree(int32_t h) {
@@ -125,10 +133,7 @@ void NodeHandles::DropTree(const CQorWnd* tree) {
 }
 
 int32_t NodeHandles::EventValue(const CQorWnd* tree, int treeId, int32_t gui) const {
-    if (const Entry* e = EntryOf(tree, treeId, gui)) {
-        (void)e;
-        if (LowBits(m_map.Find(gui)) == gui) return gui;
-    }
+    if (const Entry* e = EntryOf(tree, treeId, gui); e && LowBits(e->node) == gui) return gui;
     auto moved = m_moved.find(gui);
     if (moved != m_moved.end() && EntryOf(tree, treeId, moved->second)) return moved->second;
     return gui;

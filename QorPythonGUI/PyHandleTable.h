@@ -101,6 +101,7 @@ public:
 
 private:
     struct Entry {
+        const TreeNode* node;
         const CQorWnd* tree;
         int treeId;
         int32_t parent;
