@@ -158,7 +158,7 @@ int32_t SenderHandles::Give(const CQorWnd* sender) {
     if (m_map.Size() >= m_sweepAt && !m_map.Known(sender)) {
         // Only a registered window or one delivering now can be handed back.
         const PyWndRegistry* registry = PyWndRegistry::Existing();
-        m_map.DropIf([&](const void* p) {
+        m_map.RetireIf([&](const void* p) {
             const auto* w = static_cast<const CQorWnd*>(p);
             return !(registry && registry->HoldsWindow(w)) && !CWndPyHandler::IsDeliveringSender(w);
         });

@@ -50,12 +50,13 @@ public:
     // have been retired): a script that kept it finds nothing.
     void Retire(int32_t h);
     size_t Size() const { return m_objects.size(); }
+    // Retires the handles of the objects `pred` picks.
     template <class Pred>
-    void DropIf(Pred pred) {
+    void RetireIf(Pred pred) {
         std::vector<int32_t> gone;
         for (const auto& e : m_objects)
             if (pred(e.second)) gone.push_back(e.first);
-        for (int32_t h : gone) Drop(h);
+        for (int32_t h : gone) Retire(h);
     }
     void Clear() {
         m_objects.clear();
