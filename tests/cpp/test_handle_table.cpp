@@ -131,4 +131,22 @@ TEST_F(Nodes, NodeEventsDeliverTheHandleOfTheNodeTheGuiNames) {
     EXPECT_EQ(table.EventValue(&tree, 5, 12345), 12345);
 }
 
+TEST(Senders, HandlesOfWindowsNoLongerHeldGoOnceTheTableHasGrown) {
+    qorhandle::SenderHandles& table = qorhandle::SenderHandles::Instance();
+    table.Clear();
+    std::vector<std::unique_ptr<char>> windows;  // stand for windows nobody registered
+    int32_t first = 0;
+    for (int k = 0; k < 3000; ++k) {
+        windows.push_back(std::make_unique<char>());
+        const int32_t h = table.Give(reinterpret_cast<const CQorWnd*>(windows.back().get()));
+        if (k == 0) first = h;
+        EXPECT_NE(h, 0);
+    }
+    EXPECT_LT(table.Size(), 3000u);
+    // A handle swept away names nothing, and its value is not given again.
+    EXPECT_EQ(table.Find(first), nullptr);
+    EXPECT_EQ(table.Give(nullptr), 0);
+    table.Clear();
+}
+
 }  // namespace
