@@ -97,11 +97,14 @@ inline TreeNode* NodeOf(CQorTreeCtrl& tree, NodeArg h) {
         return qorhandle::NodeHandles::Instance().Find(&tree, tree.GetWndID(), h.v);
 }
 // The handle of a node of this tree, a child of `parent` (null: the top).
-inline PyObject* NodeHandle(CQorTreeCtrl& tree, const TreeNode* node, const TreeNode* parent) {
+inline long NodeHandleValue(CQorTreeCtrl& tree, const TreeNode* node, const TreeNode* parent) {
     if constexpr (qorhandle::kAddressIsHandle)
-        return Long(long(reinterpret_cast<intptr_t>(node)));
+        return long(reinterpret_cast<intptr_t>(node));
     else
-        return Long(qorhandle::NodeHandles::Instance().Give(&tree, tree.GetWndID(), node, parent));
+        return qorhandle::NodeHandles::Instance().Give(&tree, tree.GetWndID(), node, parent);
+}
+inline PyObject* NodeHandle(CQorTreeCtrl& tree, const TreeNode* node, const TreeNode* parent) {
+    return Long(NodeHandleValue(tree, node, parent));
 }
 // The sender of a child message a script was handed ("i"). Only an integer,
 // never dereferenced: the row decides whether it names a window.

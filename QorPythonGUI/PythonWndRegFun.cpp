@@ -651,17 +651,22 @@ namespace {
 
 // The path down a tree: the first levels in place, deeper ones on the heap,
 // so that walking an ordinary tree allocates nothing but the list's longs.
+// Each node with its handle, made on the way down: a parent's comes first.
+struct PathStep {
+    TreeNode* node;
+    long handle;
+};
 class NodePath {
 public:
     bool empty() const { return m_size == 0; }
-    void push_back(TreeNode* node) {
+    void push_back(PathStep step) {
         if (m_size < kInPlace)
-            m_inPlace[m_size] = node;
+            m_inPlace[m_size] = step;
         else
-            m_deeper.push_back(node);
+            m_deeper.push_back(step);
         ++m_size;
     }
-    TreeNode* back() const { return m_size > kInPlace ? m_deeper.back() : m_inPlace[m_size - 1]; }
+    PathStep back() const { return m_size > kInPlace ? m_deeper.back() : m_inPlace[m_size - 1]; }
     void pop_back() {
         if (m_size > kInPlace) m_deeper.pop_back();
         --m_size;
@@ -669,8 +674,8 @@ public:
 
 private:
     static constexpr size_t kInPlace = 64;
-    TreeNode* m_inPlace[kInPlace];
-    std::vector<TreeNode*> m_deeper;
+    PathStep m_inPlace[kInPlace];
+    std::vector<PathStep> m_deeper;
     size_t m_size = 0;
 };
 
@@ -682,18 +687,19 @@ bool CollectChildNodes(CQorTreeCtrl& tree, TreeNode* start, PyObject* list) {
     TreeNode* next = tree.GetFirstChildNode(start);
     for (;;) {
         if (next) {
-            path.push_back(next);
+            path.push_back(
+                {next, NodeHandleValue(tree, next, path.empty() ? start : path.back().node)});
             next = tree.GetFirstChildNode(next);
             continue;
         }
         if (path.empty()) return true;
-        TreeNode* done = path.back();  // its subtree is listed: now the node itself
+        const PathStep done = path.back();  // its subtree is listed: now the node itself
         path.pop_back();
-        PyObject* handle = NodeHandle(tree, done, path.empty() ? start : path.back());
+        PyObject* handle = Long(done.handle);
         const bool appended = handle && PyList_Append(list, handle) == 0;
         Py_XDECREF(handle);
         if (!appended) return false;
-        next = tree.GetNextChildNode(done);
+        next = tree.GetNextChildNode(done.node);
     }
 }
 
