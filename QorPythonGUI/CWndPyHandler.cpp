@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "FatalCheck.h"
+#include "PyHandleTable.h"
 #include "PyWndRegistry.h"
 #include "QorCommon/QorLog.h"
 #include "QorGUI/QorWnd.h"
@@ -217,9 +218,28 @@ PyObject* CallFactory(PyObject* factory, const char* failedText) {
     if (!r) {
         PyErr_Print();
         PyErr_Clear();
-        QorCommon::QorLog(3, "%s", failedText);
+        QorCommon::QorLog(3, failedText);  // a fixed text, without conversions
     }
     return r;
+}
+
+// What a node event delivers: the handle the tree functions answer for the
+// node the GUI names (PyHandleTable.h).
+int NodeValue(int wid, int gui) {
+    if constexpr (qorhandle::kAddressIsHandle) {
+        return gui;
+    } else {
+        const CQorWnd* tree = PyWndRegistry::Instance()->GetWnd(wid);
+        return tree ? qorhandle::NodeHandles::Instance().EventValue(tree, wid, gui) : gui;
+    }
+}
+
+// The sender as scripts see it: its address on 32 bits, a handle elsewhere.
+int SenderValue(const CQorWnd* sender) {
+    if constexpr (qorhandle::kAddressIsHandle)
+        return int(reinterpret_cast<intptr_t>(sender));
+    else
+        return qorhandle::SenderHandles::Instance().Give(sender);
 }
 
 }  // namespace
@@ -426,8 +446,8 @@ void CWndPyHandler::OnChildmsg(int wid, const CTRL_MSG& cm) {
     DeliveryFrame frame{cm.pSender, senderId, g_delivering, false};
     g_delivering = &frame;
     Fire(kText, std::make_tuple(wid, senderId, int(cm.nParam1), int(cm.nParam2), int(cm.nParam3)),
-         m_pOnChildMsg, "iniNNN", wid, Py_ssize_t(reinterpret_cast<intptr_t>(cm.pSender)), senderId,
-         U32{cm.nParam1}, U32{cm.nParam2}, U32{cm.nParam3});
+         m_pOnChildMsg, "iiiNNN", wid, SenderValue(cm.pSender), senderId, U32{cm.nParam1},
+         U32{cm.nParam2}, U32{cm.nParam3});
     g_delivering = frame.outer;
 }
 
@@ -610,17 +630,17 @@ void CWndPyHandler::OnMatchMaxTextLength(int wid) {
 void CWndPyHandler::OnNodeExpand(int, int) {}
 
 void CWndPyHandler::OnLClickNode(int wid, int node) {
-    FireCommon(QOR_EVENT_TEXT(OnLClickNode), m_pOnLClickNode, "ii", wid, node);
+    FireCommon(QOR_EVENT_TEXT(OnLClickNode), m_pOnLClickNode, "ii", wid, NodeValue(wid, node));
 }
 
 void CWndPyHandler::OnLDBClickNode(int wid, int node) {
-    FireCommon(QOR_EVENT_TEXT(OnLDBClickNode), m_pOnLDBClickNode, "ii", wid, node);
+    FireCommon(QOR_EVENT_TEXT(OnLDBClickNode), m_pOnLDBClickNode, "ii", wid, NodeValue(wid, node));
 }
 
 void CWndPyHandler::OnRClickNode(int wid, int node) {
-    FireCommon(QOR_EVENT_TEXT(m_pOnRClickNode), m_pOnRClickNode, "ii", wid, node);
+    FireCommon(QOR_EVENT_TEXT(m_pOnRClickNode), m_pOnRClickNode, "ii", wid, NodeValue(wid, node));
 }
 
 void CWndPyHandler::OnRDBClickNode(int wid, int node) {
-    FireCommon(QOR_EVENT_TEXT(OnRDBClickNode), m_pOnRDBClickNode, "ii", wid, node);
+    FireCommon(QOR_EVENT_TEXT(OnRDBClickNode), m_pOnRDBClickNode, "ii", wid, NodeValue(wid, node));
 }

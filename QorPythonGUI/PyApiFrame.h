@@ -14,6 +14,7 @@
 
 #include <Python.h>
 
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include <utility>
 
 #include "CWndPyHandler.h"
+#include "PyHandleTable.h"
 #include "PyWndRegistry.h"
 #include "QorCommon/QorLog.h"
 #include "QorGUI/QorControls.h"
@@ -76,24 +78,50 @@ inline PyObject* WndId(const CQorWnd* w) {
 PyObject* Answer(Ans a);
 
 // ---- argument units beyond the plain C types ----
-// "l" keeps the signed 32-bit range it has where long is 32 bits wide.
+// "l": a C long, 32 bits wide on the original platform.
 struct Long32 {
     long v = 0;
     operator int() const { return int(v); }
 };
-// A tree node handle, at pointer width ("n"); 0 is the null node.
+// A tree node handle ("i"); 0 is the null node.
 struct NodeArg {
-    Py_ssize_t v = 0;
-    TreeNode* get() const { return reinterpret_cast<TreeNode*>(intptr_t(v)); }
+    int v = 0;
 };
-inline PyObject* NodeHandle(const TreeNode* node) {
-    return PyLong_FromSsize_t(Py_ssize_t(reinterpret_cast<intptr_t>(node)));
+// The node a handle names in this tree: its address where pointers are 32
+// bits wide, what the handle table handed out for this tree elsewhere (a
+// forged or retired handle is the null node).
+inline TreeNode* NodeOf(CQorTreeCtrl& tree, NodeArg h) {
+    if constexpr (qorhandle::kAddressIsHandle)
+        return reinterpret_cast<TreeNode*>(intptr_t(h.v));
+    else
+        return qorhandle::NodeHandles::Instance().Find(&tree, tree.GetWndID(), h.v);
 }
-// A window address a script was handed, at pointer width ("n"). Only an
-// integer, never dereferenced: the row decides whether it names a window.
+// The handle of a node of this tree, a child of `parent` (null: the top).
+inline long NodeHandleValue(CQorTreeCtrl& tree, const TreeNode* node, const TreeNode* parent) {
+    if constexpr (qorhandle::kAddressIsHandle)
+        return long(reinterpret_cast<intptr_t>(node));
+    else
+        return qorhandle::NodeHandles::Instance().Give(&tree, tree.GetWndID(), node, parent);
+}
+inline PyObject* NodeHandle(CQorTreeCtrl& tree, const TreeNode* node, const TreeNode* parent) {
+    return Long(NodeHandleValue(tree, node, parent));
+}
+// The sender of a child message a script was handed ("i"). Only an integer,
+// never dereferenced: the row decides whether it names a window.
 struct AddrArg {
-    Py_ssize_t v = 0;
+    int v = 0;
 };
+// The window the handle was handed out for (its address on 32 bits), or
+// null; `known` is false for a value that names nothing at all.
+inline CQorWnd* SenderOf(AddrArg h, bool& known) {
+    CQorWnd* w = nullptr;
+    if constexpr (qorhandle::kAddressIsHandle)
+        w = reinterpret_cast<CQorWnd*>(intptr_t(h.v));
+    else
+        w = qorhandle::SenderHandles::Instance().Find(h.v);
+    known = w || h.v == 0;
+    return w;
+}
 
 template <class T>
 struct Unit;
@@ -131,11 +159,11 @@ struct Unit<Long32> {
 };
 template <>
 struct Unit<NodeArg> {
-    static constexpr char letter = 'n';
+    static constexpr char letter = 'i';
 };
 template <>
 struct Unit<AddrArg> {
-    static constexpr char letter = 'n';
+    static constexpr char letter = 'i';
 };
 
 template <class T>
@@ -145,18 +173,99 @@ T* Slot(T& x) {
 inline long* Slot(Long32& x) {
     return &x.v;
 }
-inline Py_ssize_t* Slot(NodeArg& x) {
+inline int* Slot(NodeArg& x) {
     return &x.v;
 }
-inline Py_ssize_t* Slot(AddrArg& x) {
+inline int* Slot(AddrArg& x) {
     return &x.v;
 }
 
+// ---- the integer units as the original platform reads them ----
+// Where long is 32 bits wide, every value beyond 32 bits already fails as a
+// C long ("Python int too large to convert to C long"), before "i", "h" or
+// "b" test their own ranges. Where long is wider, Python's parser lets
+// such values through to those tests (whose texts then differ), and "l"
+// takes them whole. There the integer units go through ReadInt32Unit, which
+// reads them as the 32-bit parser does, failure texts included, in the
+// order of the units.
+constexpr bool kLongIs32 = sizeof(long) == 4;
+
 template <class T>
-bool InRange(const T&) {
-    return true;
+struct Int32Unit : std::false_type {};
+template <>
+struct Int32Unit<int> : std::true_type {};
+template <>
+struct Int32Unit<short> : std::true_type {};
+template <>
+struct Int32Unit<unsigned char> : std::true_type {};
+template <>
+struct Int32Unit<Long32> : std::true_type {};
+template <>
+struct Int32Unit<NodeArg> : std::true_type {};
+template <>
+struct Int32Unit<AddrArg> : std::true_type {};
+
+// One "i", "h", "b" or "l" unit as the 32-bit parser reads it; false with
+// the parser's error set otherwise.
+bool ReadInt32Unit(PyObject* o, char unit, long& out);
+// After a failed parse: an int beyond 32 bits is a long where long is 32
+// bits wide, so a text that names the type of such an argument says "long".
+void TypeNamedAsOn32Bits(PyObject* args);
+
+inline void Store(int& x, long v) {
+    x = int(v);
 }
-bool InRange(const Long32& x);  // raises OverflowError as the parser would
+inline void Store(short& x, long v) {
+    x = short(v);
+}
+inline void Store(unsigned char& x, long v) {
+    x = static_cast<unsigned char>(v);
+}
+inline void Store(Long32& x, long v) {
+    x.v = v;
+}
+inline void Store(NodeArg& x, long v) {
+    x.v = int(v);
+}
+inline void Store(AddrArg& x, long v) {
+    x.v = int(v);
+}
+template <class T>
+int Read32(PyObject* o, void* slot) {  // an "O&" converter
+    long v = 0;
+    if (!ReadInt32Unit(o, Unit<T>::letter, v)) return 0;
+    Store(*static_cast<T*>(slot), v);
+    return 1;
+}
+
+// The format the parser is given where long is wide: "O&" for each integer unit.
+template <class... A>
+struct WideFormat {
+    static constexpr std::array<char, 2 * sizeof...(A) + 1> Make() {
+        const char letters[] = {Unit<A>::letter..., '\0'};
+        const bool ints[] = {Int32Unit<A>::value..., false};
+        std::array<char, 2 * sizeof...(A) + 1> f{};
+        size_t k = 0;
+        for (size_t i = 0; i < sizeof...(A); ++i) {
+            if (ints[i]) {
+                f[k++] = 'O';
+                f[k++] = '&';
+            } else {
+                f[k++] = letters[i];
+            }
+        }
+        f[k] = '\0';
+        return f;
+    }
+    static constexpr std::array<char, 2 * sizeof...(A) + 1> kText = Make();
+};
+template <class T>
+auto WideSlots(T& x) {
+    if constexpr (Int32Unit<T>::value)
+        return std::make_tuple(&Read32<T>, static_cast<void*>(&x));
+    else
+        return std::make_tuple(Slot(x));
+}
 
 // ---- the shape of a row's body ----
 template <class F>
@@ -259,20 +368,16 @@ inline bool QuickUnit(PyObject* o, PyObject*& out) {
     return true;
 }
 inline bool QuickUnit(PyObject* o, Long32& out) {
-    if (!PyInt_Check(o)) return false;
-    out.v = PyInt_AS_LONG(o);
-    return true;
-}
-inline bool QuickPointerWide(PyObject* o, Py_ssize_t& out) {
-    if (!PyInt_Check(o)) return false;
-    out = Py_ssize_t(PyInt_AS_LONG(o));
+    int v;
+    if (!QuickUnit(o, v)) return false;
+    out.v = v;
     return true;
 }
 inline bool QuickUnit(PyObject* o, NodeArg& out) {
-    return QuickPointerWide(o, out.v);
+    return QuickUnit(o, out.v);
 }
 inline bool QuickUnit(PyObject* o, AddrArg& out) {
-    return QuickPointerWide(o, out.v);
+    return QuickUnit(o, out.v);
 }
 
 template <class... A, size_t... I>
@@ -281,13 +386,28 @@ bool QuickParse(PyObject* args, std::tuple<A...>& units, std::index_sequence<I..
     return (QuickUnit(PyTuple_GET_ITEM(args, I), std::get<I>(units)) && ...);
 }
 
+// The parser's road alone, for everything the quick parse leaves.
+template <class... A, size_t... I>
+bool ParserParse(PyObject* args, const char* format, std::tuple<A...>& units,
+                 std::index_sequence<I...>) {
+    if constexpr (kLongIs32) {
+        return PyArg_ParseTuple(args, format, Slot(std::get<I>(units))...);
+    } else {
+        (void)format;  // the same units, the integer ones read as on 32 bits
+        const bool ok = std::apply(
+            [&](auto... slot) {
+                return PyArg_ParseTuple(args, WideFormat<A...>::kText.data(), slot...) != 0;
+            },
+            std::tuple_cat(WideSlots(std::get<I>(units))...));
+        if (!ok) TypeNamedAsOn32Bits(args);
+        return ok;
+    }
+}
+
 template <class... A, size_t... I>
 bool ParseUnits(PyObject* args, const char* format, std::tuple<A...>& units,
                 std::index_sequence<I...> seq) {
-    if (!QuickParse(args, units, seq) &&
-        !PyArg_ParseTuple(args, format, Slot(std::get<I>(units))...))
-        return false;
-    return (InRange(std::get<I>(units)) && ...);
+    return QuickParse(args, units, seq) || ParserParse(args, format, units, seq);
 }
 template <class... A>
 bool ParseUnits(PyObject* args, const char* format, std::tuple<A...>& units) {

@@ -212,55 +212,62 @@ QOR_FN(PyQorListBoxSetItemSelectFx, "pListBox", "is", kBadArgs, kBadArgs,
 
 // ==== Tree control ====
 
-// Nodes cross as "n" handles at pointer width; the tree ignores pointers it
-// did not make, so a forged or stale handle reaches no memory.
-QOR_FN(PyQorTreeCtrlInsertNode, "pTreeCtrl", "insII", kZero, kZero,
+// Nodes cross as handles (PyApiFrame.h): a forged or stale one is the null node.
+QOR_FN(PyQorTreeCtrlInsertNode, "pTreeCtrl", "iisII", kZero, kZero,
        [](CQorTreeCtrl& w, NodeArg parent, const char* text, unsigned int ascendData,
           unsigned int param) {
+           TreeNode* owner = NodeOf(w, parent);
            // Scripts give nodes no images.
-           return NodeHandle(w.InsertNode(parent.get(), text, nullptr, nullptr, ascendData, param));
+           TreeNode* node = w.InsertNode(owner, text, nullptr, nullptr, ascendData, param);
+           return NodeHandle(w, node, owner);
        })
-QOR_FN(PyQorTreeCtrlDeleteNode, "pTreeCtrl", "in", kBadArgs, kNotFound,
+QOR_FN(PyQorTreeCtrlDeleteNode, "pTreeCtrl", "ii", kBadArgs, kNotFound,
        [](CQorTreeCtrl& w, NodeArg node) {
-           w.DeleteNode(node.get());
+           TreeNode* n = NodeOf(w, node);
+           if constexpr (!qorhandle::kAddressIsHandle) {
+               // Retired first: the node and its subtree are never reached again.
+               if (n) qorhandle::NodeHandles::Instance().DropSubtree(node.v);
+           }
+           w.DeleteNode(n);
            return Zero();
        })
 QOR_FN(PyQorTreeCtrlDeleteAll, "pTreeCtrl", "i", kBadArgs, kNotFound, [](CQorTreeCtrl& w) {
+    if constexpr (!qorhandle::kAddressIsHandle) qorhandle::NodeHandles::Instance().DropTree(&w);
     w.DeleteAll();
     return Zero();
 })
-QOR_FN(PyQorTreeCtrlExpandNode, "pTreeCtrl", "inb", kBadArgs, kNotFound,
+QOR_FN(PyQorTreeCtrlExpandNode, "pTreeCtrl", "iib", kBadArgs, kNotFound,
        [](CQorTreeCtrl& w, NodeArg node, unsigned char expand) {
-           w.ExpandNode(node.get(), expand != 0);
+           w.ExpandNode(NodeOf(w, node), expand != 0);
            return Zero();
        })
-QOR_FN(PyQorTreeCtrlIsExpand, "pTreeCtrl", "in", kNone, kNone,
-       [](CQorTreeCtrl& w, NodeArg node) { return Bool(w.IsExpand(node.get())); })
+QOR_FN(PyQorTreeCtrlIsExpand, "pTreeCtrl", "ii", kNone, kNone,
+       [](CQorTreeCtrl& w, NodeArg node) { return Bool(w.IsExpand(NodeOf(w, node))); })
 // From here on unknown ids answer -18, as the setters always have.
-QOR_FN(PyQorTreeCtrlSelectNode, "pTreeCtrl", "inb", kBadArgs, kBadArgs,
+QOR_FN(PyQorTreeCtrlSelectNode, "pTreeCtrl", "iib", kBadArgs, kBadArgs,
        [](CQorTreeCtrl& w, NodeArg node, unsigned char select) {
-           w.SelectNode(node.get(), select != 0);
+           w.SelectNode(NodeOf(w, node), select != 0);
            return Zero();
        })
-QOR_FN(PyQorTreeCtrlIsSelect, "pTreeCtrl", "in", kNone, kNone,
-       [](CQorTreeCtrl& w, NodeArg node) { return Bool(w.IsSelect(node.get())); })
-QOR_FN(PyQorTreeCtrlSetNodeText, "pTreeCtrl", "ins", kBadArgs, kBadArgs,
+QOR_FN(PyQorTreeCtrlIsSelect, "pTreeCtrl", "ii", kNone, kNone,
+       [](CQorTreeCtrl& w, NodeArg node) { return Bool(w.IsSelect(NodeOf(w, node))); })
+QOR_FN(PyQorTreeCtrlSetNodeText, "pTreeCtrl", "iis", kBadArgs, kBadArgs,
        [](CQorTreeCtrl& w, NodeArg node, const char* text) {
-           w.SetNodeText(node.get(), text);
+           w.SetNodeText(NodeOf(w, node), text);
            return Zero();
        })
-QOR_FN(PyQorTreeCtrlSetNodeAscendData, "pTreeCtrl", "inI", kBadArgs, kBadArgs,
+QOR_FN(PyQorTreeCtrlSetNodeAscendData, "pTreeCtrl", "iiI", kBadArgs, kBadArgs,
        [](CQorTreeCtrl& w, NodeArg node, unsigned int data) {
-           w.SetNodeAscendData(node.get(), data);
+           w.SetNodeAscendData(NodeOf(w, node), data);
            return Zero();
        })
-QOR_FN(PyQorTreeCtrlSetNodeParam, "pTreeCtrl", "inI", kBadArgs, kBadArgs,
+QOR_FN(PyQorTreeCtrlSetNodeParam, "pTreeCtrl", "iiI", kBadArgs, kBadArgs,
        [](CQorTreeCtrl& w, NodeArg node, unsigned int param) {
-           w.SetNodeParam(node.get(), param);
+           w.SetNodeParam(NodeOf(w, node), param);
            return Zero();
        })
-QOR_FN(PyQorTreeCtrlGetNodeText, "pTreeCtrl", "in", kNone, kNone,
-       [](CQorTreeCtrl& w, NodeArg node) { return Str(w.GetNodeText(node.get())); })
+QOR_FN(PyQorTreeCtrlGetNodeText, "pTreeCtrl", "ii", kNone, kNone,
+       [](CQorTreeCtrl& w, NodeArg node) { return Str(w.GetNodeText(NodeOf(w, node))); })
 
 // ==== Item window and rich window ====
 
@@ -432,10 +439,10 @@ QOR_FN(PyScrollBarSetPos, "pScrollBar", "ii", kBadArgs, kNotFound, [](CQorScroll
     return Zero();
 })
 
-// Parses nothing, so any arguments do: it only asks whether a scroll bar is
-// registered under id 0.
+// Parses nothing, so any arguments do: it only asks whether a window, of any
+// class, is registered under id 0 (it uses none).
 PyObject* PyScrollBarSetBar(PyObject*, PyObject*) {
-    if (FindWnd<CQorScrollBar>(0)) return Zero();
+    if (FindWnd<CQorWnd>(0)) return Zero();
     QorCommon::QorLog(3, " PyScrollBarSetBar  ERROR  NULL == pScrollBar id is %d", 0);
     return Long(PYRET_WND_NOT_FOUND);
 }
@@ -468,12 +475,14 @@ struct Forwarded<Op> {
     }
 };
 
-// An address a script handed back, turned into a window only when we can
+// A sender a script handed back, turned into a window only when we can
 // vouch for it: no window (0), a registered window, or the sender of a child
 // message being delivered now. Any other integer may be stale or forged and
 // must never reach the GUI as a pointer.
 inline bool Vouched(AddrArg addr, CQorWnd*& sender) {
-    sender = reinterpret_cast<CQorWnd*>(intptr_t(addr.v));
+    bool known = false;
+    sender = SenderOf(addr, known);
+    if (!known) return false;
     if (!sender) return true;
     // A sender deleted during its delivery: a window made since may have
     // its address, and is not the one that sent.
@@ -506,12 +515,11 @@ inline bool ReadDragPositions(PyObject* from, PyObject* to, TPos& a, TPos& b) {
 using forward_rows::Forwarded;
 
 QOR_FN(PyWndOnPreDestroy, "pTreeCtrl", "i", kNone, kNone, Forwarded<&CQorWnd::OnPreDestroy>{})
-QOR_FN(PyWndOnChildmsg, "pTreeCtrl", "inIII", kNone, kNone,
+QOR_FN(PyWndOnChildmsg, "pTreeCtrl", "iiIII", kNone, kNone,
        [](CQorWnd& w, AddrArg addr, unsigned int p1, unsigned int p2, unsigned int p3) {
            CQorWnd* sender = nullptr;
            if (!forward_rows::Vouched(addr, sender)) {
-               QorCommon::QorLog(3, " PyWndOnChildmsg  ERROR  unknown pSender %lld",
-                                 static_cast<long long>(addr.v));
+               QorCommon::QorLog(3, " PyWndOnChildmsg  ERROR  unknown pSender %d", addr.v);
                return None();
            }
            w.OnChildMsg(CTRL_MSG{sender, p1, p2, p3});

@@ -4,6 +4,7 @@
 
 #include "PythonWndRegFun.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "PyApiFrame.h"
@@ -24,16 +25,59 @@ PyObject* Answer(Ans a) {
     return None();
 }
 
-bool InRange(const Long32& x) {
-    if (x.v > INT_MAX) {
-        PyErr_SetString(PyExc_OverflowError, "signed integer is greater than maximum");
+bool ReadInt32Unit(PyObject* o, char unit, long& out) {
+    if (PyFloat_Check(o)) {
+        PyErr_SetString(PyExc_TypeError, "integer argument expected, got float");
         return false;
     }
-    if (x.v < INT_MIN) {
-        PyErr_SetString(PyExc_OverflowError, "signed integer is less than minimum");
+    const long v = PyInt_AsLong(o);
+    if (v == -1 && PyErr_Occurred()) return false;
+    const char* range = nullptr;
+    if (v < INT32_MIN || v > INT32_MAX)
+        range = "Python int too large to convert to C long";
+    else if (unit == 'b' && v < 0)
+        range = "unsigned byte integer is less than minimum";
+    else if (unit == 'b' && v > UCHAR_MAX)
+        range = "unsigned byte integer is greater than maximum";
+    else if (unit == 'h' && v < SHRT_MIN)
+        range = "signed short integer is less than minimum";
+    else if (unit == 'h' && v > SHRT_MAX)
+        range = "signed short integer is greater than maximum";
+    if (range) {
+        PyErr_SetString(PyExc_OverflowError, range);
         return false;
     }
+    out = v;
     return true;
+}
+
+void TypeNamedAsOn32Bits(PyObject* args) {
+    if (!PyTuple_Check(args) || !PyErr_ExceptionMatches(PyExc_TypeError)) return;
+    PyObject* type = nullptr;
+    PyObject* value = nullptr;
+    PyObject* traceback = nullptr;
+    PyErr_Fetch(&type, &value, &traceback);
+    // "argument N must be string, not int", as the parser words it.
+    static const char kTail[] = ", not int";
+    const size_t tail = sizeof(kTail) - 1;
+    int n = 0;
+    if (value && PyString_Check(value)) {
+        const std::string text = PyString_AS_STRING(value);
+        if (text.size() > tail && text.compare(text.size() - tail, tail, kTail) == 0 &&
+            std::sscanf(text.c_str(), "argument %d ", &n) == 1 && n >= 1 &&
+            n <= PyTuple_GET_SIZE(args)) {
+            PyObject* arg = PyTuple_GET_ITEM(args, n - 1);
+            const long v = PyInt_CheckExact(arg) ? PyInt_AS_LONG(arg) : 0;
+            if (v < INT32_MIN || v > INT32_MAX) {
+                if (PyObject* fixed =
+                        PyString_FromString((text.substr(0, text.size() - 3) + "long").c_str())) {
+                    Py_DECREF(value);
+                    value = fixed;
+                }
+            }
+        }
+    }
+    PyErr_Restore(type, value, traceback);
 }
 
 void FetchPyErrorText(std::string& text) {
@@ -218,6 +262,8 @@ QOR_FN_RAW(PyDeleteWnd, nullptr, "i", kBadArgs, [](int wid) -> PyObject* {
     // must find no script window left to call.
     registry->RemoveWnd(wid);
     if (entry->ownedByScript && entry->wnd) {
+        if constexpr (!qorhandle::kAddressIsHandle)
+            qorhandle::NodeHandles::Instance().DropTree(entry->wnd);  // its nodes go with it
         delete entry->wnd;
         entry->wnd = nullptr;
     }
@@ -621,17 +667,22 @@ namespace {
 
 // The path down a tree: the first levels in place, deeper ones on the heap,
 // so that walking an ordinary tree allocates nothing but the list's longs.
+// Each node with its handle, made on the way down: a parent's comes first.
+struct PathStep {
+    TreeNode* node;
+    long handle;
+};
 class NodePath {
 public:
     bool empty() const { return m_size == 0; }
-    void push_back(TreeNode* node) {
+    void push_back(PathStep step) {
         if (m_size < kInPlace)
-            m_inPlace[m_size] = node;
+            m_inPlace[m_size] = step;
         else
-            m_deeper.push_back(node);
+            m_deeper.push_back(step);
         ++m_size;
     }
-    TreeNode* back() const { return m_size > kInPlace ? m_deeper.back() : m_inPlace[m_size - 1]; }
+    PathStep back() const { return m_size > kInPlace ? m_deeper.back() : m_inPlace[m_size - 1]; }
     void pop_back() {
         if (m_size > kInPlace) m_deeper.pop_back();
         --m_size;
@@ -639,8 +690,8 @@ public:
 
 private:
     static constexpr size_t kInPlace = 64;
-    TreeNode* m_inPlace[kInPlace];
-    std::vector<TreeNode*> m_deeper;
+    PathStep m_inPlace[kInPlace];
+    std::vector<PathStep> m_deeper;
     size_t m_size = 0;
 };
 
@@ -652,28 +703,29 @@ bool CollectChildNodes(CQorTreeCtrl& tree, TreeNode* start, PyObject* list) {
     TreeNode* next = tree.GetFirstChildNode(start);
     for (;;) {
         if (next) {
-            path.push_back(next);
+            path.push_back(
+                {next, NodeHandleValue(tree, next, path.empty() ? start : path.back().node)});
             next = tree.GetFirstChildNode(next);
             continue;
         }
         if (path.empty()) return true;
-        TreeNode* done = path.back();  // its subtree is listed: now the node itself
+        const PathStep done = path.back();  // its subtree is listed: now the node itself
         path.pop_back();
-        PyObject* handle = NodeHandle(done);
+        PyObject* handle = Long(done.handle);
         const bool appended = handle && PyList_Append(list, handle) == 0;
         Py_XDECREF(handle);
         if (!appended) return false;
-        next = tree.GetNextChildNode(done);
+        next = tree.GetNextChildNode(done.node);
     }
 }
 
 }  // namespace
 
 // Unlike the tree control's own functions, an unknown id answers None unlogged.
-QOR_FN_RAW(PyGetTreeNodeAllChildNode, nullptr, "in", kNone, [](int wid, NodeArg node) -> PyObject* {
+QOR_FN_RAW(PyGetTreeNodeAllChildNode, nullptr, "ii", kNone, [](int wid, NodeArg node) -> PyObject* {
     CQorTreeCtrl* tree = FindWnd<CQorTreeCtrl>(wid);
     if (!tree) return None();
     PyObject* list = PyList_New(0);
-    if (list && !CollectChildNodes(*tree, node.get(), list)) Py_CLEAR(list);
+    if (list && !CollectChildNodes(*tree, NodeOf(*tree, node), list)) Py_CLEAR(list);
     return list;
 })

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "QorCommon/QorLog.h"
+#include "QorGUI/QorControls.h"
 #include "QorGUI/QorSim.h"
 #include "QorGUI/QorWnd.h"
 #include "HostEnv.h"
@@ -471,6 +472,17 @@ PyObject* SimFire(PyObject*, PyObject* args) {
     return r;
 }
 
+// What the tree's node events carry for its first node with this text, 0
+// for none: fire(wid, "OnLClickNode", tree_node(wid, text)) clicks it.
+PyObject* SimTreeNode(PyObject*, PyObject* args) {
+    int wid;
+    const char* text;
+    if (!PyArg_ParseTuple(args, "is:tree_node", &wid, &text)) return nullptr;
+    auto* tree = dynamic_cast<CQorTreeCtrl*>(LiveWnd(wid));
+    if (!tree) return PyErr_Format(PyExc_ValueError, "window %d is no tree", wid);
+    return PyInt_FromLong(CQorTreeCtrl::EventValue(tree->FindNode(text)));
+}
+
 PyObject* SimEvents(PyObject*, PyObject*) {
     PyObject* list = PyList_New(0);
     for (const auto& kv : FireTable()) {
@@ -502,6 +514,7 @@ PyMethodDef kSimMethods[] = {
     {"clear_journal", SimClearJournal, METH_NOARGS, "forget the journal"},
     {"fire", SimFire, METH_VARARGS, "fire(wid, op, *values): raise an event"},
     {"events", SimEvents, METH_NOARGS, "the names fire knows"},
+    {"tree_node", SimTreeNode, METH_VARARGS, "tree_node(wid, text): a node as its events carry it"},
     {"pending_error", SimPendingError, METH_NOARGS, "the error left pending, cleared; or None"},
     {"set_next_id", SimSetNextId, METH_VARARGS, "set_next_id(wid): id of the next window"},
     {"set_cursor", SimSetCursor, METH_VARARGS, "set_cursor(x, y): the screen cursor"},

@@ -11,9 +11,14 @@ fi
 NEEDED="build-essential cmake pkg-config python3 libgtest-dev libgmock-dev googletest \
 libbenchmark-dev nlohmann-json3-dev valgrind clang-format \
 python2.7 libpython2.7-dev python2.7-dbg libpython2.7-dbg python2.7-doc"
+# The 32-bit build, the original's data model: the multilib compiler, and
+# Python's headers and library, GoogleTest and Google Benchmark for i386
+# (multi-arch: they install beside the 64-bit ones).
+NEEDED32="g++-multilib libpython2.7-dev:i386 libpython2.7-stdlib:i386 \
+libgtest-dev:i386 libbenchmark-dev:i386"
 
 missing=""
-for p in $NEEDED; do
+for p in $NEEDED $NEEDED32; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
 [ -z "$missing" ] && exit 0
@@ -39,6 +44,8 @@ Pin: release n=bullseye
 Pin-Priority: 100
 PIN
 fi
+
+dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
 
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -o Acquire::Retries=3 >/dev/null

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Sets up the machine, then builds and runs every test in the three builds:
 # normal, AddressSanitizer + UndefinedBehaviorSanitizer, and the debug
-# interpreter (where reference counts are checked).
+# interpreter (where reference counts are checked); then in a 32-bit build,
+# which the differential test holds the normal one against.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 sh "$root/scripts/setup.sh"
@@ -24,6 +25,23 @@ for kind in normal sanitize pydebug; do
         status=1
     fi
 done
+
+# The original data model: everything 32-bit (int, long and pointers), the
+# whole suite on it; then the same seeded sessions on both builds, answers
+# and log lines compared (tests/differential/compare.py).
+echo "== i386 build =="
+cmake -S "$root" -B "$out/i386" -DQOR_WERROR=ON \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/i386-linux-gnu.cmake" >/dev/null
+cmake --build "$out/i386" -j "$jobs"
+echo "== i386 tests =="
+if ! ctest --test-dir "$out/i386" --output-on-failure -j "$jobs"; then
+    status=1
+fi
+echo "== differential (i386 against normal) =="
+if ! python3 "$root/tests/differential/compare.py" "$out/i386/host/qorhost" \
+    "$out/normal/host/qorhost"; then
+    status=1
+fi
 
 # One more fuzz run under the sanitizers, longer than the test's and with a
 # seed of its own (QOR_FUZZ_SEED; any seed replays its run), bounded in time:

@@ -305,8 +305,9 @@ def describe(expr, body, prog, depth=0):
         return Answer("position (`CreateNewPos`: `_x`, `_y`) of `%s`; `None` when the factory "
                       "fails" % short(arg), "value")
     if base == "NodeHandle":
-        return Answer("node handle `%s` (int at pointer width, `0` for none)" % short(arg),
-                      "value")
+        parts = split_top(arg)
+        node = parts[1] if len(parts) > 1 else arg
+        return Answer("node handle of `%s` (a 32-bit int, `0` for none)" % short(node), "value")
     if base == "Answer":
         return Answer(ANS.get(arg, "`%s`" % arg), "code")
     if base and base in prog.helpers and depth < 4:
@@ -424,7 +425,6 @@ UNIT = {
     "l": "int, 32 bits signed",
     "f": "float",
     "s": "str",
-    "n": "int at pointer width",
     "O": "any object",
 }
 
@@ -693,7 +693,6 @@ EVENT_UNIT = {
     "b": "int (a bool as 0 or 1)",
     "h": "int with its sign",
     "s": "str, or None for a null text",
-    "n": "int at pointer width",
 }
 # Objects the handler builds for a value, by the helper that builds them.
 BUILT = {"U32": "int, or long above 2147483647 (unsigned 32 bits)"}

@@ -9,9 +9,9 @@
 
 namespace {
 
-// A node as the journal shows it: the handle a script sees.
+// A node as the journal shows it: as its events carry it.
 long long Handle(const TreeNode* node) {
-    return static_cast<long long>(reinterpret_cast<std::intptr_t>(node));
+    return CQorTreeCtrl::EventValue(node);
 }
 
 const char kNoText[] = "";
@@ -21,6 +21,17 @@ const char kNoText[] = "";
 CQorTreeCtrl::~CQorTreeCtrl() {
     for (TreeNode* top : m_root.children) FreeSubtree(top);
     m_root.children.clear();
+}
+
+TreeNode* CQorTreeCtrl::FindNode(const std::string& text) const {
+    std::vector<TreeNode*> pending(m_root.children.rbegin(), m_root.children.rend());
+    while (!pending.empty()) {
+        TreeNode* n = pending.back();
+        pending.pop_back();
+        if (n->text == text) return n;
+        pending.insert(pending.end(), n->children.rbegin(), n->children.rend());
+    }
+    return nullptr;
 }
 
 const char* CQorTreeCtrl::GetWndClassName() {

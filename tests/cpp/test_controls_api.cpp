@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PyHandleTable.h"
 #include "PyWndRegistry.h"
 #include "QorGUI/QorControls.h"
 #include "QorGUIPyProxy.h"
@@ -134,3 +135,29 @@ TEST_F(ControlsApi, AdoptedCellIsNotTheScriptsToDelete) {
 }
 
 }  // namespace
+
+// Nodes the GUI made itself get their handles from the walk, parents first,
+// so that deleting a node through the library retires its whole subtree.
+TEST_F(ControlsApi, WalkedNodesOfTheGuiRetireWithTheirParent) {
+    auto* tree = Make<CQorTreeCtrl>();
+    TreeNode* top = tree->InsertNode(nullptr, "top", nullptr, nullptr, 0, 0);
+    TreeNode* mid = tree->InsertNode(top, "mid", nullptr, nullptr, 0, 0);
+    tree->InsertNode(mid, "low", nullptr, nullptr, 0, 0);
+    qortest::RunPy("walked = P.PyGetTreeNodeAllChildNode(" + std::to_string(tree->GetWndID()) +
+                   ", 0)\n");
+    EXPECT_EQ(Eval("[P.PyQorTreeCtrlGetNodeText(" + std::to_string(tree->GetWndID()) +
+                   ", h) for h in walked]"),
+              "['low', 'mid', 'top']");
+    EXPECT_EQ(Call("PyQorTreeCtrlDeleteNode", tree, ", walked[1]"), "0L");
+    EXPECT_EQ(Eval("[P.PyQorTreeCtrlGetNodeText(" + std::to_string(tree->GetWndID()) +
+                   ", h) for h in walked]"),
+              "['', '', 'top']");
+    // Where handles are the table's, the table holds the deleted ones no more.
+    if constexpr (!qorhandle::kAddressIsHandle) {
+        for (const char* h : {"walked[0]", "walked[1]"})
+            EXPECT_EQ(
+                qorhandle::NodeHandles::Instance().Find(tree, tree->GetWndID(), std::stoi(Eval(h))),
+                nullptr)
+                << h;
+    }
+}

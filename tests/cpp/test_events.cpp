@@ -8,6 +8,7 @@
 #include <string>
 
 #include "CWndPyHandler.h"
+#include "PyHandleTable.h"
 #include "PyWndRegistry.h"
 #include "QorGUI/QorSim.h"
 #include "QorGUI/QorWnd.h"
@@ -176,13 +177,20 @@ TEST_F(Events, EachScriptFunctionReceivesTheIdAndTheValues) {
     }
 }
 
-TEST_F(Events, ChildMessageCarriesTheSenderAtFullWidth) {
+TEST_F(Events, ChildMessageCarriesTheSenderAsA32BitHandle) {
     GetPyHandler()->OnChildmsg(kWid, CTRL_MSG{g_sender, 1u, 4294967295u, 3u});
-    const std::string address = std::to_string(reinterpret_cast<intptr_t>(g_sender));
-    EXPECT_EQ(Eval("P.calls"), "[('OnChildMsg', (4000, " + address + ", " +
-                                   S(g_sender->GetWndID()) + ", 1, 4294967295L, 3))]");
+    const std::string handle = Eval("P.calls[0][1][1]");
+    EXPECT_EQ(Eval("P.calls"), "[('OnChildMsg', (4000, " + handle + ", " + S(g_sender->GetWndID()) +
+                                   ", 1, 4294967295L, 3))]");
     EXPECT_EQ(Eval("type(P.calls[0][1][1]).__name__"), "'int'");
-    // No sender: address 0 and sender id 0, nothing read through a null pointer.
+    const long long value = std::stoll(handle);
+    ASSERT_TRUE(value >= INT32_MIN && value <= INT32_MAX) << value;
+    // The address itself where it fits, else what the table maps back to it.
+    if constexpr (qorhandle::kAddressIsHandle)
+        EXPECT_EQ(value, int32_t(reinterpret_cast<intptr_t>(g_sender)));
+    else
+        EXPECT_EQ(qorhandle::SenderHandles::Instance().Find(int32_t(value)), g_sender);
+    // No sender: handle 0 and sender id 0, nothing read through a null pointer.
     qortest::RunPy("del P.calls[:]");
     GetPyHandler()->OnChildmsg(kWid, CTRL_MSG{nullptr, 9u, 8u, 7u});
     EXPECT_EQ(Eval("P.calls"), "[('OnChildMsg', (4000, 0, 0, 9, 8, 7))]");

@@ -1,6 +1,7 @@
 // The frame reads common arguments straight from the tuple and leaves the
 // rest to PyArg_ParseTuple. Whatever a script passes, the outcome must be
-// the parser's own: the same values, or the same error type and text.
+// the parser's own: the same values, or the same error type and text; and
+// the integer units fail with the texts of the 32-bit parser on every build.
 
 #include <gtest/gtest.h>
 
@@ -43,12 +44,11 @@ std::string TakeError() {
     return out;
 }
 
-// The parse as it was before the quick path: the parser alone, then the range checks.
+// The parse without the quick path: the parser's road alone.
 template <class... A, size_t... I>
 bool ParserOnly(PyObject* args, const char* format, std::tuple<A...>& units,
-                std::index_sequence<I...>) {
-    if (!PyArg_ParseTuple(args, format, qorapi::Slot(std::get<I>(units))...)) return false;
-    return (qorapi::InRange(std::get<I>(units)) && ...);
+                std::index_sequence<I...> seq) {
+    return qorapi::ParserParse(args, format, units, seq);
 }
 
 template <class T>
@@ -119,8 +119,8 @@ TEST_F(QuickParse, IntUnitsTakeWhatTheParserTakes) {
         ExpectSameAsParser<short>("h", a);
         ExpectSameAsParser<unsigned char>("b", a);
         ExpectSameAsParser<Long32>("l", a);
-        ExpectSameAsParser<NodeArg>("n", a);
-        ExpectSameAsParser<AddrArg>("n", a);
+        ExpectSameAsParser<NodeArg>("i", a);
+        ExpectSameAsParser<AddrArg>("i", a);
     }
     // The edges of the narrow units.
     for (const char* a : {"(32767,)", "(32768,)", "(-32768,)", "(-32769,)", "(255,)", "(256,)",
@@ -155,11 +155,64 @@ TEST_F(QuickParse, MixedTuplesAsRowsSeeThem) {
     for (const char* a : {"(7, 10, 20)", "(7, -1, 2**32 + 1)", "(7, 10, 20.0)", "(7, 10)"})
         ExpectSameAsParser<int, unsigned int, unsigned int>("iII", a);
     for (const char* a : {"(3, 0)", "(3, 140000000000000)", "(3, 2**64)", "(3, -1)"})
-        ExpectSameAsParser<int, NodeArg>("in", a);
+        ExpectSameAsParser<int, NodeArg>("ii", a);
     for (const char* a :
          {"(1, 1, 0, 1, 65, -1, 0)", "(1, 1, 0, 1, 256, -1, 0)", "(1, 1, 0, 1, 65, 40000, 0)"})
         ExpectSameAsParser<int, unsigned char, unsigned char, unsigned char, unsigned char, short,
                            unsigned char>("ibbbbhb", a);
+}
+
+// What the parser of the original platform, where long is 32 bits wide,
+// answers for integers beyond 32 bits and at the units' own edges: on a
+// 32-bit build the parser itself, elsewhere the frame's reading of it.
+template <class T>
+std::string Parsed(const char* unit, const char* value) {
+    PyObject* main = PyModule_GetDict(PyImport_AddModule("__main__"));
+    PyObject* args =
+        PyRun_String((std::string("(") + value + ",)").c_str(), Py_eval_input, main, main);
+    EXPECT_NE(args, nullptr) << value;
+    if (!args) return "?";
+    std::tuple<T> units{};
+    const bool ok = qorapi::ParseUnits(args, unit, units);
+    Py_DECREF(args);
+    return ok ? "ok" : TakeError();
+}
+
+TEST_F(QuickParse, IntegerUnitsFailAsOn32Bits) {
+    const std::string kTooLarge = "OverflowError: Python int too large to convert to C long";
+    struct Case {
+        const char* value;
+        std::string i, h, b, l;
+    };
+    const Case kCases[] = {
+        {"2**31", kTooLarge, kTooLarge, kTooLarge, kTooLarge},
+        {"-2**31 - 1", kTooLarge, kTooLarge, kTooLarge, kTooLarge},
+        {"2**40", kTooLarge, kTooLarge, kTooLarge, kTooLarge},
+        {"-2**63", kTooLarge, kTooLarge, kTooLarge, kTooLarge},
+        {"2**64", kTooLarge, kTooLarge, kTooLarge, kTooLarge},
+        {"Big()", kTooLarge, kTooLarge, kTooLarge, kTooLarge},
+        {"2**31 - 1", "ok", "OverflowError: signed short integer is greater than maximum",
+         "OverflowError: unsigned byte integer is greater than maximum", "ok"},
+        {"-2**31", "ok", "OverflowError: signed short integer is less than minimum",
+         "OverflowError: unsigned byte integer is less than minimum", "ok"},
+        {"1.0", "TypeError: integer argument expected, got float",
+         "TypeError: integer argument expected, got float",
+         "TypeError: integer argument expected, got float",
+         "TypeError: integer argument expected, got float"},
+    };
+    qortest::RunPy(
+        "class Big(object):\n"
+        "    def __int__(self): return 2**35\n");
+    for (const Case& c : kCases) {
+        EXPECT_EQ(Parsed<int>("i", c.value), c.i) << c.value;
+        EXPECT_EQ(Parsed<short>("h", c.value), c.h) << c.value;
+        EXPECT_EQ(Parsed<unsigned char>("b", c.value), c.b) << c.value;
+        EXPECT_EQ(Parsed<Long32>("l", c.value), c.l) << c.value;
+        EXPECT_EQ(Parsed<NodeArg>("i", c.value), c.i) << c.value;
+        // "I" takes the low 32 bits of any integer.
+        EXPECT_EQ(Parsed<unsigned int>("I", c.value), c.i == "ok" || c.i == kTooLarge ? "ok" : c.i)
+            << c.value;
+    }
 }
 
 }  // namespace

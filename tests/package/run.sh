@@ -8,7 +8,8 @@
 #
 #   run.sh BUILD_DIR
 # Environment: QOR_CXX (the compiler), QOR_PACKAGE_FLAGS (extra compile and
-# link flags, e.g. the sanitizers of the build).
+# link flags, e.g. the sanitizers of the build), QOR_TOOLCHAIN (the build's
+# CMake toolchain file, if any).
 set -eu
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -28,6 +29,7 @@ done
 
 echo "== find_package(QorGUIPyProxy)"
 cmake -S "$here" -B "$work/cmake-build" -DCMAKE_PREFIX_PATH="$prefix" \
+    ${QOR_TOOLCHAIN:+-DCMAKE_TOOLCHAIN_FILE="$QOR_TOOLCHAIN"} \
     -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
     >"$work/configure.log" || { cat "$work/configure.log"; exit 1; }
 cmake --build "$work/cmake-build" >"$work/build.log" || { cat "$work/build.log"; exit 1; }

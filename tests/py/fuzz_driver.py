@@ -92,6 +92,12 @@ for _op, _cases in EVENT_VALUES.items():
     EVENT_KINDS[_op] = "".join(_kinds)
 EVENTS = sorted(EVENT_KINDS)
 
+# Arguments that are handles (a tree node, a child message's sender): the
+# fuzzer gives them the handles it was answered, besides any integer.
+HANDLE_AT = dict((name, 1) for name in ROWS
+                 if name.startswith("PyQorTreeCtrl") and name != "PyQorTreeCtrlDeleteAll")
+HANDLE_AT.update(PyGetTreeNodeAllChildNode=1, PyWndOnChildmsg=1)
+
 
 class Fault(Exception):
     pass
@@ -238,6 +244,7 @@ class Fuzzer(object):
         self.inflight = []  # first arguments of the calls now running
         self.reloaded = False  # in this epoch: the modules' objects are new ones
         self.other = OtherThread(seed, self.functions)
+        self.answers = None  # an Answers, to write down every answer
 
     # ---- what the fuzzer knows of the windows ----
 
@@ -253,7 +260,9 @@ class Fuzzer(object):
         wid = self.pick_wid()
         # Ids come back from the library as longs and from events as ints:
         # the frame takes plain ints on a path of its own.
-        if type(wid) is long and self.rng.random() < 0.5:
+        # Drawn whatever the type: a 32-bit build makes longs of more values.
+        as_int = self.rng.random() < 0.5
+        if type(wid) is long and as_int:
             return int(wid)
         return wid
 
@@ -267,7 +276,7 @@ class Fuzzer(object):
             return self.rng.choice(self.hosts)
         if r < 0.85 and self.dead:
             return self.rng.choice(self.dead)
-        return self.rng.choice([0, -1, qorsim.root(), 1, 2, 3, 2 ** 31 - 1, -2 ** 31,
+        return self.rng.choice([0, -1, qorsim.root(), 1, 2, 3, int(2 ** 31 - 1), int(-2 ** 31),
                                 self.rng.randint(-5, 500)])
 
     def handled_wid(self):
@@ -346,7 +355,11 @@ class Fuzzer(object):
         row = ROWS[name]
         if row.fmt is None or self.rng.random() < 0.15:
             return tuple(self.junk() for _ in range(self.rng.randint(0, 7)))
-        args = [self.value(u, k) for k, u in enumerate(row.fmt)]
+        fmt = row.fmt
+        if name in HANDLE_AT:
+            k = HANDLE_AT[name]
+            fmt = fmt[:k] + "n" + fmt[k + 1:]
+        args = [self.value(u, k) for k, u in enumerate(fmt)]
         r = self.rng.random()
         if r < 0.05 and args:
             args.pop(self.rng.randrange(len(args)))
@@ -384,6 +397,12 @@ class Fuzzer(object):
             self.inflight.pop()
         if self.trace:
             self.show("  -> %s" % short(answer))
+        if self.answers:
+            self.answers.call(fn.__name__, args, answer)
+            # Handles kept are never given back: a stale one may name a new
+            # object on one build and nothing on another.
+            del self.nodes[1:]
+            del self.senders[1:]
         err = qorsim.pending_error()
         if err is not None:
             self.fault("%s%r left %s pending" % (fn.__name__, args, err))
@@ -481,7 +500,9 @@ class Fuzzer(object):
         if self.trace:
             self.show("fire%s" % short((wid, op) + tuple(values)))
         try:
-            qorsim.fire(wid, op, *values)
+            back = qorsim.fire(wid, op, *values)
+            if self.answers:
+                self.answers.call("fire " + op, (wid,) + tuple(values), back)
         except (ValueError, TypeError, OverflowError):
             # The host's own refusal: no such window any more, or one that
             # carries no handler. Not ours to judge.
@@ -643,6 +664,8 @@ class Fuzzer(object):
                          P.PyGetResWnd: (self.rng.randint(0, 2),),
                          P.PyQorListCtrl2GetSubItem: (0, 0)}.get(fn, ())
                 self.proxy(fn, (target,) + extra)
+        if self.answers and name == "OnChildMsg" and len(args) > 1:
+            self.answers.handles.add(args[1])
         r = self.rng.random()
         if r < 0.4:
             return self.originals[name](*args)
@@ -748,6 +771,42 @@ class Fuzzer(object):
         return drift
 
 
+class Answers(object):
+    """Writes down each call with its arguments, its answer (with its type)
+    and the log lines it left, so that two builds' runs can be compared
+    line by line. Handles are addresses by nature: each one a call answered
+    or an event delivered reads as H; other object addresses are the
+    comparer's to mask."""
+
+    def __init__(self, path):
+        self.out = open(path, "w")
+        self.handles = set()
+
+    def canon(self, v):
+        if isinstance(v, bool) or v is None:
+            return repr(v)
+        if isinstance(v, (int, long)):
+            return "H" if v and v in self.handles else "%d" % v
+        if isinstance(v, tuple):
+            return "(%s)" % ", ".join(self.canon(x) for x in v)
+        if isinstance(v, list):
+            return "[%s]" % ", ".join(self.canon(x) for x in v)
+        return short(v)
+
+    def call(self, name, args, answer):
+        if name in ("PyQorTreeCtrlInsertNode", "PyGetTreeNodeAllChildNode"):
+            for h in answer if isinstance(answer, list) else [answer]:
+                if isinstance(h, (int, long)) and not isinstance(h, bool) and h:
+                    self.handles.add(h)
+        self.out.write("%s%s -> %s %s\n" % (name, self.canon(tuple(args)),
+                                            type(answer).__name__, self.canon(answer)))
+        for level, text in qorsim.log():
+            words = [("H" if w.lstrip("-").isdigit() and int(w) in self.handles else w)
+                     for w in text.split(" ")]
+            self.out.write("  log %d %r\n" % (level, " ".join(words)))
+        qorsim.clear_log()
+
+
 def main(argv):
     parser = argparse.ArgumentParser(prog="fuzz_driver")
     parser.add_argument("--seed", type=int, default=None)
@@ -758,6 +817,8 @@ def main(argv):
                         help="never make the GUI take down a window scripts reached "
                              "children through, nor such a child")
     parser.add_argument("--trace", action="store_true", help="print every call")
+    parser.add_argument("--answers", metavar="FILE",
+                        help="write every call, its answer and its log lines to FILE")
     opts = parser.parse_args(argv)
     seed = opts.seed if opts.seed is not None else random.SystemRandom().randint(0, 2 ** 31)
     say("fuzz seed %d calls %d" % (seed, opts.calls))
@@ -768,6 +829,13 @@ def main(argv):
     sys.stderr = sink
     try:
         fuzzer = Fuzzer(seed, opts.calls, opts.epoch, opts.avoid_adopted_parents, opts.trace)
+        if opts.answers:
+            fuzzer.answers = Answers(opts.answers)
+            # Each value of the same type on every build: an int where 32
+            # bits hold it, a long beyond (0L, 1L and -1L stay longs).
+            EDGE_INTS[:] = [v if isinstance(v, bool) or (type(v) is long and abs(v) <= 1)
+                            else int(v) if -2 ** 31 <= v < 2 ** 31 else long(v)
+                            for v in EDGE_INTS]
         drift = fuzzer.run()
     finally:
         sys.stderr = saved

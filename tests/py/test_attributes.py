@@ -9,6 +9,7 @@ import re
 import PyWindowProxy as P
 import qorsim
 import qortest
+from datamodel import TOO_LARGE
 
 MISSING = 987654  # no window ever has this id here
 PARSE_LOG = re.compile(
@@ -27,7 +28,7 @@ ATTRIBUTES = [
     ("PyGetFontSize", "CQorWnd", (), long, ("1",), "integer", -18L, -17L),
     ("PyGetFontName", "CQorWnd", (), str, (), "exactly 1 argument", -18L, -17L),
     ("PyGetGroupID", "CQorWnd", (), long, (1, 2), "exactly 1 argument", None, None),
-    ("PySetGroupID", "CQorWnd", (3,), 0L, (1, 2 ** 31), "greater than maximum", -18L, -17L),
+    ("PySetGroupID", "CQorWnd", (3,), 0L, (1, 2 ** 31), TOO_LARGE, -18L, -17L),
     ("PyGetMouseOverDesc", "CQorWnd", (), str, ("1",), "integer", None, None),
     ("PySetMouseOverDesc", "CQorWnd", ("tip",), 0L, (1, None), "string", -18L, -17L),
     ("PyGetMsgFx", "CQorWnd", (1,), str, (1,), "exactly 2 arguments", None, None),

@@ -294,7 +294,7 @@ class ChildMsgTest(WindowTest):
         address = self.delivered(relay, self.host(register=False))
         registered = self.delivered(relay, self.host())
         qorsim.clear_journal()
-        for forged in (address, address + 8, registered + 1, 12345, -1, 2 ** 63 - 1):
+        for forged in (address, address ^ 8, registered ^ 1, 12345, -1, 2 ** 31 - 1, -2 ** 31):
             qorsim.clear_log()
             self.assertIsNone(P.PyWndOnChildmsg(relay._Wid, forged, 1, 2, 3))
             self.assertLogEquals([(3, " PyWndOnChildmsg  ERROR  unknown pSender %d" % forged)])

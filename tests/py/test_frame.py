@@ -9,6 +9,7 @@ import sys
 import PyWindowProxy as P
 import qorsim
 import qortest
+from datamodel import TOO_LARGE
 
 SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 COMMON_PARSE = re.compile(
@@ -163,14 +164,23 @@ class Frame(qortest.TestCase):
             ("PyRegisterAccelKey", (w, 0, 0, 0, 0, 32768, 0),
              "signed short integer is greater than maximum"),
             ("PyRegisterAccelKey", (w, 0, 0, 0, 0, -32768, 0), None),
-            ("PyDeleteWnd", (2 ** 31,), "signed integer is greater than maximum"),
-            ("PyDeleteWnd", (-2 ** 31 - 1,), "signed integer is less than minimum"),
+            # beyond 32 bits every integer unit fails as a C long first
+            ("PyDeleteWnd", (2 ** 31,), TOO_LARGE),
+            ("PyDeleteWnd", (-2 ** 31 - 1,), TOO_LARGE),
+            ("PyDeleteWnd", (2 ** 40,), TOO_LARGE),
+            ("PyCopyFromWnd", (w, w, 2 ** 32), TOO_LARGE),
+            ("PyRegisterAccelKey", (w, 0, 0, 0, 0, -2 ** 31 - 1, 0), TOO_LARGE),
             ("PyDeleteWnd", (2 ** 31 - 1,), None),
             ("PyDeleteWnd", (-2 ** 31,), None),
             ("PySetStyle", (w, 1.0), "integer argument expected, got float"),
-            # "l" keeps the 32-bit range it had where long is 32 bits wide
-            ("PyWndToScreen", (w, 2 ** 31, 0, 0, 0), "signed integer is greater than maximum"),
-            ("PyWndToScreen", (w, 0, 0, 0, -2 ** 31 - 1), "signed integer is less than minimum"),
+            # an integer beyond 32 bits is a long there, whatever the unit
+            ("PySetQorWndText", (w, 2 ** 40), "argument 2 must be string, not long"),
+            ("PySetQorWndText", (w, 7), "argument 2 must be string, not int"),
+            # "l" is a C long of 32 bits
+            ("PyWndToScreen", (w, 2 ** 31, 0, 0, 0), TOO_LARGE),
+            ("PyWndToScreen", (w, 0, 0, 0, -2 ** 31 - 1), TOO_LARGE),
+            # the units fail in order: the "l" out of range before the text
+            ("PyWndToScreen", (w, 2 ** 40, "x", 0, 0), TOO_LARGE),
             ("PyWndToScreen", (w, 2 ** 31 - 1, -2 ** 31, 0, 0), None),
         ]
         for name, args, text in cases:

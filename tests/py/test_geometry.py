@@ -12,6 +12,7 @@ import re
 import PyWindowProxy as P
 import qorsim
 import qortest
+from datamodel import TOO_LARGE
 from script.gameclient.gui import PyWndBaseClass
 from script.gameclient.gui.PyWndBaseClass import PyPos, PyRect
 
@@ -72,7 +73,7 @@ class WindowTest(qortest.WindowTest):
 
 GEOMETRY = [
     ("PyWndToScreen", (0, 0, 10, 10), PyRect, (1, 0, 0, 10), "exactly 5 arguments", None, None),
-    ("PyScreenToWnd", (0, 0, 10, 10), PyRect, (1, 0, 0, 10, 2 ** 31), "greater than maximum",
+    ("PyScreenToWnd", (0, 0, 10, 10), PyRect, (1, 0, 0, 10, 2 ** 31), TOO_LARGE,
      None, None),
     ("PyGetCursorPos", (), PyPos, ("x",), "integer", None, None),
     ("PySetWindowRect", (0, 0, 10, 10), long, (1, 0, 0, 10), "exactly 5 arguments", -18L, -17L),

@@ -10,6 +10,7 @@ import re
 import PyWindowProxy as P
 import qorsim
 import qortest
+from datamodel import TOO_LARGE
 from script.gameclient.gui import PyGUIProxy
 from script.gameclient.gui.PyWndBaseClass import PyWndBase
 
@@ -74,7 +75,7 @@ FAILURES = [
     ("PyGetDlgChild", (1, 2), "string", 0L, ("ok",), 0L),
     ("PyGetResWnd", (1, "0"), "integer", 0L, (0,), 0L),
     ("PyGetHScrollBar", (1, 2), "exactly 1 argument", 0L, (), 0L),
-    ("PyGetVScrollBar", (2 ** 40,), "greater than maximum", 0L, (), 0L),
+    ("PyGetVScrollBar", (2 ** 40,), TOO_LARGE, 0L, (), 0L),
 ]
 
 

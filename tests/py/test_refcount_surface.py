@@ -185,14 +185,13 @@ class _Raising(Shape):
 
 SHAPE_ATTRS = ["_x", "_y", "_left", "_top", "_right", "_bottom"]
 
-GOOD = {"i": 0, "I": 1, "b": 1, "h": 1, "l": 1, "f": 0.5, "s": "a", "n": 0}
-WRONG_TYPE = {"i": "x", "I": "x", "b": "x", "h": "x", "l": "x", "f": "x", "s": 7, "n": "x"}
+GOOD = {"i": 0, "I": 1, "b": 1, "h": 1, "l": 1, "f": 0.5, "s": "a"}
+WRONG_TYPE = {"i": "x", "I": "x", "b": "x", "h": "x", "l": "x", "f": "x", "s": 7}
 OUT_OF_RANGE = {
     "b": [256, -1],
     "h": [32768, -32769],
     "i": [2 ** 31, -2 ** 31 - 1],
     "l": [2 ** 31, -2 ** 31 - 1, 2 ** 64],  # 32 bits wide, as on the original platform
-    "n": [2 ** 64],
     "f": [10 ** 400],
 }
 WITH_NUL = "a\0b"
@@ -303,7 +302,7 @@ def success_call(row, bench, ints=False):
     if name in special:
         args = special[name]
     else:
-        args = (wid,) + tuple(good_value(u, bench) for u in row.fmt[1:])
+        args = good_args(row, bench)
     if ints:
         args = as_ints(args)
 
@@ -314,18 +313,24 @@ def success_call(row, bench, ints=False):
     return call
 
 
+# Functions whose second argument is a tree node handle.
+NODE_ARG = set(name for name in ROWS if name.startswith("PyQorTreeCtrl")
+               and name != "PyQorTreeCtrlDeleteAll") | set(["PyGetTreeNodeAllChildNode"])
+
+
 def good_value(unit, bench):
     if unit == "O":
         return Shape()
-    if unit == "n":
-        return bench.node
     return GOOD[unit]
 
 
 def good_args(row, bench):
     if row.name in NO_ID:
         return ("CQorWnd",)
-    return (bench.wid(row.cls),) + tuple(good_value(u, bench) for u in row.fmt[1:])
+    rest = [good_value(u, bench) for u in row.fmt[1:]]
+    if row.name in NODE_ARG:
+        rest[0] = bench.node  # a live node of the bench's tree
+    return (bench.wid(row.cls),) + tuple(rest)
 
 
 def as_ints(args):

@@ -322,10 +322,11 @@ class ScrollBarCases(qortest.TestCase):
         self.assertLogEquals([])
         self.assertNoLeak(lambda: P.PyScrollBarSetBar())
 
-    def test_set_bar_with_another_class_under_id_0(self):
+    def test_set_bar_with_a_window_of_any_class_under_id_0(self):
+        # It uses no window: any one registered under 0 will do.
         qorsim.set_next_id(0)
         self.assertEqual(self.windows.make("CQorWnd"), 0)
-        assertAnswer(self, P.PyScrollBarSetBar(), MISSING)
+        assertAnswer(self, P.PyScrollBarSetBar(), ZERO)
 
     def test_position_set_by_script_reads_back_whole(self):
         bar = self.windows.make("CQorScrollBar")

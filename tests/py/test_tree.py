@@ -1,9 +1,12 @@
 """The tree control functions and the walk of a node's subtree."""
 import sys
 
+import datamodel
 import PyWindowProxy as P
 import qorsim
 import qortest
+from script.gameclient.gui import PyGUIProxy
+from script.gameclient.gui.PyWndBaseClass import PyWndBase
 from apirows import (BAD, MISSING, NONE, ZERO, WND_SOURCE, Row, RowChecks, Windows,
                      assertAnswer)
 
@@ -31,7 +34,7 @@ def new_leaf(test, c, got):
     test.assertNotEqual(got, 0)
     # Scripts give nodes no images: both image lists go as null.
     test.assertEqual(qorsim.journal(c.wid)[:1],
-                     [("InsertNode", c.root, "leaf", False, False, 5, 4294967295)])
+                     [("InsertNode", c.root_gui, "leaf", False, False, 5, 4294967295)])
     assertAnswer(test, P.PyQorTreeCtrlGetNodeText(c.wid, got), "leaf")
     test.assertEqual(walk(c.wid, c.root), [c.child, got])
 
@@ -42,6 +45,9 @@ class TreeRows(RowChecks, qortest.TestCase):
     def prepare(self, c):
         c.root = P.PyQorTreeCtrlInsertNode(c.wid, 0, "root", 1, 2)
         c.child = P.PyQorTreeCtrlInsertNode(c.wid, c.root, "child", 3, 4)
+        # The journal shows nodes as the GUI's events carry them.
+        c.root_gui = qorsim.tree_node(c.wid, "root")
+        c.child_gui = qorsim.tree_node(c.wid, "child")
 
     def row(name, args, check, on_parse, on_missing):
         return Row(name, args, check, on_parse, on_missing, "pTreeCtrl")
@@ -50,7 +56,7 @@ class TreeRows(RowChecks, qortest.TestCase):
         row("PyQorTreeCtrlInsertNode", lambda c: (c.wid, c.root, "leaf", 5, -1), new_leaf,
             ZERO, ZERO),
         row("PyQorTreeCtrlDeleteNode", lambda c: (c.wid, c.child),
-            gives(0L, lambda c: ("DeleteNode", c.child),
+            gives(0L, lambda c: ("DeleteNode", c.child_gui),
                   lambda test, c: test.assertEqual(walk(c.wid, 0), [c.root])),
             BAD, MISSING),
         row("PyQorTreeCtrlDeleteAll", lambda c: (c.wid,),
@@ -58,30 +64,30 @@ class TreeRows(RowChecks, qortest.TestCase):
                   lambda test, c: test.assertEqual(walk(c.wid, 0), [])),
             BAD, MISSING),
         row("PyQorTreeCtrlExpandNode", lambda c: (c.wid, c.root, 2),
-            gives(0L, lambda c: ("ExpandNode", c.root, True),
+            gives(0L, lambda c: ("ExpandNode", c.root_gui, True),
                   lambda test, c: assertAnswer(test, P.PyQorTreeCtrlIsExpand(c.wid, c.root),
                                                True)),
             BAD, MISSING),
         row("PyQorTreeCtrlIsExpand", lambda c: (c.wid, c.root),
-            gives(False, lambda c: ("IsExpand", c.root)), NONE, NONE),
+            gives(False, lambda c: ("IsExpand", c.root_gui)), NONE, NONE),
         row("PyQorTreeCtrlSelectNode", lambda c: (c.wid, c.child, 1),
-            gives(0L, lambda c: ("SelectNode", c.child, True),
+            gives(0L, lambda c: ("SelectNode", c.child_gui, True),
                   lambda test, c: assertAnswer(test, P.PyQorTreeCtrlIsSelect(c.wid, c.child),
                                                True)),
             BAD, BAD),
         row("PyQorTreeCtrlIsSelect", lambda c: (c.wid, c.child),
-            gives(False, lambda c: ("IsSelect", c.child)), NONE, NONE),
+            gives(False, lambda c: ("IsSelect", c.child_gui)), NONE, NONE),
         row("PyQorTreeCtrlSetNodeText", lambda c: (c.wid, c.child, "renamed"),
-            gives(0L, lambda c: ("SetNodeText", c.child, "renamed"),
+            gives(0L, lambda c: ("SetNodeText", c.child_gui, "renamed"),
                   lambda test, c: assertAnswer(
                       test, P.PyQorTreeCtrlGetNodeText(c.wid, c.child), "renamed")),
             BAD, BAD),
         row("PyQorTreeCtrlSetNodeAscendData", lambda c: (c.wid, c.child, -1),
-            gives(0L, lambda c: ("SetNodeAscendData", c.child, 4294967295)), BAD, BAD),
+            gives(0L, lambda c: ("SetNodeAscendData", c.child_gui, 4294967295)), BAD, BAD),
         row("PyQorTreeCtrlSetNodeParam", lambda c: (c.wid, c.child, 0x80000001),
-            gives(0L, lambda c: ("SetNodeParam", c.child, 0x80000001)), BAD, BAD),
+            gives(0L, lambda c: ("SetNodeParam", c.child_gui, 0x80000001)), BAD, BAD),
         row("PyQorTreeCtrlGetNodeText", lambda c: (c.wid, c.root),
-            gives("root", lambda c: ("GetNodeText", c.root)), NONE, NONE),
+            gives("root", lambda c: ("GetNodeText", c.root_gui)), NONE, NONE),
         # Defined with the window-level functions; an unknown id logs nothing.
         Row("PyGetTreeNodeAllChildNode", lambda c: (c.wid, c.root),
             lambda test, c, got: test.assertEqual(got, [c.child]), NONE, NONE, None,
@@ -108,8 +114,31 @@ def on_small_stack(source, size_kib=512):
         os.remove(path)
 
 
+NODE_EVENTS = ["OnLClickNode", "OnLDBClickNode", "OnRClickNode", "OnRDBClickNode"]
+
+
+class NodeListener(PyWndBase):
+    """A script tree window that keeps the nodes its events name."""
+
+    def __init__(self, wid):
+        PyWndBase.__init__(self, wid)
+        self.events = []
+
+    def OnLClickNode(self, node):
+        self.events.append(("OnLClickNode", node))
+
+    def OnLDBClickNode(self, node):
+        self.events.append(("OnLDBClickNode", node))
+
+    def OnRClickNode(self, node):
+        self.events.append(("OnRClickNode", node))
+
+    def OnRDBClickNode(self, node):
+        self.events.append(("OnRDBClickNode", node))
+
+
 # Integers that name no node of any tree.
-FORGED = [1, 8, 12345, -1, -2 ** 40, 2 ** 47 + 8, sys.maxsize, -sys.maxsize - 1]
+FORGED = [1, 8, 12345, -1, 2 ** 31 - 1, -2 ** 31, 0x10000, -0x10000]
 
 
 class TreeCases(qortest.TestCase):
@@ -203,11 +232,11 @@ print P.PyGetTreeNodeAllChildNode(tree, chain[-2]) == [chain[-1]]
         node = P.PyQorTreeCtrlInsertNode(self.tree, 12345, "top", 0, 0)
         self.assertEqual(walk(self.tree, 0), [node])
 
-    def test_handles_wider_than_a_pointer_are_parse_failures(self):
+    def test_handles_beyond_32_bits_are_parse_failures(self):
         cases = [
-            (P.PyQorTreeCtrlInsertNode, (self.tree, 2 ** 64, "x", 0, 0), ZERO),
-            (P.PyQorTreeCtrlDeleteNode, (self.tree, -2 ** 63 - 1), BAD),
-            (P.PyQorTreeCtrlIsExpand, (self.tree, 2 ** 63), NONE),
+            (P.PyQorTreeCtrlInsertNode, (self.tree, 2 ** 31, "x", 0, 0), ZERO),
+            (P.PyQorTreeCtrlDeleteNode, (self.tree, -2 ** 31 - 1), BAD),
+            (P.PyQorTreeCtrlIsExpand, (self.tree, 2 ** 47 + 8), NONE),
             (P.PyQorTreeCtrlGetNodeText, (self.tree, "1"), NONE),
             (P.PyGetTreeNodeAllChildNode, (self.tree, 2 ** 64), NONE),
         ]
@@ -215,6 +244,50 @@ print P.PyGetTreeNodeAllChildNode(tree, chain[-2]) == [chain[-1]]
             qorsim.clear_log()
             assertAnswer(self, fn(*args), want, repr(args))
             self.assertEqual(len(qorsim.log()), 1, repr(args))
+
+    def test_handles_are_32_bit_and_the_node_events_deliver_them(self):
+        self.tree = P.PyNewWnd("CQorTreeCtrl")  # it carries the script handler
+        self.addCleanup(P.PyDeleteWnd, self.tree)
+        top = self.insert(0, "top")
+        leaf = self.insert(top, "leaf")
+        for h in (top, leaf):
+            self.assertTrue(-2 ** 31 <= h < 2 ** 31, h)
+        listener = PyGUIProxy.AddWnd(NodeListener(self.tree))
+        try:
+            for op in NODE_EVENTS:
+                for text in ("leaf", "top"):
+                    qorsim.fire(self.tree, op, qorsim.tree_node(self.tree, text))
+        finally:
+            PyGUIProxy.RemoveWnd(self.tree)
+        self.assertEqual(listener.events,
+                         [(op, h) for op in NODE_EVENTS for h in (leaf, top)])
+        # What the event delivered names the node in the tree functions.
+        self.assertEqual([P.PyQorTreeCtrlGetNodeText(self.tree, node)
+                          for _, node in listener.events[:2]], ["leaf", "top"])
+        # A value that names no node of ours goes to the script as it came.
+        with_listener = PyGUIProxy.AddWnd(NodeListener(self.tree))
+        try:
+            qorsim.fire(self.tree, "OnLClickNode", 12345)
+        finally:
+            PyGUIProxy.RemoveWnd(self.tree)
+        self.assertEqual(with_listener.events, [("OnLClickNode", 12345)])
+
+    def test_a_deleted_subtree_is_never_reached_again(self):
+        top = self.insert(0, "top")
+        mid = self.insert(top, "mid")
+        low = self.insert(mid, "low")
+        P.PyQorTreeCtrlDeleteNode(self.tree, mid)
+        fresh = [self.insert(top, "fresh%d" % k) for k in range(8)]
+        for stale in (mid, low):
+            if datamodel.ADDRESS_IS_HANDLE and stale in fresh:
+                continue  # the address of a deleted node now holds a new one
+            self.assertNotIn(stale, fresh)
+            assertAnswer(self, P.PyQorTreeCtrlGetNodeText(self.tree, stale), "", stale)
+            # The null node: its walk is the whole tree's.
+            self.assertEqual(walk(self.tree, stale), walk(self.tree, 0))
+        P.PyQorTreeCtrlDeleteAll(self.tree)
+        for stale in [top] + fresh:
+            assertAnswer(self, P.PyQorTreeCtrlGetNodeText(self.tree, stale), "", stale)
 
     def test_insert_node_answers_zero_on_any_failure(self):
         for args in [(self.tree,), (self.tree, 0, "x", 0), (4321987, 0, "x", 0, 0),

@@ -203,6 +203,13 @@ public:
     TreeNode* GetFirstChildNode(TreeNode* node);  // null: the top level
     TreeNode* GetNextChildNode(TreeNode* node);
     bool IsNode(const TreeNode* node) const { return node && m_nodes.count(node); }
+    // What the node events (OnLClickNode and the like) carry for a node: an
+    // int, so the low 32 bits of its address. The journal shows nodes so too.
+    static int EventValue(const TreeNode* node) {
+        return int(uint32_t(reinterpret_cast<uintptr_t>(node)));
+    }
+    // The first node with this text, depth first; null when there is none.
+    TreeNode* FindNode(const std::string& text) const;
 
     TreeNode m_root;  // the invisible top level
     std::set<const TreeNode*> m_nodes;

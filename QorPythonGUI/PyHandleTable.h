@@ -1,0 +1,137 @@
+#pragma once
+// Handles of GUI objects as scripts see them: signed 32-bit integers, as on
+// the platform the library was made for, where a handle is the object's
+// address. Where pointers are wider, a table hands the values out and maps
+// back only what it handed out: a forged or stale value names nothing.
+//
+// A value is the low 32 bits of the object's address whenever those are
+// free, so that what the GUI reports of an object in 32 bits (the node of a
+// node event) is the very handle the scripts were given for it. Values
+// picked instead, when the low bits are taken, are odd and so never the low
+// bits of a GUI object's address.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class CQorWnd;
+struct TreeNode;
+
+namespace qorhandle {
+
+// Whether handles are the addresses themselves (32-bit pointers).
+constexpr bool kAddressIsHandle = sizeof(void*) == 4;
+
+// The low 32 bits of an address, as a signed value.
+inline int32_t LowBits(const void* p) {
+    return int32_t(uint32_t(reinterpret_cast<uintptr_t>(p)));
+}
+
+// Values and the objects they were handed out for.
+class HandleMap {
+public:
+    // The object's handle, made on first use; 0 for null.
+    int32_t Give(const void* p);
+    // What the value was handed out for; null for 0 and for any other value.
+    const void* Find(int32_t h) const {
+        auto it = m_objects.find(h);
+        return it == m_objects.end() ? nullptr : it->second;
+    }
+    // The object's handle, or 0 when it has none.
+    int32_t Known(const void* p) const {
+        auto it = m_handles.find(p);
+        return it == m_handles.end() ? 0 : it->second;
+    }
+    void Drop(int32_t h);
+    // Like Drop, and the value is not handed out again (until many more
+    // have been retired): a script that kept it finds nothing.
+    void Retire(int32_t h);
+    size_t Size() const { return m_objects.size(); }
+    // Retires the handles of the objects `pred` picks.
+    template <class Pred>
+    void RetireIf(Pred pred) {
+        std::vector<int32_t> gone;
+        for (const auto& e : m_objects)
+            if (pred(e.second)) gone.push_back(e.first);
+        for (int32_t h : gone) Retire(h);
+    }
+    void Clear() {
+        m_objects.clear();
+        m_handles.clear();
+        m_retired.clear();
+        m_retiredOrder.clear();
+    }
+
+private:
+    bool Taken(int32_t v) const { return v == 0 || m_objects.count(v) || m_retired.count(v); }
+
+    static constexpr size_t kRetiredKept = size_t(1) << 16;
+    std::unordered_map<int32_t, const void*> m_objects;
+    std::unordered_map<const void*, int32_t> m_handles;
+    std::unordered_set<int32_t> m_retired;
+    std::deque<int32_t> m_retiredOrder;
+};
+
+// Tree nodes. Each handle belongs to one tree (its window object and id) and
+// knows its parent, so that deleting a node through the library retires the
+// handles of its whole subtree: a deleted node is never reached again, even
+// when its memory holds a new node.
+class NodeHandles {
+public:
+    static NodeHandles& Instance();
+
+    // The node's handle, made on first use as a child of `parent` (null for
+    // the top level).
+    int32_t Give(const CQorWnd* tree, int treeId, const TreeNode* node, const TreeNode* parent);
+    // The node the value names in this tree; null for 0, for a value never
+    // handed out, for a node of another tree and for a retired handle.
+    TreeNode* Find(const CQorWnd* tree, int treeId, int32_t h) const;
+    // Before the tree deletes the node: its handle and its subtree's retire.
+    void DropSubtree(int32_t h);
+    // Before the tree deletes every node, or the window object goes.
+    void DropTree(const CQorWnd* tree);
+    // The value a node event delivers for the GUI's 32-bit value of a node:
+    // the node's handle when it has one in this tree, the GUI's value as it
+    // came otherwise.
+    int32_t EventValue(const CQorWnd* tree, int treeId, int32_t gui) const;
+    size_t Size() const { return m_map.Size(); }
+    void Clear();
+
+private:
+    struct Entry {
+        const TreeNode* node;
+        const CQorWnd* tree;
+        int treeId;
+        int32_t parent;
+        std::vector<int32_t> children;
+    };
+    const Entry* EntryOf(const CQorWnd* tree, int treeId, int32_t h) const;
+
+    HandleMap m_map;
+    std::unordered_map<int32_t, Entry> m_entries;
+    // Nodes whose handle is not their low bits, by those low bits.
+    std::unordered_map<int32_t, int32_t> m_moved;
+    std::unordered_map<const CQorWnd*, size_t> m_perTree;  // handles held
+};
+
+// Senders of child messages.
+class SenderHandles {
+public:
+    static SenderHandles& Instance();
+    // The sender's handle, made on first use; 0 for none. Handles of
+    // windows no longer registered go once the table has grown.
+    int32_t Give(const CQorWnd* sender);
+    // The window the value was handed out for, or null.
+    CQorWnd* Find(int32_t h) const;
+    size_t Size() const { return m_map.Size(); }
+    void Clear() { m_map.Clear(); }
+
+private:
+    HandleMap m_map;
+    size_t m_sweepAt = 1024;
+};
+
+}  // namespace qorhandle
