@@ -19,16 +19,16 @@ int32_t HandleMap::Give(const void* p) {
         v |= 1u;
         while (Taken(int32_t(v))) v += kStep;
     }
-    m_objects.emplace(int32_t(v), p);
-    m_handles.emplace(p, int32_t(v));
+    m_objects[int32_t(v)] = p;
+    m_handles[p] = int32_t(v);
     return int32_t(v);
 }
 
 void HandleMap::Drop(int32_t h) {
-    auto it = m_objects.find(h);
-    if (it == m_objects.end()) return;
-    m_handles.erase(it->second);
-    m_objects.erase(it);
+    const void* const* p = m_objects.find(h);
+    if (!p) return;
+    m_handles.erase(*p);
+    m_objects.erase(h);
 }
 
 void HandleMap::Retire(int32_t h) {
@@ -50,10 +50,8 @@ NodeHandles& NodeHandles::Instance() {
 }
 
 const NodeHandles::Entry* NodeHandles::EntryOf(const CQorWnd* tree, int treeId, int32_t h) const {
-    auto it = m_entries.find(h);
-    if (it == m_entries.end()) return nullptr;
-    const Entry& e = it->second;
-    return e.tree == tree && e.treeId == treeId ? &e : nullptr;
+    const Entry* e = m_entries.find(h);
+    return e && e->tree == tree && e->treeId == treeId ? e : nullptr;
 }
 
 int32_t NodeHandles::Give(const CQorWnd* tree, int treeId, const TreeNode* node,
@@ -88,12 +86,11 @@ TreeNode* NodeHandles::Find(const CQorWnd* tree, int treeId, int32_t h) const {
 }
 
 void NodeHandles::DropSubtree(int32_t h) {
-    auto top = m_entries.find(h);
-    if (top == m_entries.end()) return;
-    if (int32_t parent = top->second.parent) {
-        auto p = m_entries.find(parent);
-        if (p != m_entries.end()) {
-            std::vector<int32_t>& siblings = p->second.children;
+    const Entry* top = m_entries.find(h);
+    if (!top) return;
+    if (int32_t parent = top->parent) {
+        if (Entry* p = m_entries.find(parent)) {
+            std::vector<int32_t>& siblings = p->children;
             for (size_t k = 0; k < siblings.size(); ++k) {
                 if (siblings[k] == h) {
                     siblings[k] = siblings.back();
@@ -107,28 +104,30 @@ void NodeHandles::DropSubtree(int32_t h) {
     while (!pending.empty()) {
         const int32_t cur = pending.back();
         pending.pop_back();
-        auto it = m_entries.find(cur);
-        if (it == m_entries.end()) continue;
-        pending.insert(pending.end(), it->second.children.begin(), it->second.children.end());
+        Entry* e = m_entries.find(cur);
+        if (!e) continue;
+        pending.insert(pending.end(), e->children.begin(), e->children.end());
         const void* node = m_map.Find(cur);
         if (cur != LowBits(node)) m_moved.erase(LowBits(node));
         m_map.Retire(cur);
-        auto count = m_perTree.find(it->second.tree);
+        auto count = m_perTree.find(e->tree);
         if (count != m_perTree.end() && --count->second == 0) m_perTree.erase(count);
-        m_entries.erase(it);
+        m_entries.erase(cur);
     }
 }
 
 void NodeHandles::DropTree(const CQorWnd* tree) {
     if (!m_perTree.count(tree)) return;  // the usual case: a window without nodes
     std::vector<int32_t> tops;
-    for (const auto& e : m_entries)
-        if (e.second.tree == tree && !e.second.parent) tops.push_back(e.first);
+    m_entries.for_each([&](int32_t h, const Entry& e) {
+        if (e.tree == tree && !e.parent) tops.push_back(h);
+    });
     for (int32_t h : tops) DropSubtree(h);
     // Children whose parent was never handed out hang at the top as well.
     std::vector<int32_t> rest;
-    for (const auto& e : m_entries)
-        if (e.second.tree == tree) rest.push_back(e.first);
+    m_entries.for_each([&](int32_t h, const Entry& e) {
+        if (e.tree == tree) rest.push_back(h);
+    });
     for (int32_t h : rest) DropSubtree(h);
 }
 
