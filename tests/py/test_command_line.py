@@ -13,7 +13,7 @@ import textwrap
 import unittest
 
 HOST = os.path.abspath(os.environ.get("QORHOST") or sys.executable)
-PYTHON = "python2.7"
+PYTHON = os.environ.get("QOR_REFERENCE_PYTHON", "python2.7")
 
 # Printed by each probe: what python sets up for the code it runs.
 PROBE = ("import sys, warnings\n"
@@ -37,7 +37,7 @@ def run(program, args, stdin="", env=None, stderr=subprocess.PIPE):
 
 def program_named(text):
     # Usage lines name the program as it was started.
-    return re.sub(r"\S*python2\.7", "PROGRAM", text.replace(HOST, "PROGRAM"))
+    return re.sub(r"\S*python2\.7(-dbg)?", "PROGRAM", text.replace(HOST, "PROGRAM"))
 
 
 def without_refs(err):
