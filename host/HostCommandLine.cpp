@@ -123,6 +123,9 @@ CommandLine PrepareCommandLine(int argc, char** argv) {
             start = end + 1;
         }
     }
+    // Strings are hashed from here on: the hash secret first, as Py_Main does.
+    if (!Py_HashRandomizationFlag && Env("PYTHONHASHSEED")) Py_HashRandomizationFlag = 1;
+    _PyRandom_Init();
     for (std::string& w : warnings) PySys_AddWarnOption(&w[0]);
 
     if (program) {

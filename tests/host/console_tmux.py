@@ -18,13 +18,15 @@ TIMEOUT = float(os.environ.get("QOR_TMUX_TIMEOUT", "60"))
 class Screen:
     def __init__(self, folder, command):
         self.socket = os.path.join(folder, "tmux")
+        # Set before the pane starts: a host that ends at once keeps its pane.
+        self.conf = os.path.join(folder, "tmux.conf")
+        with open(self.conf, "w") as f:
+            f.write("set -g remain-on-exit on\nset -g history-limit 5000\n")
         self.tmux("new-session", "-d", "-s", "t", "-x", "120", "-y", "50",
-                  "-c", folder, command)
-        self.tmux("set-option", "-t", "t", "remain-on-exit", "on")
-        self.tmux("set-option", "-t", "t", "history-limit", "5000")
+                  "-c", folder, '%s; echo "[host ended: $?]"' % command)
 
     def tmux(self, *args):
-        return subprocess.run(["tmux", "-S", self.socket, "-f", "/dev/null"] + list(args),
+        return subprocess.run(["tmux", "-S", self.socket, "-f", self.conf] + list(args),
                               check=True, capture_output=True, text=True).stdout
 
     def keys(self, *keys):
@@ -49,14 +51,9 @@ class Screen:
             time.sleep(0.05)
 
     def status(self):
-        end = time.time() + TIMEOUT
-        while time.time() < end:
-            out = self.tmux("display-message", "-p", "-t", "t", "#{pane_dead} #{pane_dead_status}")
-            dead, _, status = out.strip().partition(" ")
-            if dead == "1":
-                return int(status)
-            time.sleep(0.05)
-        raise AssertionError("the host did not end; the screen:\n" + self.text())
+        """The host's exit status, which the shell around it shows."""
+        screen = self.wait("[host ended: ")
+        return int(screen.rsplit("[host ended: ", 1)[1].split("]", 1)[0])
 
     def close(self):
         subprocess.run(["tmux", "-S", self.socket, "kill-server"], capture_output=True)

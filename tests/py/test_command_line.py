@@ -12,6 +12,8 @@ import tempfile
 import textwrap
 import unittest
 
+import qortest
+
 HOST = os.path.abspath(os.environ.get("QORHOST") or sys.executable)
 PYTHON = os.environ.get("QOR_REFERENCE_PYTHON", "python2.7")
 
@@ -70,10 +72,19 @@ class CommandLine(unittest.TestCase):
         # as python2.7 itself (the probe leaves out the host's own modules).
         env = {"PYTHONWARNINGS": "always::UserWarning"}
         options = [[], ["-O"], ["-OO"], ["-bb"], ["-3"], ["-Qnew"], ["-Qwarnall"], ["-E", "-s"],
-                   ["-S"], ["-B"], ["-R"], ["-tt"], ["-d"], ["-U"], ["-u"],
+                   ["-S"], ["-B"], ["-R"], ["-tt"], ["-U"], ["-u"],
                    ["-W", "error", "-W", "ignore::DeprecationWarning"], ["-EO", "-Wd"]]
+        # The hash secret, and the warnings made before the interpreter starts.
+        cases = [({"PYTHONHASHSEED": "7"}, ["-c", "print sys.flags.hash_randomization, hash('a')"]),
+                 ({"PYTHONHASHSEED": "7"}, ["-E", "-Wd", "-c", "print hash('a'), sys.warnoptions"]),
+                 ({"PYTHONHASHSEED": "0"}, ["-R", "-Wd", "-c", "print sys.flags.hash_randomization"])]
+        for extra, args in cases:
+            args[-1] = "import sys; " + args[-1]
+            self.assertEqual(run(HOST, args, env=extra)[:2], run(PYTHON, args, env=extra)[:2], args)
         modes = [[self.probe, "x", "-O"], ["-c", PROBE, "a"],
                  ["-m", "probemod", "y"], ["-", "z"]]
+        if not hasattr(sys, "gettotalrefcount"):
+            options.append(["-d"])  # the debug interpreter's parser then prints its steps
         for opts in options:
             for mode in modes:
                 args = opts + mode
@@ -192,12 +203,7 @@ class CommandLine(unittest.TestCase):
         self.assertIsNone(game.flush())
         with self.assertRaises(TypeError):
             game.flush(1)
-        if hasattr(sys, "gettotalrefcount"):
-            game.flush()
-            before = sys.gettotalrefcount()
-            for _ in range(100):
-                game.flush()
-            self.assertEqual(sys.gettotalrefcount(), before)
+        qortest.TestCase("run").assertNoLeak(game.flush)
 
 
 class Crash(unittest.TestCase):
