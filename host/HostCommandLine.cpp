@@ -21,11 +21,20 @@ struct Counted {
     int* flag;
 };
 const Counted kCounted[] = {
-    {'3', &Py_Py3kWarningFlag},     {'b', &Py_BytesWarningFlag},   {'B', &Py_DontWriteBytecodeFlag},
-    {'d', &Py_DebugFlag},           {'E', &Py_IgnoreEnvironmentFlag}, {'i', &Py_InspectFlag},
-    {'i', &Py_InteractiveFlag},     {'O', &Py_OptimizeFlag},       {'R', &Py_HashRandomizationFlag},
-    {'s', &Py_NoUserSiteDirectory}, {'S', &Py_NoSiteFlag},         {'t', &Py_TabcheckFlag},
-    {'U', &Py_UnicodeFlag},         {'v', &Py_VerboseFlag},
+    {'3', &Py_Py3kWarningFlag},
+    {'b', &Py_BytesWarningFlag},
+    {'B', &Py_DontWriteBytecodeFlag},
+    {'d', &Py_DebugFlag},
+    {'E', &Py_IgnoreEnvironmentFlag},
+    {'i', &Py_InspectFlag},
+    {'i', &Py_InteractiveFlag},
+    {'O', &Py_OptimizeFlag},
+    {'R', &Py_HashRandomizationFlag},
+    {'s', &Py_NoUserSiteDirectory},
+    {'S', &Py_NoSiteFlag},
+    {'t', &Py_TabcheckFlag},
+    {'U', &Py_UnicodeFlag},
+    {'v', &Py_VerboseFlag},
 };
 
 void Count(CommandLine& line, int option) {

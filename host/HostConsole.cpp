@@ -11,9 +11,9 @@ namespace qorhost {
 
 namespace {
 
-PyObject* gGame = nullptr;         // the module "game", as wired up
-PyObject* gRawInput = nullptr;     // the interpreter's own raw_input
-PyObject* gInput = nullptr;        // and input
+PyObject* gGame = nullptr;      // the module "game", as wired up
+PyObject* gRawInput = nullptr;  // the interpreter's own raw_input
+PyObject* gInput = nullptr;     // and input
 
 bool ReadsFromPerson() {
     return gGame && PySys_GetObject(const_cast<char*>("stdin")) == gGame && isatty(0);
