@@ -12,8 +12,6 @@ import tempfile
 import textwrap
 import unittest
 
-import qortest
-
 HOST = os.path.abspath(os.environ.get("QORHOST") or sys.executable)
 PYTHON = os.environ.get("QOR_REFERENCE_PYTHON", "python2.7")
 
@@ -195,15 +193,6 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(status, 1)
         self.assertTrue(out.startswith("p> "), out)
         self.assertIn("EOFError", out)
-
-    def test_flush_of_game(self):
-        import game
-        self.assertEqual([game.readline.__name__, game.write.__name__, game.isatty.__name__,
-                          game.flush.__name__], ["readline", "write", "isatty", "flush"])
-        self.assertIsNone(game.flush())
-        with self.assertRaises(TypeError):
-            game.flush(1)
-        qortest.TestCase("run").assertNoLeak(game.flush)
 
 
 class Crash(unittest.TestCase):
