@@ -4,6 +4,7 @@
 // up before any user code), so the options the interpreter reads while it
 // starts are applied here, before Py_Initialize, and handed back after.
 
+#include <utility>
 #include <vector>
 
 namespace qorhost {
