@@ -26,8 +26,10 @@ class Screen:
                   "-c", folder, '%s; echo "[host ended: $?]"' % command)
 
     def tmux(self, *args):
+        # A CI job may have no terminal type at all; tmux wants one.
+        env = dict(os.environ, TERM=os.environ.get("TERM") or "xterm")
         return subprocess.run(["tmux", "-S", self.socket, "-f", self.conf] + list(args),
-                              check=True, capture_output=True, text=True).stdout
+                              check=True, capture_output=True, text=True, env=env).stdout
 
     def keys(self, *keys):
         self.tmux("send-keys", "-t", "t", *keys)
