@@ -32,6 +32,13 @@ PyObject* GameIsatty(PyObject*, PyObject*) {
     return PyInt_FromLong(0);
 }
 
+// Every Python 2 tool that flushes its stream (unittest's runner, logging,
+// sys.stdout.flush()) needs it; "write" itself never flushes.
+PyObject* GameFlush(PyObject*, PyObject*) {
+    std::fflush(stdout);
+    Py_RETURN_NONE;
+}
+
 char kDocRedirect[] = "\xd6\xd8\xb6\xa8\xcf\xf2IO";        // 重定向IO
 char kDocTerminal[] = "\xd6\xd5\xb6\xcb\xc0\xe0\xd0\xcd";  // 终端类型
 
@@ -39,6 +46,7 @@ PyMethodDef kGameMethods[] = {
     {"readline", GameReadline, METH_NOARGS, kDocRedirect},
     {"write", GameWrite, METH_VARARGS, kDocRedirect},
     {"isatty", GameIsatty, METH_NOARGS, kDocTerminal},
+    {"flush", GameFlush, METH_NOARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 

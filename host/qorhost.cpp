@@ -1,83 +1,41 @@
 // qorhost: a stand-in game client. It starts Python, wires the proxy up as
-// the client would, runs a script (or a console), and takes it all down.
+// the client would, then runs whatever python2.7's command line asks for
+// (a file, -c, -m, standard input or the console) through Python's own
+// Py_Main, and takes the library down before the interpreter ends.
 //
-//   qorhost [FILE.py [ARGS...]]
+//   qorhost [option ...] [-c command | -m module | file | -] [arg ...]
 
 #include <Python.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "HostCommandLine.h"
+#include "HostConsole.h"
+#include "HostEnv.h"
 #include "QorCommon/QorLog.h"
 #include "QorGUI/QorWnd.h"
-#include "HostEnv.h"
 #include "QorGUIPyProxy.h"
 #include "QorSimModule.h"
 
 namespace {
 
-// The exit status a script's end asks for: 0, its exit code, or 1 when it raised.
-int StatusOfPendingError() {
-    if (!PyErr_ExceptionMatches(PyExc_SystemExit)) {
-        PyErr_Print();
-        return 1;
-    }
-    PyObject *type, *value, *tb;
-    PyErr_Fetch(&type, &value, &tb);
-    PyErr_NormalizeException(&type, &value, &tb);
-    int status = 0;
-    PyObject* code = value ? PyObject_GetAttrString(value, "code") : nullptr;
-    if (!code) PyErr_Clear();
-    if (code && code != Py_None) {
-        if (PyInt_Check(code) || PyLong_Check(code)) {
-            status = int(PyInt_AsLong(code));
-        } else {
-            PyObject_Print(code, stderr, Py_PRINT_RAW);
-            std::fputc('\n', stderr);
-            status = 1;
-        }
-    }
-    Py_XDECREF(code);
-    Py_XDECREF(type);
-    Py_XDECREF(value);
-    Py_XDECREF(tb);
-    return status;
+// The path laid out as the script will see it: Py_Main puts the script's
+// folder ('' for -c, -m and the console) first, and the script root and the
+// kit go behind the user's own entries, so that the script packages span
+// the user's trees too. The folder is taken off again for Py_Main to put back.
+void LayOutPath(const qorhost::CommandLine& line, const std::string& root) {
+    std::vector<char*> argv = line.scriptArgv;
+    PySys_SetArgvEx(int(argv.size()), argv.data(), 1);
+    HostSetUpPath(root, HostKitDir(), true);
+    PyObject* sysPath = PySys_GetObject(const_cast<char*>("path"));  // borrowed
+    if (sysPath && PyList_Check(sysPath) && PyList_GET_SIZE(sysPath) > 0)
+        PyList_SetSlice(sysPath, 0, 1, nullptr);
 }
 
-int RunFile(const char* path) {
-    FILE* fp = std::fopen(path, "r");
-    if (!fp) {
-        std::fprintf(stderr, "qorhost: cannot open %s\n", path);
-        return 2;
-    }
-    PyObject* main = PyImport_AddModule("__main__");  // borrowed
-    PyObject* globals = PyModule_GetDict(main);
-    PyObject* file = PyString_FromString(path);
-    PyDict_SetItemString(globals, "__file__", file);
-    Py_XDECREF(file);
-    PyObject* r = PyRun_FileExFlags(fp, path, Py_file_input, globals, globals, 1, nullptr);
-    if (r) {
-        Py_DECREF(r);
-        return 0;
-    }
-    return StatusOfPendingError();
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    const std::string root = HostScriptRoot();
-    // Layouts named by scripts are found among the samples unless told otherwise.
-    setenv("QORGUI_LAYOUT_DIR", (root + "/samples/layouts").c_str(), 0);
-    QorCommon::QorLogSetCapture(true);
-    HostShowLog();
-
-    Py_SetProgramName(argv[0]);
-    Py_Initialize();
-    PySys_SetArgvEx(argc > 1 ? argc - 1 : 1, argc > 1 ? argv + 1 : argv, argc > 1 ? 1 : 0);
-    HostSetUpPath(root, HostKitDir(), argc > 1);
-
+void WireUpLibrary() {
     CQorWnd* rootWnd = CQorWndClass::CreateQorWndobject("CQorWnd");
     rootWnd->SetWndName("root");
     InitQorSimModule(rootWnd);
@@ -86,17 +44,68 @@ int main(int argc, char** argv) {
     PyInintMoudleClass::InitIOHook();
     PyInintMoudleClass::Init();
     PyInintMoudleClass::SetRootWnd(rootWnd);
+}
 
-    int status = 0;
-    if (argc > 1) {
-        status = RunFile(argv[1]);
-    } else {
-        status = PyRun_InteractiveLoopFlags(stdin, "<stdin>", nullptr) == 0 ? 0 : 1;
-    }
+// The library goes down while the interpreter still runs: as the last exit
+// function (after the script's own, however the script ends, SystemExit
+// included), or after Py_Main when it ran nothing.
+bool gFinished = false;
+
+void TakeDown() {
+    if (gFinished) return;
+    gFinished = true;
     std::fflush(stdout);
-
+    qorhost::ReleasePersonInput();
     PyInintMoudleClass::Finit();
     ShutDownGui();
-    Py_Finalize();
+}
+
+PyObject* TakeDownAtExit(PyObject*, PyObject*) {
+    TakeDown();
+    Py_RETURN_NONE;
+}
+
+PyMethodDef kTakeDown = {"qorhost_take_down", TakeDownAtExit, METH_NOARGS, nullptr};
+
+void TakeDownLast() {
+    PyObject* atexit = PyImport_ImportModule("atexit");
+    PyObject* fn = PyCFunction_New(&kTakeDown, nullptr);
+    PyObject* r = atexit && fn ? PyObject_CallMethod(atexit, const_cast<char*>("register"),
+                                                     const_cast<char*>("O"), fn)
+                               : nullptr;
+    if (!r) PyErr_Print();
+    Py_XDECREF(r);
+    Py_XDECREF(fn);
+    Py_XDECREF(atexit);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Script output and the log reach their streams in the order they were
+    // made, and all of it survives a crash: standard output is unbuffered.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+
+    qorhost::CommandLine line = qorhost::PrepareCommandLine(argc, argv);
+    if (line.runsCode) {
+        const std::string root = HostScriptRoot();
+        // Layouts named by scripts are found among the samples unless told otherwise.
+        setenv("QORGUI_LAYOUT_DIR", (root + "/samples/layouts").c_str(), 0);
+        QorCommon::QorLogSetCapture(true);
+        HostShowLog();
+
+        Py_SetProgramName(argv[0]);
+        Py_Initialize();
+        LayOutPath(line, root);
+        WireUpLibrary();
+        TakeDownLast();
+        qorhost::InstallPersonInput();
+        qorhost::HandOverToPyMain(line);
+    }
+    const int status = Py_Main(argc, argv);
+    if (Py_IsInitialized()) {  // Py_Main stopped before running anything
+        TakeDown();
+        Py_Finalize();
+    }
     return status;
 }

@@ -14,7 +14,7 @@ sh "$root/scripts/setup.sh"
 dir=${QOR_BENCH_BUILD:-${QOR_BUILD_ROOT:-$root/build}/bench}
 cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DQOR_SANITIZE=OFF -DQOR_PYDEBUG=OFF \
     >/dev/null
-cmake --build "$dir" -j "${JOBS:-2}" --target qorbench >/dev/null
+cmake --build "$dir" -j "${JOBS:-2}" --target qorbench qorhost >/dev/null
 bin=$dir/bench/qorbench
 out=$dir/bench-out
 mkdir -p "$out"
@@ -53,3 +53,7 @@ if [ "${QOR_BENCH_CALLGRIND:-1}" != 0 ] && command -v valgrind >/dev/null; then
 fi
 
 python2.7 "$root/bench/report.py" "$out/times.json" "$out/instr.txt"
+
+# Start-up: qorhost -c pass against python2.7 -c pass, by turns.
+echo "== start-up ==" >&2
+python3 "$root/bench/startup.py" "$dir/host/qorhost" --runs "${QOR_BENCH_STARTUP_RUNS:-300}"

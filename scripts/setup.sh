@@ -10,7 +10,8 @@ fi
 
 NEEDED="build-essential cmake pkg-config python3 libgtest-dev libgmock-dev googletest \
 libbenchmark-dev nlohmann-json3-dev valgrind clang-format \
-python2.7 libpython2.7-dev python2.7-dbg libpython2.7-dbg python2.7-doc"
+python2.7 libpython2.7-dev python2.7-dbg libpython2.7-dbg python2.7-doc \
+tmux libpython2.7-testsuite"
 # The 32-bit build, the original's data model: the multilib compiler, and
 # Python's headers and library, GoogleTest and Google Benchmark for i386
 # (multi-arch: they install beside the 64-bit ones).

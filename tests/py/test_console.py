@@ -78,6 +78,14 @@ class InProcess(qortest.TestCase):
             self.assertIn(text, str(caught.exception), args)
         self.assertEqual(self.messages(), [])
 
+    def test_flush_takes_nothing_and_answers_none(self):
+        self.assertIsNone(game.flush())
+        with self.assertRaises(TypeError) as caught:
+            game.flush(1)
+        self.assertIn("takes no arguments (1 given)", str(caught.exception))
+        self.assertIsNone(game.flush.__doc__)
+        self.assertNoLeak(game.flush)
+
     def test_write_answers_none_without_a_leak(self):
         self.assertIsNone(game.write(""))
         self.assertNoLeak(lambda: game.write(""))

@@ -1,0 +1,30 @@
+#pragma once
+// python2.7's command line for qorhost. Python's own Py_Main reads and runs
+// it; the host only has to start the interpreter first (to wire the library
+// up before any user code), so the options the interpreter reads while it
+// starts are applied here, before Py_Initialize, and handed back after.
+
+#include <utility>
+#include <vector>
+
+namespace qorhost {
+
+struct CommandLine {
+    // False for -h, -V and a bad command line: Py_Main answers them alone,
+    // before any interpreter exists.
+    bool runsCode = true;
+    // sys.argv as Py_Main sets it (argv[0] "-c" for -c and -m, "" for the console).
+    std::vector<char*> scriptArgv;
+    // How often each counted option was given; Py_Main counts them again.
+    std::vector<std::pair<int*, int>> counted;
+};
+
+// Reads the options without reporting anything and applies those that
+// Py_Initialize and the site module read: flags, -W and PYTHONWARNINGS.
+CommandLine PrepareCommandLine(int argc, char** argv);
+
+// After Py_Initialize: takes the counts back, so that Py_Main's own reading
+// of the same options leaves every flag as python would have it.
+void HandOverToPyMain(const CommandLine& line);
+
+}  // namespace qorhost

@@ -1,0 +1,224 @@
+"""qorhost as python2.7's command line: the modes, sys.argv, sys.path and
+the exit statuses as python gives them, with the library wired up in every
+mode; and script output that survives a crash in order with the log."""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import textwrap
+import unittest
+
+HOST = os.path.abspath(os.environ.get("QORHOST") or sys.executable)
+PYTHON = os.environ.get("QOR_REFERENCE_PYTHON", "python2.7")
+
+# Printed by each probe: what python sets up for the code it runs.
+PROBE = ("import sys, warnings\n"
+         "def f():\n"
+         "    'doc'\n"
+         "print sys.flags\n"
+         "print sys.warnoptions, [w[0] for w in warnings.filters]\n"
+         "print sys.argv, repr(sys.path[0]), __debug__, f.__doc__\n")
+WIRED = ("import sys, PyWindowProxy, game; "
+         "print sys.argv, repr(sys.path[0]), sys.stdout is game, PyWindowProxy.PyNewWnd\n")
+
+
+def run(program, args, stdin="", env=None, stderr=subprocess.PIPE):
+    full = dict(os.environ)
+    full.update(env or {})
+    p = subprocess.Popen([program] + list(args), stdin=subprocess.PIPE,
+                         stdout=subprocess.PIPE, stderr=stderr, env=full)
+    out, err = p.communicate(stdin)
+    return p.returncode, out, err
+
+
+def program_named(text):
+    # Usage lines name the program as it was started.
+    return re.sub(r"\S*python2\.7(-dbg)?", "PROGRAM", text.replace(HOST, "PROGRAM"))
+
+
+def without_refs(err):
+    # The debug interpreter adds "[N refs]" lines.
+    return "".join(l for l in err.splitlines(True) if not l.startswith("[") or "refs]" not in l)
+
+
+class CommandLine(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="qor-cmdline-")
+        cls.probe = os.path.join(cls.folder, "probe.py")
+        with open(cls.probe, "w") as f:
+            f.write(PROBE)
+        with open(os.path.join(cls.folder, "probemod.py"), "w") as f:
+            f.write(PROBE)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder)
+
+    def script(self, name, source):
+        path = os.path.join(self.folder, name)
+        with open(path, "w") as f:
+            f.write(textwrap.dedent(source))
+        return path
+
+    def test_options_set_what_python_sets(self):
+        # The same options give the same flags, warnings, argv and path[0]
+        # as python2.7 itself (the probe leaves out the host's own modules).
+        env = {"PYTHONWARNINGS": "always::UserWarning"}
+        options = [[], ["-O"], ["-OO"], ["-bb"], ["-3"], ["-Qnew"], ["-Qwarnall"], ["-E", "-s"],
+                   ["-S"], ["-B"], ["-R"], ["-tt"], ["-U"], ["-u"],
+                   ["-W", "error", "-W", "ignore::DeprecationWarning"], ["-EO", "-Wd"]]
+        # The hash secret, and the warnings made before the interpreter starts.
+        cases = [({"PYTHONHASHSEED": "7"}, ["-c", "print sys.flags.hash_randomization, hash('a')"]),
+                 ({"PYTHONHASHSEED": "7"}, ["-E", "-Wd", "-c", "print hash('a'), sys.warnoptions"]),
+                 ({"PYTHONHASHSEED": "0"}, ["-R", "-Wd", "-c", "print sys.flags.hash_randomization"])]
+        for extra, args in cases:
+            args[-1] = "import sys; " + args[-1]
+            self.assertEqual(run(HOST, args, env=extra)[:2], run(PYTHON, args, env=extra)[:2], args)
+        modes = [[self.probe, "x", "-O"], ["-c", PROBE, "a"],
+                 ["-m", "probemod", "y"], ["-", "z"]]
+        if not hasattr(sys, "gettotalrefcount"):
+            options.append(["-d"])  # the debug interpreter's parser then prints its steps
+        for opts in options:
+            for mode in modes:
+                args = opts + mode
+                stdin = PROBE if mode[0] == "-" else ""
+                cwd = os.getcwd()
+                os.chdir(self.folder)
+                try:
+                    want = run(PYTHON, args, stdin)
+                    got = run(HOST, args, stdin)
+                finally:
+                    os.chdir(cwd)
+                # Where python fails, its traceback is on standard output here.
+                self.assertEqual(got[:2] if not want[0] else got[0], want[:2] if not want[0] else want[0],
+                                 (args, got[2][-2000:]))
+
+    def test_the_library_is_wired_up_in_every_mode(self):
+        mod = self.script("wired.py", WIRED)
+        cwd = os.getcwd()
+        os.chdir(self.folder)
+        try:
+            for args, stdin, argv, path0 in [
+                    ([mod, "a"], "", [mod, "a"], self.folder),
+                    (["-c", WIRED, "b"], "", ["-c", "b"], ""),
+                    (["-m", "wired", "c"], "", [mod, "c"], ""),
+                    (["-", "d"], WIRED, ["-", "d"], ""),
+                    ([], WIRED, [""], ""),
+                    (["-i", "-c", "pass"], WIRED, ["-c"], "")]:
+                status, out, err = run(HOST, args, stdin)
+                self.assertEqual(status, 0, (args, out, err))
+                self.assertIn("%r %r True <built-in" % (argv, path0), out, args)
+        finally:
+            os.chdir(cwd)
+
+    def test_script_root_follows_the_script_folder_and_executable_is_the_host(self):
+        status, out, err = run(HOST, ["-c", "import sys, script; print sys.executable; "
+                                      "print sys.path.index(script.__path__[0].rsplit('/', 1)[0])"])
+        self.assertEqual(status, 0, err)
+        exe, index = out.split()
+        self.assertEqual(os.path.realpath(exe), os.path.realpath(HOST))
+        # After sys.path[0] and the user's own $PYTHONPATH entries.
+        user = [p for p in os.environ.get("PYTHONPATH", "").split(os.pathsep) if p]
+        self.assertEqual(index, str(1 + len(user)))
+
+    def test_exit_statuses(self):
+        cases = [
+            (["-c", "pass"], "", 0),
+            (["-c", "raise KeyError(1)"], "", 1),
+            (["-c", "import sys; sys.exit(7)"], "", 7),
+            (["-c", "import sys; sys.exit('why')"], "", 1),
+            (["-c", "raise SystemExit"], "", 0),
+            (["-m", "no_such_module_here"], "", 1),
+            ([os.path.join(self.folder, "missing.py")], "", 2),
+            (["-z"], "", 2),
+            (["-Qbad", "-c", "pass"], "", 2),
+            (["-c"], "", 2),
+            (["-h"], "", 0),
+            (["--help"], "", 0),
+            (["-V"], "", 0),
+            (["--version"], "", 0),
+            # Piped input runs as a script: it stops at the error.
+            ([], "raise ValueError('x')\nprint 'after'\n", 1),
+            (["-"], "import sys\nsys.exit(5)\n", 5),
+            # -i goes on to the console after the script, and exit() ends it.
+            (["-i", "-c", "raise KeyError(1)"], "print 'more'\n", 0),
+            (["-i", "-c", "pass"], "raise SystemExit(6)\n", 6),
+        ]
+        for args, stdin, status in cases:
+            got, out, err = run(HOST, args, stdin)
+            want = run(PYTHON, args, stdin)
+            self.assertEqual(got, status, (args, out, err))
+            self.assertEqual(want[0], status, args)
+        self.assertNotIn("after", run(HOST, [], "raise ValueError('x')\nprint 'after'\n")[1])
+
+    def test_usage_and_version_texts_are_python_s(self):
+        for args in (["-h"], ["-V"], ["-z"], ["-Qbad"], ["-c"], ["/nonexistent/x.py"]):
+            got = run(HOST, args)
+            want = run(PYTHON, args)
+            self.assertEqual(program_named(got[1]), program_named(want[1]), args)
+            self.assertEqual(program_named(without_refs(got[2])),
+                             program_named(without_refs(want[2])), args)
+
+    def test_unittest_main_and_discover(self):
+        self.script("test_sample.py", """
+            import sys, unittest
+            class T(unittest.TestCase):
+                def test_one(self):
+                    sys.stdout.flush()
+                def test_two(self):
+                    self.assertEqual(1, 1)
+            if __name__ == "__main__":
+                unittest.main()
+        """)
+        status, out, err = run(HOST, [os.path.join(self.folder, "test_sample.py")])
+        self.assertEqual(status, 0, out + err)
+        self.assertIn("Ran 2 tests", out)
+        status, out, err = run(HOST, ["-m", "unittest", "discover", "-s", self.folder,
+                                      "-p", "test_sample.py"])
+        self.assertEqual(status, 0, out + err)
+        self.assertIn("Ran 2 tests", out)
+        self.assertIn("OK", out)
+
+    def test_startup_file_only_for_the_console_without_a_terminal_reads_game(self):
+        startup = self.script("startup.py", "print 'from startup'\n")
+        # No terminal: standard input is a script; PYTHONSTARTUP is for people.
+        status, out, err = run(HOST, [], "print 'piped'\n", env={"PYTHONSTARTUP": startup})
+        self.assertEqual((status, out), (0, "piped\n"), err)
+        # raw_input reads through "game" when no person types: a blank line
+        # is the end, as in the game.
+        status, out, err = run(HOST, ["-c", "print repr(raw_input('p> '))\nraw_input()"], "\n")
+        self.assertEqual(status, 1)
+        self.assertTrue(out.startswith("p> "), out)
+        self.assertIn("EOFError", out)
+
+
+class Crash(unittest.TestCase):
+    def test_output_survives_an_abort_in_order_with_the_log(self):
+        folder = tempfile.mkdtemp(prefix="qor-crash-")
+        try:
+            path = os.path.join(folder, "crash.py")
+            with open(path, "w") as f:
+                f.write(textwrap.dedent("""
+                    import os, sys, PyWindowProxy
+                    print "first line"
+                    sys.stdout.write("partial ")
+                    PyWindowProxy.PyDeleteWnd(987654)
+                    print "second line"
+                    os.abort()
+                """))
+            status, out, _ = run(HOST, [path], stderr=subprocess.STDOUT)
+        finally:
+            shutil.rmtree(folder)
+        self.assertEqual(status, -signal.SIGABRT, out)
+        order = [out.find(t) for t in ("first line\n", "partial ", "987654", "second line\n")]
+        self.assertNotIn(-1, order, out)
+        self.assertEqual(order, sorted(order), out)
+
+
+if __name__ == "__main__":
+    unittest.main()
