@@ -83,8 +83,17 @@ def GetRootWnd():
 # ---- events ----
 
 
+# Each event function below finds its window and calls the method by name
+# itself: a getattr by text and a tuple of values at every event cost a
+# handled event about a third more. _Listed is bound once (the list is only
+# ever changed in place).
+_Listed = _wndList.get
+
+
 def _Fire(wid, method, args, neutral=None):
-    wnd = _wndList.get(wid)
+    """``getattr(window, method)(*args)`` for the window listed under ``wid``,
+    or ``neutral``; the event functions do the same inline."""
+    wnd = _Listed(wid)
     if wnd is None:
         return neutral
     return getattr(wnd, method)(*args)
@@ -106,171 +115,248 @@ def _AsPos(result, x, y):
 def OnPreDestroy(wid):
     """The window is about to be destroyed; it stays listed (see the module
     docstring)."""
-    _Fire(wid, "OnPreDestroy", ())
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnPreDestroy()
 
 
 def OnChildMsg(wid, senderAddress, senderWid, param1, param2, param3):
-    _Fire(wid, "OnChildMsg", (senderAddress, senderWid, param1, param2, param3))
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnChildMsg(senderAddress, senderWid, param1, param2, param3)
 
 
 def OnHeld(wid, xScreen, yScreen):
-    _Fire(wid, "OnHeld", (xScreen, yScreen))
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnHeld(xScreen, yScreen)
 
 
 def OnDrag(wid, x1, y1, x2, y2):
     """Answers a position: where the window moves to.  An unlisted window,
     or a method that answers None, goes to the second position."""
-    wnd = _wndList.get(wid)
+    wnd = _Listed(wid)
     if wnd is None:
         return PyPos(x2, y2)
     return _AsPos(wnd.OnDrag(x1, y1, x2, y2), x2, y2)
 
 
 def OnActive(wid, active):
-    _Fire(wid, "OnActive", (active,))
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnActive(active)
 
 
 def OnCreate(wid):
-    _Fire(wid, "OnCreate", ())
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnCreate()
 
 
 def OnResCreate(wid, resInfo):
-    _Fire(wid, "OnResCreate", (resInfo,))
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnResCreate(resInfo)
 
 
 def OnChildCreate(wid):
-    _Fire(wid, "OnChildCreate", ())
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnChildCreate()
 
 
 def OnParentWndMoved(wid, x, y):
-    _Fire(wid, "OnParentWndMoved", (x, y))
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnParentWndMoved(x, y)
 
 
 def OnWndMoved(wid, x, y):
-    _Fire(wid, "OnWndMoved", (x, y))
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnWndMoved(x, y)
 
 
 def OnWndShow(wid, show):
-    _Fire(wid, "OnWndShow", (show,))
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnWndShow(show)
 
 
 def OnPreShowtMouseDesc(wid):
-    return _AsInt(_Fire(wid, "OnPreShowtMouseDesc", (), 0))
+    wnd = _Listed(wid)
+    return 0 if wnd is None else _AsInt(wnd.OnPreShowtMouseDesc())
 
 
 def OnDestroyed(wid):
-    _Fire(wid, "OnDestroyed", ())
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnDestroyed()
 
 
 def OnSetWindowRect(wid):
-    _Fire(wid, "OnSetWindowRect", ())
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnSetWindowRect()
 
 
 def OnCommand(wid, cmd, param):
-    return _AsInt(_Fire(wid, "OnCommand", (cmd, param), 0))
+    wnd = _Listed(wid)
+    return 0 if wnd is None else _AsInt(wnd.OnCommand(cmd, param))
 
 
 def OnMouseEnter(wid):
-    _Fire(wid, "OnMouseEnter", ())
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnMouseEnter()
 
 
 def OnMouseLeave(wid):
-    _Fire(wid, "OnMouseLeave", ())
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnMouseLeave()
 
 
 def OnLButtonDown(wid, x, y):
-    _Fire(wid, "OnLButtonDown", (x, y))
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnLButtonDown(x, y)
 
 
 def OnLButtonDBClick(wid, x, y):
-    _Fire(wid, "OnLButtonDBClick", (x, y))
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnLButtonDBClick(x, y)
 
 
 def OnMouseMove(wid, x, y):
-    _Fire(wid, "OnMouseMove", (x, y))
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnMouseMove(x, y)
 
 
 def OnKeyDown(wid, key, flags):
-    _Fire(wid, "OnKeyDown", (key, flags))
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnKeyDown(key, flags)
 
 
 def OnChar(wid, ch, flags):
-    _Fire(wid, "OnChar", (ch, flags))
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnChar(ch, flags)
 
 
 def OnImeChar(wid, ch, flags):
-    _Fire(wid, "OnImeChar", (ch, flags))
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnImeChar(ch, flags)
 
 
 def OnKeyUp(wid, key, flags):
-    _Fire(wid, "OnKeyUp", (key, flags))
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnKeyUp(key, flags)
 
 
 def OnLButtonUp(wid, x, y):
-    _Fire(wid, "OnLButtonUp", (x, y))
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnLButtonUp(x, y)
 
 
 def OnMButtonDBClick(wid, keys, x, y):
-    _Fire(wid, "OnMButtonDBClick", (keys, x, y))
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnMButtonDBClick(keys, x, y)
 
 
 def OnMButtonDown(wid, keys, x, y):
-    _Fire(wid, "OnMButtonDown", (keys, x, y))
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnMButtonDown(keys, x, y)
 
 
 def OnMButtonUp(wid, keys, x, y):
-    _Fire(wid, "OnMButtonUp", (keys, x, y))
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnMButtonUp(keys, x, y)
 
 
 def OnMouseWheel(wid, keys, delta, x, y):
-    _Fire(wid, "OnMouseWheel", (keys, delta, x, y))
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnMouseWheel(keys, delta, x, y)
 
 
 def OnRButtonDBClick(wid, x, y):
-    _Fire(wid, "OnRButtonDBClick", (x, y))
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnRButtonDBClick(x, y)
 
 
 def OnRButtonDown(wid, x, y):
-    _Fire(wid, "OnRButtonDown", (x, y))
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnRButtonDown(x, y)
 
 
 def OnRButtonUp(wid, x, y):
-    _Fire(wid, "OnRButtonUp", (x, y))
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnRButtonUp(x, y)
 
 
 def OnSetCursor(wid):
     """Answers 1 when the script set the cursor itself, else 0."""
-    return 1 if _Fire(wid, "OnSetCursor", (), 0) else 0
+    wnd = _Listed(wid)
+    return 1 if wnd is not None and wnd.OnSetCursor() else 0
 
 
 def OnPosChanged(wid):
-    _Fire(wid, "OnPosChanged", ())
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnPosChanged()
 
 
 def OnCheck(wid, state):
-    _Fire(wid, "OnCheck", (state,))
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnCheck(state)
 
 
 def OnMatchMaxTextLength(wid):
-    _Fire(wid, "OnMatchMaxTextLength", ())
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnMatchMaxTextLength()
 
 
 def OnNodeExpand(wid, node):
     """Bound by the library but never called by it; kept for completeness."""
-    _Fire(wid, "OnNodeExpand", (node,))
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnNodeExpand(node)
 
 
 def OnLClickNode(wid, node):
-    _Fire(wid, "OnLClickNode", (node,))
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnLClickNode(node)
 
 
 def OnLDBClickNode(wid, node):
-    _Fire(wid, "OnLDBClickNode", (node,))
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnLDBClickNode(node)
 
 
 def OnRClickNode(wid, node):
-    _Fire(wid, "OnRClickNode", (node,))
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnRClickNode(node)
 
 
 def OnRDBClickNode(wid, node):
-    _Fire(wid, "OnRDBClickNode", (node,))
+    wnd = _Listed(wid)
+    if wnd is not None:
+        wnd.OnRDBClickNode(node)
