@@ -83,20 +83,18 @@ def GetRootWnd():
 # ---- events ----
 
 
-# Each event function below finds its window and calls the method by name
-# itself: a getattr by text and a tuple of values at every event cost a
-# handled event about a third more. _Listed is bound once (the list is only
-# ever changed in place).
-_Listed = _wndList.get
+# Each event function below finds its window and calls its method itself:
+# a getattr by text, a tuple of the values and a call of dict.get (a tuple
+# again) at every event cost a handled event two thirds more than "in" and
+# an index, which the interpreter does without a call.
 
 
 def _Fire(wid, method, args, neutral=None):
     """``getattr(window, method)(*args)`` for the window listed under ``wid``,
     or ``neutral``; the event functions do the same inline."""
-    wnd = _Listed(wid)
-    if wnd is None:
+    if wid not in _wndList:
         return neutral
-    return getattr(wnd, method)(*args)
+    return getattr(_wndList[wid], method)(*args)
 
 
 def _AsInt(result):
@@ -115,248 +113,211 @@ def _AsPos(result, x, y):
 def OnPreDestroy(wid):
     """The window is about to be destroyed; it stays listed (see the module
     docstring)."""
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnPreDestroy()
+    if wid in _wndList:
+        _wndList[wid].OnPreDestroy()
 
 
 def OnChildMsg(wid, senderAddress, senderWid, param1, param2, param3):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnChildMsg(senderAddress, senderWid, param1, param2, param3)
+    if wid in _wndList:
+        _wndList[wid].OnChildMsg(senderAddress, senderWid, param1, param2, param3)
 
 
 def OnHeld(wid, xScreen, yScreen):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnHeld(xScreen, yScreen)
+    if wid in _wndList:
+        _wndList[wid].OnHeld(xScreen, yScreen)
 
 
 def OnDrag(wid, x1, y1, x2, y2):
     """Answers a position: where the window moves to.  An unlisted window,
     or a method that answers None, goes to the second position."""
-    wnd = _Listed(wid)
-    if wnd is None:
+    if wid not in _wndList:
         return PyPos(x2, y2)
-    return _AsPos(wnd.OnDrag(x1, y1, x2, y2), x2, y2)
+    return _AsPos(_wndList[wid].OnDrag(x1, y1, x2, y2), x2, y2)
 
 
 def OnActive(wid, active):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnActive(active)
+    if wid in _wndList:
+        _wndList[wid].OnActive(active)
 
 
 def OnCreate(wid):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnCreate()
+    if wid in _wndList:
+        _wndList[wid].OnCreate()
 
 
 def OnResCreate(wid, resInfo):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnResCreate(resInfo)
+    if wid in _wndList:
+        _wndList[wid].OnResCreate(resInfo)
 
 
 def OnChildCreate(wid):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnChildCreate()
+    if wid in _wndList:
+        _wndList[wid].OnChildCreate()
 
 
 def OnParentWndMoved(wid, x, y):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnParentWndMoved(x, y)
+    if wid in _wndList:
+        _wndList[wid].OnParentWndMoved(x, y)
 
 
 def OnWndMoved(wid, x, y):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnWndMoved(x, y)
+    if wid in _wndList:
+        _wndList[wid].OnWndMoved(x, y)
 
 
 def OnWndShow(wid, show):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnWndShow(show)
+    if wid in _wndList:
+        _wndList[wid].OnWndShow(show)
 
 
 def OnPreShowtMouseDesc(wid):
-    wnd = _Listed(wid)
-    return 0 if wnd is None else _AsInt(wnd.OnPreShowtMouseDesc())
+    if wid not in _wndList:
+        return 0
+    return _AsInt(_wndList[wid].OnPreShowtMouseDesc())
 
 
 def OnDestroyed(wid):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnDestroyed()
+    if wid in _wndList:
+        _wndList[wid].OnDestroyed()
 
 
 def OnSetWindowRect(wid):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnSetWindowRect()
+    if wid in _wndList:
+        _wndList[wid].OnSetWindowRect()
 
 
 def OnCommand(wid, cmd, param):
-    wnd = _Listed(wid)
-    return 0 if wnd is None else _AsInt(wnd.OnCommand(cmd, param))
+    if wid not in _wndList:
+        return 0
+    return _AsInt(_wndList[wid].OnCommand(cmd, param))
 
 
 def OnMouseEnter(wid):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnMouseEnter()
+    if wid in _wndList:
+        _wndList[wid].OnMouseEnter()
 
 
 def OnMouseLeave(wid):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnMouseLeave()
+    if wid in _wndList:
+        _wndList[wid].OnMouseLeave()
 
 
 def OnLButtonDown(wid, x, y):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnLButtonDown(x, y)
+    if wid in _wndList:
+        _wndList[wid].OnLButtonDown(x, y)
 
 
 def OnLButtonDBClick(wid, x, y):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnLButtonDBClick(x, y)
+    if wid in _wndList:
+        _wndList[wid].OnLButtonDBClick(x, y)
 
 
 def OnMouseMove(wid, x, y):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnMouseMove(x, y)
+    if wid in _wndList:
+        _wndList[wid].OnMouseMove(x, y)
 
 
 def OnKeyDown(wid, key, flags):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnKeyDown(key, flags)
+    if wid in _wndList:
+        _wndList[wid].OnKeyDown(key, flags)
 
 
 def OnChar(wid, ch, flags):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnChar(ch, flags)
+    if wid in _wndList:
+        _wndList[wid].OnChar(ch, flags)
 
 
 def OnImeChar(wid, ch, flags):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnImeChar(ch, flags)
+    if wid in _wndList:
+        _wndList[wid].OnImeChar(ch, flags)
 
 
 def OnKeyUp(wid, key, flags):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnKeyUp(key, flags)
+    if wid in _wndList:
+        _wndList[wid].OnKeyUp(key, flags)
 
 
 def OnLButtonUp(wid, x, y):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnLButtonUp(x, y)
+    if wid in _wndList:
+        _wndList[wid].OnLButtonUp(x, y)
 
 
 def OnMButtonDBClick(wid, keys, x, y):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnMButtonDBClick(keys, x, y)
+    if wid in _wndList:
+        _wndList[wid].OnMButtonDBClick(keys, x, y)
 
 
 def OnMButtonDown(wid, keys, x, y):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnMButtonDown(keys, x, y)
+    if wid in _wndList:
+        _wndList[wid].OnMButtonDown(keys, x, y)
 
 
 def OnMButtonUp(wid, keys, x, y):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnMButtonUp(keys, x, y)
+    if wid in _wndList:
+        _wndList[wid].OnMButtonUp(keys, x, y)
 
 
 def OnMouseWheel(wid, keys, delta, x, y):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnMouseWheel(keys, delta, x, y)
+    if wid in _wndList:
+        _wndList[wid].OnMouseWheel(keys, delta, x, y)
 
 
 def OnRButtonDBClick(wid, x, y):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnRButtonDBClick(x, y)
+    if wid in _wndList:
+        _wndList[wid].OnRButtonDBClick(x, y)
 
 
 def OnRButtonDown(wid, x, y):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnRButtonDown(x, y)
+    if wid in _wndList:
+        _wndList[wid].OnRButtonDown(x, y)
 
 
 def OnRButtonUp(wid, x, y):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnRButtonUp(x, y)
+    if wid in _wndList:
+        _wndList[wid].OnRButtonUp(x, y)
 
 
 def OnSetCursor(wid):
     """Answers 1 when the script set the cursor itself, else 0."""
-    wnd = _Listed(wid)
-    return 1 if wnd is not None and wnd.OnSetCursor() else 0
+    return 1 if wid in _wndList and _wndList[wid].OnSetCursor() else 0
 
 
 def OnPosChanged(wid):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnPosChanged()
+    if wid in _wndList:
+        _wndList[wid].OnPosChanged()
 
 
 def OnCheck(wid, state):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnCheck(state)
+    if wid in _wndList:
+        _wndList[wid].OnCheck(state)
 
 
 def OnMatchMaxTextLength(wid):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnMatchMaxTextLength()
+    if wid in _wndList:
+        _wndList[wid].OnMatchMaxTextLength()
 
 
 def OnNodeExpand(wid, node):
     """Bound by the library but never called by it; kept for completeness."""
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnNodeExpand(node)
+    if wid in _wndList:
+        _wndList[wid].OnNodeExpand(node)
 
 
 def OnLClickNode(wid, node):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnLClickNode(node)
+    if wid in _wndList:
+        _wndList[wid].OnLClickNode(node)
 
 
 def OnLDBClickNode(wid, node):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnLDBClickNode(node)
+    if wid in _wndList:
+        _wndList[wid].OnLDBClickNode(node)
 
 
 def OnRClickNode(wid, node):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnRClickNode(node)
+    if wid in _wndList:
+        _wndList[wid].OnRClickNode(node)
 
 
 def OnRDBClickNode(wid, node):
-    wnd = _Listed(wid)
-    if wnd is not None:
-        wnd.OnRDBClickNode(node)
+    if wid in _wndList:
+        _wndList[wid].OnRDBClickNode(node)

@@ -28,14 +28,23 @@ through ``CreateNewPos`` and ``CreateNewRECT`` and reads back by attribute.
 
 from __future__ import absolute_import
 
+import sys
+
+_modules = sys.modules
+
 
 def _Proxy():
     # Looked up at each call rather than at import: the host registers the
     # built-in module before importing us, but tests put a stand-in in its
-    # place, and this module must import where neither exists.
-    import PyWindowProxy
+    # place, and this module must import where neither exists. Found in
+    # sys.modules first: the import statement alone cost a forwarded event
+    # seven times the forwarder itself.
+    try:
+        return _modules["PyWindowProxy"]
+    except KeyError:
+        import PyWindowProxy
 
-    return PyWindowProxy
+        return PyWindowProxy
 
 
 def _WndList():
