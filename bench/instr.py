@@ -43,6 +43,24 @@ def run(binary, cases, shipped, out):
     return result
 
 
+def count(binary, cases, jobs=None, shipped=False):
+    """{CASE.VARIANT: instructions per call}"""
+    jobs = jobs or min(os.cpu_count() or 1, 8)
+    shares = [cases[j::jobs] for j in range(jobs) if cases[j::jobs]]
+    with tempfile.TemporaryDirectory() as tmp:
+        dirs = []
+        for j in range(len(shares)):
+            d = os.path.join(tmp, str(j))
+            os.mkdir(d)
+            dirs.append(d)
+        with ThreadPoolExecutor(len(shares)) as pool:
+            parts = list(pool.map(lambda a: run(binary, a[0], shipped, a[1]), zip(shares, dirs)))
+    merged = {}
+    for p in parts:
+        merged.update(p)
+    return merged
+
+
 def main(argv):
     binary = argv[0]
     rest = argv[1:]
@@ -64,18 +82,7 @@ def main(argv):
         env = dict(os.environ, **({"QORBENCH_SCRIPTS": "shipped"} if shipped else {}))
         cases = subprocess.run([binary, "--list"], check=True, capture_output=True, text=True,
                                env=env).stdout.split()
-    shares = [cases[j::jobs] for j in range(jobs) if cases[j::jobs]]
-    with tempfile.TemporaryDirectory() as tmp:
-        dirs = []
-        for j in range(len(shares)):
-            d = os.path.join(tmp, str(j))
-            os.mkdir(d)
-            dirs.append(d)
-        with ThreadPoolExecutor(len(shares)) as pool:
-            parts = list(pool.map(lambda a: run(binary, a[0], shipped, a[1]), zip(shares, dirs)))
-    merged = {}
-    for p in parts:
-        merged.update(p)
+    merged = count(binary, cases, jobs, shipped)
     for tag in sorted(merged):
         print("%s %.1f" % (tag, merged[tag]))
     return 0
