@@ -76,10 +76,31 @@ AFTER = {
 FRESH = set(["PyQorTreeCtrlInsertNode"])
 
 
+# Rows whose calls add to a window that nothing empties: each case gets a
+# window of its own (the last one made for the row is deleted), so that no
+# other row meets what they piled up.
+OWN_WINDOW = set(["PyInsertStr", "PyQorRichWndAddWndText", "PyQorRichWndAddImageToIconList",
+                  "PyListCtrlInsertColumn", "PyCopyFromWnd"])
+_own = {}
+
+
 def row_args(row):
     """The arguments the surface test's success path calls the row with."""
     if row.name in T.FORMATLESS:
         return (1, "anything", None)
+    if row.name in OWN_WINDOW:
+        if row.name in _own:
+            P.PyDeleteWnd(_own.pop(row.name))
+        shared = BENCH.wids[row.cls]
+        BENCH.wids[row.cls] = _own[row.name] = BENCH.make(row.cls)
+        try:
+            return _success_args(row)
+        finally:
+            BENCH.wids[row.cls] = shared
+    return _success_args(row)
+
+
+def _success_args(row):
     call = T.success_call(row, BENCH, ints=True)
     # success_call keeps its argument tuple in the closure it answers.
     for cell in call.func_closure or ():
