@@ -238,7 +238,6 @@ GUARD = ["guard.not_found", "guard.parse_failure", "guard.tree_walk_per_100_node
 
 
 def _guard_case(name):
-    wid = BENCH.wid("CQorWnd")
     if name == "guard.not_found":
         return {"order": ["lib"], "lib": (_loop(P.PyGetStyle, 7654323), None)}
     if name == "guard.parse_failure":
@@ -252,7 +251,6 @@ def _guard_case(name):
                 P.PyQorTreeCtrlInsertNode(tree, int(node), "n", 0, 0)
         assert len(P.PyGetTreeNodeAllChildNode(tree, 0)) == 100
         return {"order": ["lib"], "lib": (_loop(P.PyGetTreeNodeAllChildNode, tree, 0), None)}
-    del wid
     raise KeyError(name)
 
 
