@@ -83,10 +83,10 @@ def GetRootWnd():
 # ---- events ----
 
 
-# Each event function below finds its window and calls its method itself:
-# a getattr by text, a tuple of the values and a call of dict.get (a tuple
-# again) at every event cost a handled event two thirds more than "in" and
-# an index, which the interpreter does without a call.
+# Each event function below finds its window and calls its method itself,
+# testing the list with "in" and indexing it, which the interpreter does
+# without a call: through _Fire (a call of dict.get, a getattr by text, a
+# tuple of the values) a handled event cost 1.8 times as much.
 
 
 def _Fire(wid, method, args, neutral=None):
