@@ -15,9 +15,9 @@
 // functions, and the script-side groups run:
 //
 //   script.event        an event through PyGUIProxy to a listed window's
-//                       method (lib), the handler's event into a function
-//                       that does nothing (bare), the direct Python call of
-//                       the same method (direct);
+//                       method (lib), the bare call of a function that does
+//                       nothing with the same values (floor), the direct
+//                       call of the same method (direct);
 //   script.method       a PyWndBase method down to the GUI (lib) against
 //                       the direct PyWindowProxy call (direct);
 //   script.rect         PyGetWindowRect with the shipped factory (lib)

@@ -212,8 +212,8 @@ def _script_case(name):
     listed, plain = SCRIPT["listed"], SCRIPT["plain"]
     if name == "script.event":
         # The handler's event through PyGUIProxy to the listed window's
-        # method; floor: the handler's event into a function that does nothing,
-        # the same bare call the event rows have; direct: the method itself.
+        # method; floor: the bare call of a function that does nothing, as
+        # the event rows have it; direct: the bare call of the method itself.
         def nothing(wid, x, y):
             pass
         values = (10, 20)
