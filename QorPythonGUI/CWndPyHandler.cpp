@@ -29,8 +29,6 @@ struct DeliveryFrame {
 };
 DeliveryFrame* g_delivering = nullptr;
 
-long g_guiThread = 0;  // 0 until the library is set up
-
 struct ContractName {
     const char* name;
     PyObject* CWndPyHandler::*member;
@@ -126,42 +124,58 @@ void LogWith(unsigned char level, const char* format, const std::tuple<L...>& ar
     std::apply([&](auto... a) { QorCommon::QorLog(level, format, a...); }, args);
 }
 
-// The argument tuple of an all-"i" format, built directly: what
-// Py_BuildValue makes of such a format (an int each, one tuple), without
-// reading the format at every mouse move. Called as PyObject_CallFunction
-// calls, so the script sees no difference.
-bool AllInts(const char* format, size_t count) {
-    for (size_t k = 0; k < count; ++k)
-        if (format[k] != 'i') return false;
-    return format[count] == '\0';
+// The argument tuple of an event, built directly: what Py_BuildValue makes
+// of the event's format (an int for "i", "b" and "h", None or a str for
+// "s", the object itself for "N", one tuple), without reading the format at every event. Called as
+// PyObject_CallFunction calls, so the script sees no difference.
+bool Fits(char unit, int) {
+    return unit == 'i' || unit == 'b' || unit == 'h';
+}
+bool Fits(char unit, const char*) {
+    return unit == 's';
+}
+bool Fits(char unit, U32) {
+    return unit == 'N';
+}
+PyObject* Item(int v) {
+    return PyInt_FromLong(v);
+}
+PyObject* Item(const char* s) {
+    if (!s) {
+        Py_INCREF(Py_None);
+        return Py_None;
+    }
+    return PyString_FromString(s);
+}
+PyObject* Item(U32 u) {
+    return Pass(u);
 }
 
-template <size_t N>
-PyObject* CallWithInts(PyObject* fn, const int (&values)[N]) {
-    PyObject* args = PyTuple_New(Py_ssize_t(N));
-    if (!args) return nullptr;
-    for (size_t k = 0; k < N; ++k) {
-        PyObject* item = PyInt_FromLong(values[k]);
-        if (!item) {
-            Py_DECREF(args);
-            return nullptr;
-        }
-        PyTuple_SET_ITEM(args, Py_ssize_t(k), item);
-    }
-    PyObject* r = PyObject_Call(fn, args, nullptr);
-    Py_DECREF(args);
-    return r;
+template <class... V>
+bool FormatFits(const char* format, V... values) {
+    size_t k = 0;
+    return (Fits(format[k++], values) && ...) && format[k] == '\0';
 }
 
 template <class... V>
 PyObject* CallScript(PyObject* fn, const char* format, int wid, V... values) {
-    if constexpr ((std::is_same_v<V, int> && ...)) {
-        if (AllInts(format, 1 + sizeof...(V))) {
-            const int all[] = {wid, values...};
-            return CallWithInts(fn, all);
-        }
-    }
-    return PyObject_CallFunction(fn, const_cast<char*>(format), wid, Pass(values)...);
+    if (!FormatFits(format, wid, values...))
+        return PyObject_CallFunction(fn, const_cast<char*>(format), wid, Pass(values)...);
+    PyObject* args = PyTuple_New(Py_ssize_t(1 + sizeof...(V)));
+    if (!args) return nullptr;
+    Py_ssize_t k = 0;
+    // Items are made in order and the first failure stops the rest, so no
+    // "N" object is made that the tuple does not take.
+    const auto put = [&](auto v) {
+        PyObject* item = Item(v);
+        if (!item) return false;
+        PyTuple_SET_ITEM(args, k++, item);
+        return true;
+    };
+    const bool made = (put(wid) && ... && put(values));
+    PyObject* r = made ? PyObject_Call(fn, args, nullptr) : nullptr;
+    Py_DECREF(args);
+    return r;
 }
 
 // One event: test the window, call its script function, report failures.
@@ -202,8 +216,30 @@ int ResultOr0(const ScriptResult& res) {
     return res.r ? PyResultToInt32(res.r) : 0;
 }
 
+// Names interned once, keyed by the literal's address: by its text, each
+// read makes and interns a new string, as much as the rest of a drag event.
+PyObject* InternedName(const char* text) {
+    static struct {
+        const char* text;
+        PyObject* name;  // ours for good
+    } slots[4];
+    for (auto& slot : slots) {
+        if (slot.text == text) return slot.name;
+        if (slot.text) continue;
+        slot.name = PyString_InternFromString(text);
+        if (!slot.name) {
+            PyErr_Clear();
+            return nullptr;
+        }
+        slot.text = text;
+        return slot.name;
+    }
+    return nullptr;
+}
+
 int AttrInt32(PyObject* obj, const char* name) {
-    PyObject* v = PyObject_GetAttrString(obj, name);
+    PyObject* interned = InternedName(name);
+    PyObject* v = interned ? PyObject_GetAttr(obj, interned) : PyObject_GetAttrString(obj, name);
     if (!v) {
         PyErr_Clear();
         return -1;
@@ -423,12 +459,10 @@ void CWndPyHandler::ForgetSenderId(int wid) {
         if (f->sender && f->senderId == wid) f->gone = true;
 }
 
+long g_guiThread = 0;  // 0 until the library is set up
+
 void SetGuiThread() {
     g_guiThread = PyThread_get_thread_ident();
-}
-
-bool OnGuiThread() {
-    return g_guiThread == 0 || PyThreadState_GET()->thread_id == g_guiThread;
 }
 
 // ---- events ----

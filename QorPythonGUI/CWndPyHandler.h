@@ -181,7 +181,12 @@ private:
 // The GUI and its scripts run on one thread: the one that set the library
 // up. Calls of "PyWindowProxy" from any other are refused.
 void SetGuiThread();
-bool OnGuiThread();
+extern long g_guiThread;  // 0 until SetGuiThread
+// Inline: every call of "PyWindowProxy" asks, and called it costs a cheap
+// call a tenth more.
+inline bool OnGuiThread() {
+    return g_guiThread == 0 || PyThreadState_GET()->thread_id == g_guiThread;
+}
 
 CWndPyHandler* GetPyHandler();       // creates an unbound handler on first use
 CWndPyHandler* ExistingPyHandler();  // null when there is none

@@ -353,8 +353,10 @@ inline bool QuickUnit(PyObject* o, unsigned char& out) {
     out = static_cast<unsigned char>(v);
     return true;
 }
-inline bool QuickUnit(PyObject*, float&) {
-    return false;
+inline bool QuickUnit(PyObject* o, float& out) {  // the parser's (float) of the double
+    if (!PyFloat_CheckExact(o)) return false;
+    out = float(PyFloat_AS_DOUBLE(o));
+    return true;
 }
 inline bool QuickUnit(PyObject* o, const char*& out) {
     if (!PyString_Check(o)) return false;
@@ -404,13 +406,17 @@ bool ParserParse(PyObject* args, const char* format, std::tuple<A...>& units,
     }
 }
 
+// Inlined into each row: out of line, the call costs a cheap row a few
+// percent.
 template <class... A, size_t... I>
-bool ParseUnits(PyObject* args, const char* format, std::tuple<A...>& units,
-                std::index_sequence<I...> seq) {
+[[gnu::always_inline]] inline bool ParseUnits(PyObject* args, const char* format,
+                                              std::tuple<A...>& units,
+                                              std::index_sequence<I...> seq) {
     return QuickParse(args, units, seq) || ParserParse(args, format, units, seq);
 }
 template <class... A>
-bool ParseUnits(PyObject* args, const char* format, std::tuple<A...>& units) {
+[[gnu::always_inline]] inline bool ParseUnits(PyObject* args, const char* format,
+                                              std::tuple<A...>& units) {
     return ParseUnits(args, format, units, std::index_sequence_for<A...>{});
 }
 

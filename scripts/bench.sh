@@ -7,17 +7,52 @@
 # QOR_BENCH_BUILD: build folder (default build/bench); JOBS: build jobs (2);
 # QOR_BENCH_REPS: repetitions (7); QOR_BENCH_MIN_TIME: seconds per
 # repetition (0.1); QOR_BENCH_CALLGRIND=0 skips the instruction counts.
+# QOR_BENCH_CMAKE_ARGS: more configure flags (a toolchain file, for the
+# 32-bit tables: another data model in another folder); QOR_BENCH_SUITES:
+# "classic" (the five functions, scale, trees, ctypes), "rows" (every row and
+# event against its floor, and the script side), or both (the default).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 sh "$root/scripts/setup.sh"
 
 dir=${QOR_BENCH_BUILD:-${QOR_BUILD_ROOT:-$root/build}/bench}
+# shellcheck disable=SC2086
 cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DQOR_SANITIZE=OFF -DQOR_PYDEBUG=OFF \
-    >/dev/null
-cmake --build "$dir" -j "${JOBS:-2}" --target qorbench qorhost >/dev/null
+    ${QOR_BENCH_CMAKE_ARGS:-} >/dev/null
+cmake --build "$dir" -j "${JOBS:-2}" --target qorbench qorrows qorhost >/dev/null
 bin=$dir/bench/qorbench
 out=$dir/bench-out
 mkdir -p "$out"
+suites=${QOR_BENCH_SUITES:-classic rows}
+
+# Every row and event against its own floor, then the shipped script
+# framework: times, then instructions per call (bench/instr.py).
+case " $suites " in *" rows "*)
+    rows=$dir/bench/qorrows
+    for mode in bench shipped; do
+        echo "== rows ($mode scripts) ==" >&2
+        QORBENCH_SCRIPTS=$mode "$rows" --benchmark_repetitions="${QOR_BENCH_REPS:-7}" \
+            --benchmark_enable_random_interleaving=true \
+            --benchmark_report_aggregates_only=true \
+            --benchmark_min_time="${QOR_BENCH_MIN_TIME:-0.1}" \
+            --benchmark_out="$out/rows.$mode.json" --benchmark_out_format=json >/dev/null
+        : >"$out/rows.$mode.instr"
+        if [ "${QOR_BENCH_CALLGRIND:-1}" != 0 ] && command -v valgrind >/dev/null; then
+            flag=""
+            [ $mode = shipped ] && flag=--shipped
+            python3 "$root/bench/instr.py" "$rows" --jobs "${JOBS:-2}" $flag all \
+                >"$out/rows.$mode.instr"
+        fi
+    done
+    python3 "$root/bench/rows_report.py" "$out/rows.bench.json" "$out/rows.bench.instr" \
+        "$out/rows.shipped.json" "$out/rows.shipped.instr" >"$out/rows.md"
+    ;;
+esac
+case " $suites " in *" classic "*) ;; *)
+    cat "$out/rows.md"
+    exit 0
+    ;;
+esac
 
 echo "== times ==" >&2
 "$bin" --benchmark_repetitions="${QOR_BENCH_REPS:-7}" \
@@ -53,6 +88,7 @@ if [ "${QOR_BENCH_CALLGRIND:-1}" != 0 ] && command -v valgrind >/dev/null; then
 fi
 
 python2.7 "$root/bench/report.py" "$out/times.json" "$out/instr.txt"
+case " $suites " in *" rows "*) cat "$out/rows.md" ;; esac
 
 # Start-up: qorhost -c pass against python2.7 -c pass, by turns.
 echo "== start-up ==" >&2

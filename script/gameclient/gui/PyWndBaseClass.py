@@ -28,14 +28,23 @@ through ``CreateNewPos`` and ``CreateNewRECT`` and reads back by attribute.
 
 from __future__ import absolute_import
 
+import sys
+
+_modules = sys.modules
+
 
 def _Proxy():
     # Looked up at each call rather than at import: the host registers the
     # built-in module before importing us, but tests put a stand-in in its
-    # place, and this module must import where neither exists.
-    import PyWindowProxy
+    # place, and this module must import where neither exists. Found in
+    # sys.modules first: the import statement alone cost a forwarded event
+    # seven times the forwarder itself.
+    try:
+        return _modules["PyWindowProxy"]
+    except KeyError:
+        import PyWindowProxy
 
-    return PyWindowProxy
+        return PyWindowProxy
 
 
 def _WndList():
@@ -61,6 +70,10 @@ class PyPos(object):
     """A position: integer attributes ``_x`` and ``_y``."""
 
     __hash__ = None  # mutable: the library sets the attributes in place
+    # Read until the instance sets its own: CreateNewPos makes one without
+    # running __init__.
+    _x = 0
+    _y = 0
 
     def __init__(self, x=0, y=0):
         self._x = int(x)
@@ -86,6 +99,10 @@ class PyRect(object):
     """A rectangle: integer attributes ``_left``, ``_top``, ``_right``, ``_bottom``."""
 
     __hash__ = None
+    _left = 0
+    _top = 0
+    _right = 0
+    _bottom = 0
 
     def __init__(self, left=0, top=0, right=0, bottom=0):
         self._left = int(left)
@@ -115,14 +132,26 @@ class PyRect(object):
         return equal if equal is NotImplemented else not equal
 
 
+# The factories make the shipped classes without __init__: the library sets
+# every attribute at once, and the class gives the zeros until then. Running
+# __init__ (a Python frame, an int() and a store per attribute) cost a
+# rectangle answer five times what the library itself does. A class put in
+# the place of PyPos or PyRect is made as before, through its __init__.
+_New = object.__new__
+_ShippedPos = PyPos
+_ShippedRect = PyRect
+
+
 def CreateNewPos():
     """A new position (0, 0); the library sets ``_x`` and ``_y`` on it."""
-    return PyPos()
+    cls = PyPos
+    return _New(cls) if cls is _ShippedPos else cls()
 
 
 def CreateNewRECT():
     """A new rectangle (0, 0, 0, 0); the library sets its four sides on it."""
-    return PyRect()
+    cls = PyRect
+    return _New(cls) if cls is _ShippedRect else cls()
 
 
 class PyWndBase(object):

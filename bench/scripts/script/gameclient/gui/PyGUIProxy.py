@@ -1,11 +1,16 @@
 """The benchmarks' event module: every event function does nothing, so a
-measured event costs only what the library and the interpreter add."""
+measured event costs only what the library and the interpreter add. OnDrag
+answers a position made once, as the game's answers one: the library reads
+its two sides."""
+from script.gameclient.gui.PyWndBaseClass import PyPos
+
+_AT = PyPos(5, 6)
 
 
 def OnPreDestroy(wid): pass
 def OnChildMsg(wid, senderAddress, senderWid, param1, param2, param3): pass
 def OnHeld(wid, xScreen, yScreen): pass
-def OnDrag(wid, x1, y1, x2, y2): pass
+def OnDrag(wid, x1, y1, x2, y2): return _AT
 def OnActive(wid, active): pass
 def OnCreate(wid): pass
 def OnResCreate(wid, resInfo): pass

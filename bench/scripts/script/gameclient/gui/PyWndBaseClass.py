@@ -5,6 +5,8 @@ in the game."""
 
 class PyPos(object):
     __hash__ = None
+    _x = 0
+    _y = 0
 
     def __init__(self, x=0, y=0):
         self._x = int(x)
@@ -13,6 +15,10 @@ class PyPos(object):
 
 class PyRect(object):
     __hash__ = None
+    _left = 0
+    _top = 0
+    _right = 0
+    _bottom = 0
 
     def __init__(self, left=0, top=0, right=0, bottom=0):
         self._left = int(left)
@@ -21,9 +27,23 @@ class PyRect(object):
         self._bottom = int(bottom)
 
 
+_New = object.__new__
+_ShippedPos = PyPos
+_ShippedRect = PyRect
+
+
 def CreateNewPos():
-    return PyPos()
+    cls = PyPos
+    return _New(cls) if cls is _ShippedPos else cls()
 
 
 def CreateNewRECT():
-    return PyRect()
+    cls = PyRect
+    return _New(cls) if cls is _ShippedRect else cls()
+
+
+class PyWndBase(object):
+    """Only named here: the row table's module derives a class from it."""
+
+    def __init__(self, wid):
+        self._Wid = int(wid)

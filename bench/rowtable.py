@@ -1,0 +1,28 @@
+"""The one table the row benchmarks read: the functions of PyWindowProxy
+(their rows: name, kind, format, the class they serve), the events of the
+handler with their values, the script function each event calls, and how to
+make a window of every class ready for a call.
+
+Today they live in the surface test, which reads the rows from the library's
+sources; when the rows move, point these imports at their new home.
+"""
+import sys
+import types
+import unittest
+
+# The surface test imports the host's test module at its top; a benchmark
+# process has none, and needs only the table.
+if "qorsim" not in sys.modules:
+    sys.modules["qorsim"] = types.ModuleType("qorsim")
+# Nor the host's test kit, whose import starts watching the host; the table's
+# test classes only need a base.
+if "qortest" not in sys.modules:
+    _kit = types.ModuleType("qortest")
+    _kit.TestCase = unittest.TestCase
+    sys.modules["qortest"] = _kit
+
+from test_refcount_surface import (  # noqa: E402
+    EVENT_VALUES, FORMATLESS, ORDER, ROWS, SCRIPT_FUNCTION, Bench, success_call)
+
+__all__ = ["EVENT_VALUES", "FORMATLESS", "ORDER", "ROWS", "SCRIPT_FUNCTION", "Bench",
+           "success_call"]
