@@ -15,3 +15,8 @@ ADDRESS_IS_HANDLE = POINTER_BITS == 32
 # An integer unit given a value beyond 32 bits fails as a C long of 32 bits,
 # before its own range is tested: the parser's text on the original platform.
 TOO_LARGE = "Python int too large to convert to C long"
+
+# The reference interpreter the host is held against is the machine's own
+# python2.7, 64-bit: on the 32-bit build its str hashes (a C long wide) cannot
+# be the host's.
+REFERENCE_POINTER_BITS = 64

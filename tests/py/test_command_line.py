@@ -12,6 +12,8 @@ import tempfile
 import textwrap
 import unittest
 
+import datamodel
+
 HOST = os.path.abspath(os.environ.get("QORHOST") or sys.executable)
 PYTHON = os.environ.get("QOR_REFERENCE_PYTHON", "python2.7")
 
@@ -73,8 +75,11 @@ class CommandLine(unittest.TestCase):
                    ["-S"], ["-B"], ["-R"], ["-tt"], ["-U"], ["-u"],
                    ["-W", "error", "-W", "ignore::DeprecationWarning"], ["-EO", "-Wd"]]
         # The hash secret, and the warnings made before the interpreter starts.
-        cases = [({"PYTHONHASHSEED": "7"}, ["-c", "print sys.flags.hash_randomization, hash('a')"]),
-                 ({"PYTHONHASHSEED": "7"}, ["-E", "-Wd", "-c", "print hash('a'), sys.warnoptions"]),
+        # A str hash is a C long wide: compared only against a reference as wide.
+        same_width = datamodel.POINTER_BITS == datamodel.REFERENCE_POINTER_BITS
+        hashed = "hash('a'), " if same_width else ""
+        cases = [({"PYTHONHASHSEED": "7"}, ["-c", "print %ssys.flags.hash_randomization" % hashed]),
+                 ({"PYTHONHASHSEED": "7"}, ["-E", "-Wd", "-c", "print %ssys.warnoptions" % hashed]),
                  ({"PYTHONHASHSEED": "0"}, ["-R", "-Wd", "-c", "print sys.flags.hash_randomization"])]
         for extra, args in cases:
             args[-1] = "import sys; " + args[-1]
