@@ -122,8 +122,13 @@ class CommandLine(unittest.TestCase):
             os.chdir(cwd)
 
     def test_script_root_follows_the_script_folder_and_executable_is_the_host(self):
-        status, out, err = run(HOST, ["-c", "import sys, script; print sys.executable; "
-                                      "print sys.path.index(script.__path__[0].rsplit('/', 1)[0])"])
+        cwd = os.getcwd()
+        os.chdir(self.folder)  # a folder without script packages of its own
+        try:
+            status, out, err = run(HOST, ["-c", "import sys, script; print sys.executable; "
+                                          "print sys.path.index(script.__path__[0].rsplit('/', 1)[0])"])
+        finally:
+            os.chdir(cwd)
         self.assertEqual(status, 0, err)
         exe, index = out.split()
         self.assertEqual(os.path.realpath(exe), os.path.realpath(HOST))
