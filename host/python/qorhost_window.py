@@ -77,7 +77,10 @@ def _run(layouts):
         if e.code not in (None, 0):
             text = "the script exited with %r\n" % (e.code,)
     except BaseException:
-        text = traceback.format_exc()
+        kind, value, tb = sys.exc_info()
+        # From the script's own frame on: this module's is no concern of its author.
+        text = "".join(traceback.format_exception(kind, value, tb.tb_next))
+        del tb
     if text:
         sys.stderr.write(text)
     sys.stdout.flush()
