@@ -382,7 +382,7 @@ std::string SnapshotSvg(const std::string& title, const SnapshotView* view, int*
                 longest = std::max(longest, ++run);
         }
         svg << "<g class=\"tooltip\"><rect x=\"" << x << "\" y=\"" << y << "\" width=\""
-            << longest * 7 + 10 << "\" height=\"" << lines * 14 + 6
+            << longest * 13 / 2 + 10 << "\" height=\"" << lines * 14 + 6
             << "\" fill=\"#ffffcc\" stroke=\"#555555\"/>\n";
         Lines(svg, tip, x + 5, y + 14, 14, "tip");
         svg << "</g>\n";

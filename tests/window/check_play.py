@@ -8,6 +8,7 @@ Checks what the script heard (its lines) and what the window shows.
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -83,6 +84,8 @@ def main():
                                lambda p: p.count(TIP, tip_box) > 200)
         check(tip.count(TIP, tip_box) > 200,
               "the description shown beside the pointer")
+        if keep:  # the picture the README shows
+            shutil.copy(os.path.join(work, "tip.png"), keep)
         full = tip.count(FILL, (DX + 13, DY + 328, DX + 249, DY + 345))
         check(full > 200 * 15, "the bar full (%d points filled)" % full)
 
@@ -95,8 +98,6 @@ def main():
                                 lambda p: p.at(DX + 340, DY + 43) != "#ffffff")
         # The name row is hidden now: drawn grey.
         check(last.at(DX + 340, DY + 43) != "#ffffff", "Add drawn hidden")
-        if keep:
-            os.replace(os.path.join(work, "last.png"), keep)
 
         proc.terminate()  # SDL makes it a quit: the window closes as by hand
         check(proc.wait(20) == 0, "a clean end (status %s)" % proc.returncode)
@@ -107,6 +108,7 @@ def main():
         if proc and proc.poll() is None:
             proc.kill()
         screen.close()
+        shutil.rmtree(work, ignore_errors=True)
     if failures:
         print("%d failure(s)" % len(failures))
         return 1

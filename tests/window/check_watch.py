@@ -9,6 +9,7 @@ and leaves the window open for the next one.
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -100,6 +101,7 @@ def main():
         if proc and proc.poll() is None:
             proc.kill()
         screen.close()
+        shutil.rmtree(work, ignore_errors=True)
     if failures:
         print("%d failure(s)" % len(failures))
         return 1
