@@ -13,6 +13,7 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -287,6 +288,7 @@ int HostWindowRun(const std::string& script, bool watch) {
         CQorWnd* lastOver = nullptr;
         Uint32 restSince = SDL_GetTicks(), lastWatch = SDL_GetTicks();
         bool asked = false, force = true, running = true;
+        int px = INT_MIN, py = INT_MIN;  // where the pointer was last moved to
         while (running) {
             SDL_Event ev;
             bool got = SDL_WaitEventTimeout(&ev, 50) != 0;
@@ -301,7 +303,9 @@ int HostWindowRun(const std::string& script, bool watch) {
                         force = true;
                         break;
                     case SDL_MOUSEMOTION:
-                        gesture::MoveTo(ev.motion.x, ev.motion.y);
+                        px = ev.motion.x;
+                        py = ev.motion.y;
+                        gesture::MoveTo(px, py);
                         restSince = SDL_GetTicks();
                         asked = false;
                         view.tip.clear();
@@ -314,7 +318,11 @@ int HostWindowRun(const std::string& script, bool watch) {
                             break;
                         const auto b = ev.button.button == SDL_BUTTON_LEFT ? gesture::Button::Left
                                                                            : gesture::Button::Right;
-                        gesture::MoveTo(ev.button.x, ev.button.y);
+                        if (ev.button.x != px || ev.button.y != py) {
+                            px = ev.button.x;
+                            py = ev.button.y;
+                            gesture::MoveTo(px, py);
+                        }
                         view.tip.clear();
                         asked = true;  // no description while clicking
                         if (!down) {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#ifdef QOR_WITH_WINDOW
+
 // Whether this qorhost was built with the window (SDL2 and librsvg found).
 bool HostWindowBuiltIn();
 
@@ -14,3 +16,18 @@ bool HostWindowOpenDisplay(std::string& why);
 // Runs the script, then shows the windows and takes input until the window
 // is closed. The interpreter and the library are up. Answers the exit status.
 int HostWindowRun(const std::string& script, bool watch);
+
+#else  // built without SDL2 and librsvg
+
+inline bool HostWindowBuiltIn() {
+    return false;
+}
+inline bool HostWindowOpenDisplay(std::string& why) {
+    why = "not built in";
+    return false;
+}
+inline int HostWindowRun(const std::string&, bool) {
+    return 2;
+}
+
+#endif

@@ -72,19 +72,6 @@ PyObject* TakeDownAtExit(PyObject*, PyObject*) {
     Py_RETURN_NONE;
 }
 
-#ifndef QOR_WITH_WINDOW
-bool HostWindowBuiltIn() {
-    return false;
-}
-bool HostWindowOpenDisplay(std::string& why) {
-    why = "not built in";
-    return false;
-}
-int HostWindowRun(const std::string&, bool) {
-    return 2;
-}
-#endif
-
 // --window and --watch lead the command line; they are the host's, not
 // python's, and are taken off before python's options are read.
 struct WindowOptions {
