@@ -1,7 +1,8 @@
 """A virtual screen for the window tests: Xvfb on a display number it picks
 itself, xdotool for the person's hand, ImageMagick's import for pictures.
 
-Exits 77 (skipped) when Xvfb is not installed at all.
+Exits 77 (skipped) when Xvfb is not installed at all; the other tools
+must be there.
 """
 
 import os
@@ -16,10 +17,12 @@ SKIP = 77
 
 class Screen:
     def __init__(self):
-        for tool in ("Xvfb", "xdotool", "import", "convert"):
+        if not shutil.which("Xvfb"):
+            print("SKIP: Xvfb is not installed")
+            sys.exit(SKIP)
+        for tool in ("xdotool", "import", "convert", "identify"):
             if not shutil.which(tool):
-                print("SKIP: %s is not installed" % tool)
-                sys.exit(SKIP)
+                raise RuntimeError("%s is not installed (scripts/setup.sh installs it)" % tool)
         r, w = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
