@@ -25,6 +25,8 @@ STEPS = [
     (("click", 4), ["OnMouseWheel 0 120 50 50"]),
     (("click", 5), ["OnMouseWheel 0 -120 50 50"]),
     (("type", "a"), ["OnKeyDown 65 0", "OnChar 97 0", "OnKeyUp 65 0"]),
+    # A character of two GBK bytes (0xC1FA) comes through the IME.
+    (("type", "\u9f99"), ["OnKeyDown 229 0", "OnImeChar 49658 0", "OnKeyUp 229 0"]),
     (("mousedown", 1), ["OnLButtonDown 50 50"]),
     (("mousemove", 150, 120), ["OnMouseMove 100 70", "OnDrag 100 100 150 120"]),
     (("mousemove", 400, 400), ["OnMouseMove 350 350"]),  # held: the pad keeps the mouse
