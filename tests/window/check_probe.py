@@ -25,7 +25,9 @@ STEPS = [
     (("click", 4), ["OnMouseWheel 0 120 50 50"]),
     (("click", 5), ["OnMouseWheel 0 -120 50 50"]),
     (("type", "a"), ["OnKeyDown 65 0", "OnChar 97 0", "OnKeyUp 65 0"]),
-    # A character of two GBK bytes (0xC1FA) comes through the IME.
+    # A character of two GBK bytes (0xC1FA) comes through the IME. xdotool
+    # types it on a key it maps for the moment, and a client that reads the
+    # key after the mapping is undone sees nothing: that step is tried again.
     (("type", "\u9f99"), ["OnKeyDown 229 0", "OnImeChar 49658 0", "OnKeyUp 229 0"]),
     (("mousedown", 1), ["OnLButtonDown 50 50"]),
     (("mousemove", 150, 120), ["OnMouseMove 100 70", "OnDrag 100 100 150 120"]),
@@ -59,18 +61,22 @@ def main():
             failures.append("the probe did not start")
         seen = 0  # lines of events checked so far
         for act, lines in STEPS:
-            if act:
-                args = list(act)
-                if args[0] in ("mousemove", "type"):
-                    args[1:1] = ["--window", wid]
-                screen.xdotool(*args)
             want = ["event " + line for line in lines]
-            deadline = time.time() + 10
-            while True:
-                events = [l for l in said.text().splitlines() if l.startswith("event ")]
-                if in_order(events[seen:], want) or time.time() > deadline:
+            tries = 3 if act[:1] == ("type",) and not act[1].isascii() else 1
+            for _ in range(tries):
+                if act:
+                    args = list(act)
+                    if args[0] in ("mousemove", "type"):
+                        args[1:1] = ["--window", wid]
+                    screen.xdotool(*args)
+                deadline = time.time() + 10 / tries
+                while True:
+                    events = [l for l in said.text().splitlines() if l.startswith("event ")]
+                    if in_order(events[seen:], want) or time.time() > deadline:
+                        break
+                    time.sleep(0.05)
+                if in_order(events[seen:], want):
                     break
-                time.sleep(0.05)
             if not in_order(events[seen:], want):
                 failures.append("after %s: wanted %s, heard %s" % (act, want, events[seen:]))
             seen = len(events)
