@@ -12,6 +12,9 @@
 //
 // Mouse coordinates reach the window relative to its top left corner;
 // OnDrag's two positions are on the screen.
+//
+// The pointer and the keyboard live in the core (namespace gesture), which
+// the gestures of "qorsim" and the host's live window both feed.
 
 #include "QorGestures.h"
 
@@ -39,6 +42,9 @@ struct Pointer {
     int x = 0, y = 0;  // on the screen
     WndRef over;       // the window under it, told of the entry
     WndRef capture;    // the window a button went down on
+    bool leftHeld = false;
+    TPos dragFrom{0, 0};  // where the held window's drag got to
+    WndRef focus;         // the window the keyboard types into
 } g_pointer;
 
 constexpr unsigned int kMsgChecked = 1;  // what a check button tells its parents
@@ -113,7 +119,7 @@ void SendMove(CQorWnd* w, TPos p) {
     QOR_SEND(w, OnMouseMove(wid, p.x, p.y), OnMouseMove(unsigned(p.x), unsigned(p.y)));
 }
 
-enum class Button { Left, Right };
+using gesture::Button;
 
 void SendDown(CQorWnd* w, Button b, TPos p) {
     if (b == Button::Left)
@@ -178,33 +184,55 @@ void Hover(CQorWnd* now) {
     if (next.Live()) SendEnter(next.wnd);
 }
 
+struct Step {
+    WndRef target;
+    bool dragged = false;
+};
+
 // Moves the pointer to the screen point; answers the window that has the
-// mouse there (the captured one while a button is held). Scripts may delete
-// windows on the way, so the answer is checked before use.
-WndRef MoveTo(int x, int y) {
+// mouse there (the captured one while a button is held), and whether the
+// left button dragged it. Scripts may delete windows on the way, so the
+// answer is checked before use.
+Step MoveStep(int x, int y) {
     g_pointer.x = x;
     g_pointer.y = y;
     QorSim::SetCursorPos(x, y);
-    WndRef target = g_pointer.capture;
-    if (!target.Live()) {
-        target = WndRef(HitTest(x, y));
-        Hover(target.wnd);
+    Step step;
+    step.target = g_pointer.capture;
+    if (!step.target.Live()) {
+        step.target = WndRef(HitTest(x, y));
+        Hover(step.target.wnd);
     }
-    if (CQorWnd* w = target.Live()) SendMove(w, Local(w, x, y));
-    return target;
+    if (CQorWnd* w = step.target.Live()) SendMove(w, Local(w, x, y));
+    // The held window is dragged from where it answered the last step got to.
+    CQorWnd* held = step.target.Live();
+    if (g_pointer.leftHeld && held && held == g_pointer.capture.Live()) {
+        g_pointer.dragFrom = SendDrag(held, g_pointer.dragFrom, TPos{x, y});
+        step.dragged = true;
+    }
+    return step;
 }
 
-// Button down at the pointer on `target`, which takes the capture.
-void Press(CQorWnd* target, Button b) {
+WndRef MoveTo(int x, int y) {
+    return MoveStep(x, y).target;
+}
+
+// Button down at the pointer on `target`, which takes the capture and the
+// keyboard.
+void PressOn(CQorWnd* target, Button b) {
     g_pointer.capture = WndRef(target);
+    g_pointer.focus = WndRef(target);
+    g_pointer.leftHeld = b == Button::Left;
+    g_pointer.dragFrom = TPos{g_pointer.x, g_pointer.y};
     SendDown(target, b, Local(target, g_pointer.x, g_pointer.y));
 }
 
 // Button up: the captured window hears of it; a left click completes on a
 // window released over itself.
-void Release(Button b) {
+void Lift(Button b) {
     const WndRef held = g_pointer.capture;
     g_pointer.capture = WndRef();
+    g_pointer.leftHeld = false;
     CQorWnd* w = held.Live();
     if (!w) return;
     SendUp(w, b, Local(w, g_pointer.x, g_pointer.y));
@@ -255,12 +283,12 @@ PyObject* Click(PyObject* args, const char* fmt, Button b, bool twice) {
     const WndRef ref = MoveTo(sx, sy);
     CQorWnd* target = ref.Live();
     if (!target) Py_RETURN_NONE;
-    Press(target, b);
-    Release(b);
+    PressOn(target, b);
+    Lift(b);
     if (twice && ref.Live()) {
         g_pointer.capture = ref;
         SendDoubleClick(ref.wnd, Local(ref.wnd, sx, sy));
-        Release(b);
+        Lift(b);
     }
     return Answer(target, ref.id);
 }
@@ -300,18 +328,14 @@ PyObject* GDrag(PyObject*, PyObject* args) {
     const WndRef ref = MoveTo(fx, fy);
     CQorWnd* target = ref.Live();
     if (!target) Py_RETURN_NONE;
-    Press(target, Button::Left);
-    // Each step moves the pointer, and the held window is dragged from where
-    // it answered the last step got to.
-    TPos last{fx, fy};
+    PressOn(target, Button::Left);
+    // Each step moves the pointer and drags the held window, until it goes.
     for (int k = 1; k <= steps; ++k) {
         const int px = Wrap(fx + ((long long)tx - fx) * k / steps);
         const int py = Wrap(fy + ((long long)ty - fy) * k / steps);
-        CQorWnd* held = MoveTo(px, py).Live();
-        if (!held || held != g_pointer.capture.Live()) break;
-        last = SendDrag(held, last, TPos{px, py});
+        if (!MoveStep(px, py).dragged) break;
     }
-    Release(Button::Left);
+    Lift(Button::Left);
     return Answer(target, ref.id);
 }
 
@@ -335,8 +359,9 @@ PyObject* GWheel(PyObject*, PyObject* args) {
 
 // ---- the keyboard ----
 
-// The virtual key that types a character on a US keyboard (shift aside).
-int VirtualKey(unsigned char c) {
+}  // namespace
+
+int gesture::VirtualKey(unsigned char c) {
     if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
     if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ') return c;
     switch (c) {
@@ -362,6 +387,10 @@ int VirtualKey(unsigned char c) {
         if (c == k.chars[0] || c == k.chars[1]) return k.vk;
     return 0;
 }
+
+namespace {
+
+using gesture::VirtualKey;
 
 // Keyboard input goes to the named window, when it takes input at all.
 CQorWnd* KeyTarget(int wid) {
@@ -449,3 +478,96 @@ void AddGestures(PyObject* module) {
     }
     Py_XDECREF(name);
 }
+
+// ---- the core, for the live window ----
+
+namespace gesture {
+
+CQorWnd* MoveTo(int x, int y) {
+    return ::MoveTo(x, y).Live();
+}
+
+void LeaveAll() {
+    Hover(nullptr);
+}
+
+CQorWnd* Over() {
+    return g_pointer.over.Live();
+}
+
+CQorWnd* Captured() {
+    return g_pointer.capture.Live();
+}
+
+CQorWnd* Focus() {
+    CQorWnd* w = g_pointer.focus.Live();
+    return w && ReachesInput(w) ? w : nullptr;
+}
+
+CQorWnd* Press(Button b) {
+    CQorWnd* target = Over();
+    if (target) PressOn(target, b);
+    return target;
+}
+
+CQorWnd* DoubleClick() {
+    CQorWnd* target = Over();
+    if (!target) return nullptr;
+    g_pointer.capture = WndRef(target);
+    g_pointer.leftHeld = true;
+    g_pointer.dragFrom = TPos{g_pointer.x, g_pointer.y};
+    SendDoubleClick(target, Local(target, g_pointer.x, g_pointer.y));
+    return target;
+}
+
+void Release(Button b) {
+    Lift(b);
+}
+
+CQorWnd* Wheel(short delta) {
+    CQorWnd* target = Captured();
+    if (!target) target = Over();
+    if (target) SendWheel(target, delta, Local(target, g_pointer.x, g_pointer.y));
+    return target;
+}
+
+void KeyDown(int vk) {
+    if (CQorWnd* w = Focus()) SendKeyDown(w, vk);
+}
+
+void KeyUp(int vk) {
+    if (CQorWnd* w = Focus()) SendKeyUp(w, vk);
+}
+
+void Char(unsigned int code) {
+    CQorWnd* w = Focus();
+    if (!w) return;
+    if (code <= 0xFF) {
+        SendChar(w, code);
+        return;
+    }
+    const WndRef ref(w);
+    SendKeyDown(w, kVkProcessKey);
+    if (ref.Live()) SendImeChar(w, code);
+    if (ref.Live()) SendKeyUp(w, kVkProcessKey);
+}
+
+bool AskCursor() {
+    CQorWnd* w = Over();
+    if (!w) return false;
+    if (IQorGUIScriptHandler* h = w->GetPyHandler()) return h->OnSetCursor(w->GetWndID());
+    return w->OnSetCursor();
+}
+
+std::string AskDescription() {
+    CQorWnd* w = Over();
+    if (!w) return "";
+    const WndRef ref(w);
+    IQorGUIScriptHandler* h = w->GetPyHandler();
+    const int shows = h ? h->OnPreShowtMouseDesc(ref.id) : w->OnPreShowtMouseDesc();
+    if (!shows || !ref.Live()) return "";
+    const char* desc = w->GetMouseOverDesc();
+    return desc ? desc : "";
+}
+
+}  // namespace gesture

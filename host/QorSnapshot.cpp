@@ -299,7 +299,26 @@ private:
 
 }  // namespace
 
-int WriteSnapshot(const std::string& path, const std::string& title, std::string& error) {
+namespace {
+
+// Lines of a UTF-8 text, each shown as a <text> element.
+void Lines(std::ostringstream& out, const std::string& utf8, long long x, long long y, int step,
+           const char* cls) {
+    std::istringstream in(utf8);
+    std::string line;
+    for (; std::getline(in, line); y += step)
+        out << "<text x=\"" << x << "\" y=\"" << y << "\" class=\"" << cls
+            << "\" xml:space=\"preserve\">" << Xml(line) << "</text>\n";
+}
+
+int LineCount(const std::string& text) {
+    return int(std::count(text.begin(), text.end(), '\n')) +
+           (text.empty() || text.back() == '\n' ? 0 : 1);
+}
+
+}  // namespace
+
+std::string SnapshotSvg(const std::string& title, const SnapshotView* view, int* drawnOut) {
     QuietJournal quiet;
     std::vector<CQorWnd*> tops;
     for (CQorWnd* w : QorSim::LiveWindows())
@@ -308,16 +327,28 @@ int WriteSnapshot(const std::string& path, const std::string& title, std::string
     std::sort(tops.begin(), tops.end(),
               [](CQorWnd* a, CQorWnd* b) { return a->GetWndID() < b->GetWndID(); });
 
-    Box all{LLONG_MAX, LLONG_MAX, LLONG_MIN, LLONG_MIN};
-    for (CQorWnd* w : tops) Extent(*w, all, 0);
-    if (all.left > all.right) all = Box{0, 0, 320, 200};
+    long long x0, y0, width, height;
     constexpr long long kMargin = 16, kHead = 28;
-    const long long x0 = all.left - kMargin, y0 = all.top - kMargin - kHead;
-    const long long width = all.Width() + 2 * kMargin, height = all.Height() + 2 * kMargin + kHead;
+    if (view) {
+        // The screen itself: a pixel for each point, from the top left corner.
+        x0 = 0;
+        y0 = 0;
+        width = view->width;
+        height = view->height;
+    } else {
+        Box all{LLONG_MAX, LLONG_MAX, LLONG_MIN, LLONG_MIN};
+        for (CQorWnd* w : tops) Extent(*w, all, 0);
+        if (all.left > all.right) all = Box{0, 0, 320, 200};
+        x0 = all.left - kMargin;
+        y0 = all.top - kMargin - kHead;
+        width = all.Width() + 2 * kMargin;
+        height = all.Height() + 2 * kMargin + kHead;
+    }
 
     std::ostringstream body;
     Painter painter(body);
     for (CQorWnd* w : tops) painter.Window(*w, false, 0);
+    if (drawnOut) *drawnOut = painter.Drawn();
 
     std::ostringstream svg;
     svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -326,28 +357,64 @@ int WriteSnapshot(const std::string& path, const std::string& title, std::string
         << "\" font-family=\"DejaVu Sans, Noto Sans CJK SC, sans-serif\">\n"
         << "<style>.cap{font-size:8px;fill:#5a6470}.txt{font-size:11px;fill:#111}"
            ".item{font-size:10px;fill:#222}.head{font-size:10px;font-weight:bold;fill:#222}"
-           ".sel{fill:#bcd7f5}.fill{fill:#b9a2e8}.off{fill:#9a9a9a}</style>\n"
+           ".sel{fill:#bcd7f5}.fill{fill:#b9a2e8}.off{fill:#9a9a9a}"
+           ".tip{font-size:11px;fill:#111}.err{font-size:11px;fill:#8b0000;"
+           "font-family:DejaVu Sans Mono,monospace}</style>\n"
         << "<rect x=\"" << x0 << "\" y=\"" << y0 << "\" width=\"" << width << "\" height=\""
-        << height << "\" fill=\"#f6f7f9\"/>\n"
-        << "<text x=\"" << x0 + kMargin << "\" y=\"" << y0 + 19
-        << "\" font-size=\"13\" font-weight=\"bold\" fill=\"#222\">" << Text(title) << "</text>\n"
-        << "<text x=\"" << x0 + width - kMargin << "\" y=\"" << y0 + 19
-        << "\" font-size=\"9\" fill=\"#666\" text-anchor=\"end\">" << painter.Drawn()
-        << " windows; dashed: hidden</text>\n"
-        << body.str() << "</svg>\n";
+        << height << "\" fill=\"#f6f7f9\"/>\n";
+    if (!view)
+        svg << "<text x=\"" << x0 + kMargin << "\" y=\"" << y0 + 19
+            << "\" font-size=\"13\" font-weight=\"bold\" fill=\"#222\">" << Text(title)
+            << "</text>\n"
+            << "<text x=\"" << x0 + width - kMargin << "\" y=\"" << y0 + 19
+            << "\" font-size=\"9\" fill=\"#666\" text-anchor=\"end\">" << painter.Drawn()
+            << " windows; dashed: hidden</text>\n";
+    svg << body.str();
+    if (view && !view->tip.empty()) {
+        // The mouse-over description, below and right of the pointer.
+        const std::string tip = GbkToUtf8(view->tip);
+        const long long lines = LineCount(tip), x = view->tipX + 12, y = view->tipY + 18;
+        long long longest = 0, run = 0;
+        for (const char c : tip) {
+            if (c == '\n')
+                run = 0;
+            else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+                longest = std::max(longest, ++run);
+        }
+        svg << "<g class=\"tooltip\"><rect x=\"" << x << "\" y=\"" << y << "\" width=\""
+            << longest * 13 / 2 + 10 << "\" height=\"" << lines * 14 + 6
+            << "\" fill=\"#ffffcc\" stroke=\"#555555\"/>\n";
+        Lines(svg, tip, x + 5, y + 14, 14, "tip");
+        svg << "</g>\n";
+    }
+    if (view && !view->error.empty()) {
+        // What the script raised, over the lower part of the screen.
+        const long long lines = std::min(LineCount(view->error), 30);
+        const long long top = std::max(0LL, height - lines * 14 - 16);
+        svg << "<g class=\"error\"><rect x=\"0\" y=\"" << top << "\" width=\"" << width
+            << "\" height=\"" << height - top << "\" fill=\"#fff0f0\" stroke=\"#8b0000\"/>\n";
+        Lines(svg, view->error, 8, top + 16, 14, "err");
+        svg << "</g>\n";
+    }
+    svg << "</svg>\n";
+    return svg.str();
+}
 
+int WriteSnapshot(const std::string& path, const std::string& title, std::string& error) {
+    int drawn = 0;
+    const std::string svg = SnapshotSvg(title, nullptr, &drawn);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) {
         error = "cannot write " + path;
         return -1;
     }
-    file << svg.str();
+    file << svg;
     file.close();
     if (!file) {
         error = "cannot write " + path;
         return -1;
     }
-    return painter.Drawn();
+    return drawn;
 }
 
 PyObject* SimSnapshot(PyObject*, PyObject* args) {

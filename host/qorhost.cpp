@@ -4,17 +4,24 @@
 // Py_Main, and takes the library down before the interpreter ends.
 //
 //   qorhost [option ...] [-c command | -m module | file | -] [arg ...]
+//   qorhost --window [--watch] [option ...] file [arg ...]
+//
+// With --window the script's windows are shown on the desktop and take the
+// person's input (HostWindow.cpp); --watch runs the script again whenever a
+// file it rests on changes.
 
 #include <Python.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "HostCommandLine.h"
 #include "HostConsole.h"
 #include "HostEnv.h"
+#include "HostWindow.h"
 #include "QorCommon/QorLog.h"
 #include "QorGUI/QorWnd.h"
 #include "QorGUIPyProxy.h"
@@ -65,6 +72,57 @@ PyObject* TakeDownAtExit(PyObject*, PyObject*) {
     Py_RETURN_NONE;
 }
 
+// --window and --watch lead the command line; they are the host's, not
+// python's, and are taken off before python's options are read.
+struct WindowOptions {
+    bool window = false, watch = false;
+};
+
+WindowOptions TakeWindowOptions(std::vector<char*>& args) {
+    WindowOptions o;
+    while (args.size() > 2) {
+        if (std::strcmp(args[1], "--window") == 0)
+            o.window = true;
+        else if (std::strcmp(args[1], "--watch") == 0)
+            o.watch = true;
+        else
+            break;
+        args.erase(args.begin() + 1);
+    }
+    return o;
+}
+
+// Checks what --window needs before anything starts; 0 when all is there,
+// else the exit status, the reason said.
+int CheckWindow(const WindowOptions& o, const qorhost::CommandLine& line) {
+    if (o.watch && !o.window) {
+        std::fprintf(stderr, "qorhost: --watch goes with --window\n");
+        return 2;
+    }
+    if (!HostWindowBuiltIn()) {
+        std::fprintf(stderr,
+                     "qorhost: --window is not built in: this qorhost was built without SDL2 "
+                     "and librsvg\n");
+        return 2;
+    }
+    const char* file = line.scriptArgv.empty() ? "" : line.scriptArgv[0];
+    if (!line.runsCode || !*file || std::strcmp(file, "-c") == 0 || std::strcmp(file, "-") == 0) {
+        std::fprintf(stderr,
+                     "qorhost: --window runs a script file: qorhost --window [--watch] "
+                     "[option ...] file [arg ...]\n");
+        return 2;
+    }
+    std::string why;
+    if (!HostWindowOpenDisplay(why)) {
+        std::fprintf(stderr,
+                     "qorhost: --window needs a display, and none could be opened (%s); run it "
+                     "on a desktop, or under Xvfb\n",
+                     why.c_str());
+        return 2;
+    }
+    return 0;
+}
+
 PyMethodDef kTakeDown = {"qorhost_take_down", TakeDownAtExit, METH_NOARGS, nullptr};
 
 void TakeDownLast() {
@@ -86,7 +144,15 @@ int main(int argc, char** argv) {
     // made, and all of it survives a crash: standard output is unbuffered.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
 
+    std::vector<char*> args(argv, argv + argc + 1);  // argv[argc] is null
+    const WindowOptions window = TakeWindowOptions(args);
+    argc = int(args.size()) - 1;
+    argv = args.data();
+
     qorhost::CommandLine line = qorhost::PrepareCommandLine(argc, argv);
+    if (window.window || window.watch) {
+        if (const int status = CheckWindow(window, line)) return status;
+    }
     if (line.runsCode) {
         const std::string root = HostScriptRoot();
         // Layouts named by scripts are found among the samples unless told otherwise.
@@ -99,6 +165,11 @@ int main(int argc, char** argv) {
         LayOutPath(line, root);
         WireUpLibrary();
         TakeDownLast();
+        if (window.window) {
+            const int status = HostWindowRun(line.scriptArgv[0], window.watch);
+            Py_Finalize();  // the exit functions take the library down
+            return status;
+        }
         qorhost::InstallPersonInput();
         qorhost::HandOverToPyMain(line);
     }

@@ -12,6 +12,10 @@ NEEDED="build-essential cmake pkg-config python3 libgtest-dev libgmock-dev googl
 libbenchmark-dev nlohmann-json3-dev valgrind clang-format \
 python2.7 libpython2.7-dev python2.7-dbg libpython2.7-dbg python2.7-doc \
 tmux libpython2.7-testsuite"
+# qorhost --window: SDL2 for the window and input, librsvg to draw the
+# snapshot's picture into it; Xvfb, xdotool and ImageMagick's import for
+# the tests that play it on a virtual screen.
+NEEDEDWIN="libsdl2-dev librsvg2-dev xvfb xdotool imagemagick"
 # The 32-bit build, the original's data model: the multilib compiler, and
 # Python's headers and library, GoogleTest and Google Benchmark for i386
 # (multi-arch: they install beside the 64-bit ones).
@@ -19,7 +23,7 @@ NEEDED32="g++-multilib libpython2.7-dev:i386 libpython2.7-stdlib:i386 \
 libgtest-dev:i386 libbenchmark-dev:i386"
 
 missing=""
-for p in $NEEDED $NEEDED32; do
+for p in $NEEDED $NEEDEDWIN $NEEDED32; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
 [ -z "$missing" ] && exit 0

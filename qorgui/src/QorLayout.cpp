@@ -178,6 +178,7 @@ bool ReadLayout(const char* resFile, QorWndDesc& out) {
             Refuse(resFile, "cannot be opened (looked for " + path + ")");
             return false;
         }
+        QorGuiPriv::NoteLayoutRead(path);
         const std::string raw((std::istreambuf_iterator<char>(in)),
                               std::istreambuf_iterator<char>());
         if (in.bad()) {

@@ -21,6 +21,7 @@ bool IsLiveWnd(const CQorWnd* wnd, int wid);  // and still under that id
 TPos ScreenCursor();
 bool IsKnownClass(const std::string& cls);  // one CQorWndClass can make
 std::string LayoutRoot();
+void NoteLayoutRead(const std::string& path);
 
 // A window argument for the journal: its id, or null when it is no window.
 inline QorSim::JVal WndArg(const CQorWnd* wnd) {

@@ -3,6 +3,7 @@
 
 #include "QorGUI/QorSim.h"
 
+#include <algorithm>
 #include <climits>
 #include <deque>
 #include <cstdlib>
@@ -22,6 +23,7 @@ struct Gui {
     int forcedId = 0;
     TPos cursor{0, 0};
     std::string layoutRoot;
+    std::vector<std::string> layoutsRead;
     std::unordered_map<int, std::vector<QorSim::JournalEntry>> journal;
     std::deque<std::string> faults;
     QorSim::FaultListener faultListener = nullptr;
@@ -86,6 +88,10 @@ void SetLayoutRoot(const std::string& dir) {
     TheGui().layoutRoot = dir;
 }
 
+std::vector<std::string> LayoutsRead() {
+    return TheGui().layoutsRead;
+}
+
 void SetFaultListener(FaultListener listener) {
     TheGui().faultListener = listener;
 }
@@ -141,6 +147,11 @@ bool IsLiveWnd(const CQorWnd* wnd) {
 
 bool IsLiveWnd(const CQorWnd* wnd, int wid) {
     return wnd && QorSim::FindWnd(wid) == wnd;
+}
+
+void NoteLayoutRead(const std::string& path) {
+    std::vector<std::string>& read = TheGui().layoutsRead;
+    if (std::find(read.begin(), read.end(), path) == read.end()) read.push_back(path);
 }
 
 TPos ScreenCursor() {

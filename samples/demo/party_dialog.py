@@ -10,6 +10,10 @@ window's own handling.
 
 What the script says goes through ``print``, which the library routes to
 the host's standard output.
+
+Run on its own it opens the dialog, to be played by hand:
+
+    qorhost --window samples/demo/party_dialog.py
 """
 
 from __future__ import absolute_import
@@ -44,6 +48,10 @@ class Button(PyWndBase):
     def __init__(self, wid):
         PyWndBase.__init__(self, wid)
         self.clicked = None
+
+    def OnSetCursor(self):
+        PyWndBase.OnSetCursor(self)
+        return 1  # the hand: this can be pressed
 
     def OnLButtonUp(self, x, y):
         PyWndBase.OnLButtonUp(self, x, y)  # the window's own handling first
@@ -108,9 +116,13 @@ class PartyList(PyWndBase):
 class QuestTree(PyWndBase):
     """Chapters and their quests; a click on a quest picks it."""
 
+    ROW_TOP, ROW_HEIGHT = 24, 13  # where the stand-in GUI draws the tree's rows
+
     def Fill(self):
         self.nodes = {}  # the number the GUI reports a click with -> node handle
+        self.chapters = set()
         for chapter, quests in QUESTS:
+            self.chapters.add(len(self.nodes))
             top = P.PyQorTreeCtrlInsertNode(self._Wid, 0, chapter, 0, len(self.nodes))
             self.nodes[len(self.nodes)] = top
             for quest in quests:
@@ -118,6 +130,14 @@ class QuestTree(PyWndBase):
                 self.nodes[len(self.nodes)] = node
             P.PyQorTreeCtrlExpandNode(self._Wid, top, 1)
         return len(QUESTS), len(P.PyGetTreeNodeAllChildNode(self._Wid, 0)) - len(QUESTS)
+
+    def OnLButtonUp(self, x, y):
+        # The stand-in GUI reports no node under a click, so the script finds
+        # it: every chapter is open, so the rows are the nodes in their order.
+        PyWndBase.OnLButtonUp(self, x, y)
+        number = (y - self.ROW_TOP) // self.ROW_HEIGHT
+        if y >= self.ROW_TOP and number in self.nodes and number not in self.chapters:
+            self.OnLClickNode(number)
 
     def OnLClickNode(self, number):
         node = self.nodes.get(number)
@@ -163,6 +183,11 @@ class PartyDialog(PyWndBase):
         P.PyProgressSetRange(self.readiness._Wid, 0, 100)
         P.PySetMaxTextLenght(self.edit._Wid, 12)
         P.PyEnableWindow(self.start._Wid, 0)
+        for wnd, desc in [(self.add, "Add the name typed (or press Enter)"),
+                          (self.remove, "Remove the selected hero"),
+                          (self.ready, "Tick when the party is full and a quest picked"),
+                          (self.start, "Set out on the quest picked")]:
+            P.PySetMouseOverDesc(wnd._Wid, desc)
         say("loaded %s: %d controls bound, %d chapters with %d quests in the tree"
             % (resInfo, len(self.controls), chapters, quests))
 
@@ -257,3 +282,7 @@ def Open():
         raise RuntimeError("demo_dialog.json did not load (%r)" % (loaded,))
     dialog.close.clicked = dialog.Close
     return dialog
+
+
+if __name__ == "__main__":
+    Open()

@@ -58,6 +58,9 @@ QORGUI_API void SetCursorPos(int x, int y);
 // Folder in which relative layout file names are found. Empty: the folder
 // named by QORGUI_LAYOUT_DIR, else the current one.
 QORGUI_API void SetLayoutRoot(const std::string& dir);
+// The layout files read so far, by the path opened, each once, in the order
+// first read: what a host that reloads on a change watches.
+QORGUI_API std::vector<std::string> LayoutsRead();
 
 // The GUI's own failure reports: a layout file that is missing or malformed,
 // a window class nobody knows. They are the GUI's, not the log's: they never

@@ -1,0 +1,398 @@
+// The live window. What it shows is the snapshot's picture of the screen
+// (QorSnapshot.cpp), drawn through librsvg and cairo into the SDL window, so
+// that the window and a snapshot never disagree; it is drawn again whenever
+// the picture changes. What the person does goes through the gesture core
+// (QorGestures.cpp), the same path the test gestures take.
+
+#include "HostWindow.h"
+
+#include <Python.h>
+#include <SDL.h>
+#include <cairo.h>
+#include <iconv.h>
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "QorGUI/QorSim.h"
+#include "QorGUI/QorWnd.h"
+#include "QorGestures.h"
+#include "QorSnapshot.h"
+
+namespace {
+
+constexpr Uint32 kTipDelayMs = 500;  // the pointer rests this long before a description shows
+constexpr Uint32 kWatchEveryMs = 250;
+
+// The virtual key of an SDL key, as the GUI names keys (0: none).
+int VirtualKey(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
+    if (key >= SDLK_F1 && key <= SDLK_F12) return 0x70 + (key - SDLK_F1);
+    switch (key) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return 0x0D;
+        case SDLK_BACKSPACE:
+            return 0x08;
+        case SDLK_TAB:
+            return 0x09;
+        case SDLK_ESCAPE:
+            return 0x1B;
+        case SDLK_SPACE:
+            return 0x20;
+        case SDLK_PAGEUP:
+            return 0x21;
+        case SDLK_PAGEDOWN:
+            return 0x22;
+        case SDLK_END:
+            return 0x23;
+        case SDLK_HOME:
+            return 0x24;
+        case SDLK_LEFT:
+            return 0x25;
+        case SDLK_UP:
+            return 0x26;
+        case SDLK_RIGHT:
+            return 0x27;
+        case SDLK_DOWN:
+            return 0x28;
+        case SDLK_INSERT:
+            return 0x2D;
+        case SDLK_DELETE:
+            return 0x2E;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return 0x10;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return 0x11;
+        case SDLK_LALT:
+        case SDLK_RALT:
+            return 0x12;
+    }
+    if (key > 0 && key < 0x80) return gesture::VirtualKey(static_cast<unsigned char>(key));
+    return 0;
+}
+
+// Keys whose press also types a character, as the GUI's message loop
+// translates them (text input reports the printable ones).
+unsigned int ControlChar(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return 0x0D;
+        case SDLK_BACKSPACE:
+            return 0x08;
+        case SDLK_TAB:
+            return 0x09;
+        case SDLK_ESCAPE:
+            return 0x1B;
+    }
+    return 0;
+}
+
+// Typed text arrives as UTF-8; the GUI's characters are GBK.
+std::string Utf8ToGbk(const char* text) {
+    iconv_t cd = iconv_open("GBK", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return text;
+    std::string in(text), out(in.size() * 2 + 4, '\0');
+    char* src = in.data();
+    size_t srcLeft = in.size();
+    char* dst = out.data();
+    size_t dstLeft = out.size();
+    // A character GBK lacks is dropped with the rest of the text.
+    iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    iconv_close(cd);
+    out.resize(out.size() - dstLeft);
+    return out;
+}
+
+void TypeText(const char* utf8) {
+    const std::string gbk = Utf8ToGbk(utf8);
+    for (size_t k = 0; k < gbk.size(); ++k) {
+        const unsigned char c = static_cast<unsigned char>(gbk[k]);
+        if (c >= 0x81 && c <= 0xFE && k + 1 < gbk.size())
+            gesture::Char((unsigned(c) << 8) | static_cast<unsigned char>(gbk[++k]));
+        else
+            gesture::Char(c);
+    }
+}
+
+// The helper module's functions, called with the layouts the GUI read.
+PyObject* LayoutList() {
+    const std::vector<std::string> read = QorSim::LayoutsRead();
+    PyObject* list = PyList_New(Py_ssize_t(read.size()));
+    for (size_t k = 0; list && k < read.size(); ++k)
+        PyList_SET_ITEM(list, Py_ssize_t(k), PyString_FromString(read[k].c_str()));
+    return list;
+}
+
+// Calls helper.name(args..., layouts); answers the result, or null (printed).
+PyObject* CallHelper(PyObject* helper, const char* name, PyObject* first) {
+    PyObject* layouts = LayoutList();
+    PyObject* r = nullptr;
+    if (layouts) {
+        r = first ? PyObject_CallMethod(helper, const_cast<char*>(name), const_cast<char*>("OO"),
+                                        first, layouts)
+                  : PyObject_CallMethod(helper, const_cast<char*>(name), const_cast<char*>("O"),
+                                        layouts);
+    }
+    Py_XDECREF(layouts);
+    if (!r) PyErr_Print();
+    return r;
+}
+
+// A traceback text answered by the helper ('' when the script ran well).
+std::string TakeText(PyObject* r) {
+    std::string text;
+    if (r && PyString_Check(r)) text.assign(PyString_AS_STRING(r), size_t(PyString_GET_SIZE(r)));
+    Py_XDECREF(r);
+    return text;
+}
+
+class Screen {
+public:
+    bool Open(const std::string& title) {
+        int w = 800, h = 600;
+        // Room for every window the script opened, from the screen's corner.
+        for (CQorWnd* wnd : QorSim::LiveWindows()) {
+            if (wnd->GetParent()) continue;
+            const tagRECT rc = wnd->GetScreenRect();
+            if (rc.right > w - 20 && rc.right < 4000) w = rc.right + 20;
+            if (rc.bottom > h - 20 && rc.bottom < 4000) h = rc.bottom + 20;
+        }
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                   w, h, SDL_WINDOW_RESIZABLE);
+        if (!window_) return false;
+        arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+        hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+        return true;
+    }
+
+    ~Screen() {
+        if (arrow_) SDL_FreeCursor(arrow_);
+        if (hand_) SDL_FreeCursor(hand_);
+        if (window_) SDL_DestroyWindow(window_);
+    }
+
+    void SetHand(bool hand) {
+        SDL_Cursor* c = hand ? hand_ : arrow_;
+        if (c) SDL_SetCursor(c);
+    }
+
+    // Draws the picture when it differs from the one shown (or when told).
+    void Draw(SnapshotView view, bool force) {
+        SDL_GetWindowSize(window_, &view.width, &view.height);
+        const std::string svg = SnapshotSvg("", &view, nullptr);
+        if (!force && svg == shown_) return;
+        shown_ = svg;
+        SDL_Surface* target = SDL_GetWindowSurface(window_);
+        if (!target) return;
+        cairo_surface_t* image =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, target->w, target->h);
+        cairo_t* cr = cairo_create(image);
+        GError* error = nullptr;
+        RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()),
+                                                       gsize(svg.size()), &error);
+        if (handle) {
+            const RsvgRectangle all{0, 0, double(view.width), double(view.height)};
+            if (!rsvg_handle_render_document(handle, cr, &all, &error) && error)
+                std::fprintf(stderr, "qorhost: the picture did not draw: %s\n", error->message);
+            g_object_unref(handle);
+        } else if (error) {
+            std::fprintf(stderr, "qorhost: the picture did not read: %s\n", error->message);
+        }
+        if (error) g_error_free(error);
+        cairo_destroy(cr);
+        cairo_surface_flush(image);
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+            cairo_image_surface_get_data(image), target->w, target->h, 32,
+            cairo_image_surface_get_stride(image), SDL_PIXELFORMAT_ARGB8888);
+        if (source) {
+            SDL_BlitSurface(source, nullptr, target, nullptr);
+            SDL_FreeSurface(source);
+        }
+        cairo_surface_destroy(image);
+        SDL_UpdateWindowSurface(window_);
+    }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Cursor* arrow_ = nullptr;
+    SDL_Cursor* hand_ = nullptr;
+    std::string shown_;
+};
+
+}  // namespace
+
+bool HostWindowBuiltIn() {
+    return true;
+}
+
+bool HostWindowOpenDisplay(std::string& why) {
+    const auto set = [](const char* name) {
+        const char* v = SDL_getenv(name);
+        return v && *v;
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        why = SDL_GetError();
+        SDL_Quit();
+        return false;
+    }
+    // Without a screen SDL falls back to drawing into memory, which nobody
+    // sees; that only counts when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool unseen =
+        driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (unseen && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        why = std::string("no DISPLAY or WAYLAND_DISPLAY: SDL found only its \"") + driver +
+              "\" driver";
+        SDL_Quit();
+        return false;
+    }
+    return true;
+}
+
+int HostWindowRun(const std::string& script, bool watch) {
+    PyObject* helper = PyImport_ImportModule("qorhost_window");
+    if (!helper) {
+        PyErr_Print();
+        SDL_Quit();
+        return 1;
+    }
+    PyObject* path = PyString_FromString(script.c_str());
+    std::string failure = TakeText(CallHelper(helper, "start", path));
+    Py_XDECREF(path);
+
+    int status = 0;
+    {
+        Screen screen;
+        const std::string base = script.substr(script.find_last_of('/') + 1);
+        if (!screen.Open("qorhost: " + base + (watch ? " (watching)" : ""))) {
+            std::fprintf(stderr, "qorhost: --window could not open a window: %s\n", SDL_GetError());
+            Py_DECREF(helper);
+            SDL_Quit();
+            return 1;
+        }
+        SnapshotView view;
+        CQorWnd* lastOver = nullptr;
+        Uint32 restSince = SDL_GetTicks(), lastWatch = SDL_GetTicks();
+        bool asked = false, force = true, running = true;
+        int px = INT_MIN, py = INT_MIN;  // where the pointer was last moved to
+        while (running) {
+            SDL_Event ev;
+            bool got = SDL_WaitEventTimeout(&ev, 50) != 0;
+            while (got) {
+                switch (ev.type) {
+                    case SDL_QUIT:
+                        running = false;
+                        break;
+                    case SDL_WINDOWEVENT:
+                        if (ev.window.event == SDL_WINDOWEVENT_LEAVE && !gesture::Captured())
+                            gesture::LeaveAll();
+                        force = true;
+                        break;
+                    case SDL_MOUSEMOTION:
+                        px = ev.motion.x;
+                        py = ev.motion.y;
+                        gesture::MoveTo(px, py);
+                        restSince = SDL_GetTicks();
+                        asked = false;
+                        view.tip.clear();
+                        break;
+                    case SDL_MOUSEBUTTONDOWN:
+                    case SDL_MOUSEBUTTONUP: {
+                        const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+                        if (ev.button.button != SDL_BUTTON_LEFT &&
+                            ev.button.button != SDL_BUTTON_RIGHT)
+                            break;
+                        const auto b = ev.button.button == SDL_BUTTON_LEFT ? gesture::Button::Left
+                                                                           : gesture::Button::Right;
+                        if (ev.button.x != px || ev.button.y != py) {
+                            px = ev.button.x;
+                            py = ev.button.y;
+                            gesture::MoveTo(px, py);
+                        }
+                        view.tip.clear();
+                        asked = true;  // no description while clicking
+                        if (!down) {
+                            gesture::Release(b);
+                            SDL_CaptureMouse(SDL_FALSE);
+                        } else {
+                            SDL_CaptureMouse(SDL_TRUE);
+                            if (b == gesture::Button::Left && ev.button.clicks >= 2 &&
+                                ev.button.clicks % 2 == 0)
+                                gesture::DoubleClick();
+                            else
+                                gesture::Press(b);
+                        }
+                        break;
+                    }
+                    case SDL_MOUSEWHEEL: {
+                        const int turn =
+                            ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+                        if (turn) gesture::Wheel(short(std::max(-273, std::min(273, turn)) * 120));
+                        break;
+                    }
+                    case SDL_KEYDOWN:
+                        if (const int vk = VirtualKey(ev.key.keysym.sym)) gesture::KeyDown(vk);
+                        if (const unsigned int ch = ControlChar(ev.key.keysym.sym))
+                            gesture::Char(ch);
+                        break;
+                    case SDL_KEYUP:
+                        if (const int vk = VirtualKey(ev.key.keysym.sym)) gesture::KeyUp(vk);
+                        break;
+                    case SDL_TEXTINPUT:
+                        TypeText(ev.text.text);
+                        break;
+                }
+                got = running && SDL_PollEvent(&ev) != 0;
+            }
+            // Ctrl-C in the terminal ends the window as closing it does.
+            if (PyErr_CheckSignals() != 0) {
+                PyErr_Clear();
+                running = false;
+            }
+            CQorWnd* over = gesture::Over();
+            if (over != lastOver) {
+                lastOver = over;
+                screen.SetHand(over && gesture::AskCursor());
+            }
+            if (!asked && over && SDL_GetTicks() - restSince >= kTipDelayMs) {
+                asked = true;
+                view.tip = gesture::AskDescription();
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                view.tipX = x;
+                view.tipY = y;
+            }
+            if (watch && SDL_GetTicks() - lastWatch >= kWatchEveryMs) {
+                lastWatch = SDL_GetTicks();
+                PyObject* moved = CallHelper(helper, "changed", nullptr);
+                if (moved && PyObject_IsTrue(moved) == 1) {
+                    failure = TakeText(CallHelper(helper, "rerun", moved));
+                    lastOver = nullptr;
+                    view.tip.clear();
+                }
+                Py_XDECREF(moved);
+            }
+            view.error = failure;
+            screen.Draw(view, force);
+            force = false;
+        }
+        status = failure.empty() ? 0 : 1;
+    }
+    Py_DECREF(helper);
+    SDL_Quit();
+    return status;
+}

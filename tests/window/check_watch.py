@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""qorhost --window --watch on a virtual screen: the script, a module of
+the user's it imports and the layout it loads are edited in turn; each
+save takes the dialog down and runs the script again in the same process
+and window, which shows the change. A save that raises shows its traceback
+and leaves the window open for the next one.
+
+    check_watch.py QORHOST
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xsession import Output, Screen  # noqa: E402
+
+SCRIPT = '''\
+import os
+import words
+import PyWindowProxy as P
+from script.gameclient.gui import PyGUIProxy
+from script.gameclient.gui.PyWndBaseClass import PyWndBase
+
+panel = PyWndBase.new("CQorWnd")
+panel.load(os.path.join(os.path.dirname(os.path.abspath(__file__)), "panel.json"), 0)
+P.PySetQorWndText(panel._Wid, words.LABEL)
+print "shown: %s, %d listed" % (words.LABEL, PyGUIProxy.CheckWndListLen())
+'''
+LAYOUT = '{"class": "CQorWnd", "name": "panel", "text": "", "rect": [%d, 20, %d, 120]}\n'
+WHITE, GROUND, ERROR = "#ffffff", "#f6f7f9", "#fff0f0"
+LEFT, RIGHT = (120, 100), (420, 100)  # a point inside each place of the panel
+
+
+def write(path, text):
+    # A new modification time even on a coarse clock.
+    before = os.stat(path).st_mtime if os.path.exists(path) else None
+    with open(path, "w") as f:
+        f.write(text)
+    if before is not None and os.stat(path).st_mtime == before:
+        os.utime(path, (before + 1, before + 1))
+
+
+def main():
+    qorhost = os.path.abspath(sys.argv[1])
+    failures = []
+
+    def check(ok, what):
+        if not ok:
+            failures.append(what)
+            print("FAILED: " + what)
+
+    screen = Screen()
+    work = tempfile.mkdtemp()
+    script, words, layout = (os.path.join(work, n) for n in ("main.py", "words.py", "panel.json"))
+    write(script, SCRIPT)
+    write(words, 'LABEL = "alpha"\n')
+    write(layout, LAYOUT % (20, 220))
+    log = os.path.join(work, "out.txt")
+    proc = None
+    try:
+        with open(log, "wb") as out:
+            proc = subprocess.Popen([qorhost, "--window", "--watch", script], stdout=out,
+                                    stderr=subprocess.STDOUT, env=screen.env)
+        said = Output(log)
+        wid = screen.find_window("qorhost")
+        check(said.wait_for("shown: alpha, 1 listed", proc), "the first run")
+        pic = screen.shot_when(wid, os.path.join(work, "1.png"), lambda p: p.at(*LEFT) == WHITE)
+        check(pic.at(*LEFT) == WHITE and pic.at(*RIGHT) == GROUND, "the panel on the left")
+
+        time.sleep(0.3)
+        write(words, 'LABEL = "beta"\n')  # the user's module
+        check(said.wait_for("shown: beta, 1 listed", proc), "the module reloaded")
+
+        write(layout, LAYOUT % (320, 520))  # the layout
+        check(said.wait_for("shown: beta, 1 listed", proc, count=2), "run again for the layout")
+        pic = screen.shot_when(wid, os.path.join(work, "2.png"), lambda p: p.at(*RIGHT) == WHITE)
+        check(pic.at(*RIGHT) == WHITE and pic.at(*LEFT) == GROUND, "the panel moved right")
+
+        write(script, SCRIPT + 'raise RuntimeError("broken on purpose")\n')  # the script
+        check(said.wait_for("RuntimeError: broken on purpose", proc), "the traceback told")
+        pic = screen.shot_when(wid, os.path.join(work, "3.png"),
+                               lambda p: p.at(5, p.height - 5) == ERROR)
+        check(pic.at(5, pic.height - 5) == ERROR, "the traceback shown in the window")
+        check(proc.poll() is None, "the window open after a failed run")
+
+        write(script, SCRIPT.replace("shown:", "back:"))
+        check(said.wait_for("back: beta, 1 listed", proc), "the next save runs again")
+        pic = screen.shot_when(wid, os.path.join(work, "4.png"),
+                               lambda p: p.at(5, p.height - 5) == GROUND)
+        check(pic.at(5, pic.height - 5) == GROUND, "the traceback gone")
+        check(screen.find_window("qorhost") == wid, "the same window throughout")
+
+        proc.terminate()
+        check(proc.wait(20) == 0, "a clean end (status %s)" % proc.returncode)
+        sys.stdout.write(said.text())
+    finally:
+        if proc and proc.poll() is None:
+            proc.kill()
+        screen.close()
+        shutil.rmtree(work, ignore_errors=True)
+    if failures:
+        print("%d failure(s)" % len(failures))
+        return 1
+    print("watched and reloaded")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

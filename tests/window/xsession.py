@@ -1,0 +1,129 @@
+"""A virtual screen for the window tests: Xvfb on a display number it picks
+itself, xdotool for the person's hand, ImageMagick's import for pictures.
+
+Exits 77 (skipped) when Xvfb is not installed at all; the other tools
+must be there.
+"""
+
+import os
+import select
+import shutil
+import subprocess
+import sys
+import time
+
+SKIP = 77
+
+
+class Screen:
+    def __init__(self):
+        if not shutil.which("Xvfb"):
+            print("SKIP: Xvfb is not installed")
+            sys.exit(SKIP)
+        for tool in ("xdotool", "import", "convert", "identify"):
+            if not shutil.which(tool):
+                raise RuntimeError("%s is not installed (scripts/setup.sh installs it)" % tool)
+        r, w = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(w)
+        number = b""
+        deadline = time.time() + 20
+        while not number.endswith(b"\n") and time.time() < deadline:
+            ready, _, _ = select.select([r], [], [], 0.5)
+            if ready:
+                chunk = os.read(r, 16)
+                if not chunk:
+                    break
+                number += chunk
+        os.close(r)
+        if not number.strip():
+            self.close()
+            raise RuntimeError("Xvfb did not start")
+        self.env = dict(os.environ, DISPLAY=":" + number.decode().strip())
+        self.env.pop("WAYLAND_DISPLAY", None)
+
+    def close(self):
+        if self.xvfb.poll() is None:
+            self.xvfb.terminate()
+            self.xvfb.wait(10)
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              timeout=30).stdout.decode()
+
+    def find_window(self, name, timeout=30):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            found = self.xdotool("search", "--name", name).split()
+            if found:
+                return found[0]
+            time.sleep(0.1)
+        raise RuntimeError("no window named %r appeared" % name)
+
+    def click(self, wid, x, y, button=1):
+        self.xdotool("mousemove", "--window", wid, x, y)
+        time.sleep(0.05)
+        self.xdotool("click", button)
+
+    def type(self, wid, text):
+        self.xdotool("type", "--window", wid, "--delay", 30, text)
+
+    def key(self, wid, name):
+        self.xdotool("key", "--window", wid, name)
+
+    def shot(self, wid, path):
+        """A picture of the window, saved to path; answers its pixels."""
+        subprocess.run(["import", "-window", wid, path], env=self.env, check=True, timeout=30)
+        size = subprocess.run(["identify", "-format", "%w %h", path], check=True,
+                              stdout=subprocess.PIPE, timeout=30).stdout.split()
+        raw = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True,
+                             stdout=subprocess.PIPE, timeout=30).stdout
+        return Picture(int(size[0]), int(size[1]), raw)
+
+    def shot_when(self, wid, path, ready, timeout=10):
+        """A picture taken again until it shows what `ready` looks for (the
+        window draws a moment after the script's change), or the last one."""
+        deadline = time.time() + timeout
+        while True:
+            picture = self.shot(wid, path)
+            if ready(picture) or time.time() > deadline:
+                return picture
+            time.sleep(0.1)
+
+
+class Picture:
+    def __init__(self, width, height, raw):
+        self.width, self.height, self.raw = width, height, raw
+
+    def at(self, x, y):
+        k = (y * self.width + x) * 3
+        return "#%02x%02x%02x" % tuple(self.raw[k:k + 3])
+
+    def count(self, colour, box):
+        left, top, right, bottom = box
+        return sum(1 for y in range(top, bottom) for x in range(left, right)
+                   if self.at(x, y) == colour)
+
+
+class Output:
+    """A process's output file, read as it grows."""
+
+    def __init__(self, path):
+        self.path = path
+
+    def text(self):
+        with open(self.path, "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def wait_for(self, what, proc, count=1, timeout=20):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if self.text().count(what) >= count:
+                return True
+            if proc.poll() is not None:
+                break
+            time.sleep(0.05)
+        return False
