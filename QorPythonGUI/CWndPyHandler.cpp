@@ -7,6 +7,7 @@
 #include <tuple>
 #include <type_traits>
 
+#include "CallFrame.h"
 #include "FatalCheck.h"
 #include "PyHandleTable.h"
 #include "PyWndRegistry.h"
@@ -421,19 +422,19 @@ void CWndPyHandler::PrintWndList() {
     Py_DECREF(r);
 }
 
-bool TeardownScope::Deletes(int wid) {
+bool CallFrame::Deletes(int wid) {
     if (!s_innermost) return false;
     // Only the innermost call's own window may be destroyed and live on: a
     // window an outer call was made on, told of its end while a nested call
     // (a script's, from an event) takes another window down, is deleted with
     // that one.
-    return !(s_innermost->m_hasTarget && s_innermost->m_target == wid);
+    return !(s_innermost->m_hasTarget && s_innermost->m_wid == wid);
 }
 
-bool TeardownScope::OuterCallOn(int wid) {
+bool CallFrame::OuterCallOn(int wid) {
     if (!s_innermost) return false;
-    for (const TeardownScope* s = s_innermost->m_outer; s; s = s->m_outer)
-        if (s->m_hasTarget && s->m_target == wid) return true;
+    for (const CallFrame* f = s_innermost->m_outer; f; f = f->m_outer)
+        if (f->m_hasTarget && f->m_wid == wid) return true;
     return false;
 }
 
@@ -548,8 +549,8 @@ void CWndPyHandler::OnPreDestroy(int wid) {
                                      2};
     // Outside any call of ours the GUI may be deleting the window, or only
     // destroying it: taken as going while it is told.
-    const bool inCall = TeardownScope::Any();
-    const bool deleted = TeardownScope::Deletes(wid);
+    const bool inCall = CallFrame::Any();
+    const bool deleted = CallFrame::Deletes(wid);
     if (deleted || !inCall) ForgetSenderId(wid);
     {
         const EndReport report(deleted || !inCall);

@@ -128,36 +128,6 @@ private:
     ~CWndPyHandler() = default;
 };
 
-// A library call that may make the GUI delete windows: a window's layout,
-// its cells, the window itself. An OnPreDestroy that arrives meanwhile for a
-// registered window other than the one the innermost such call was made on
-// means the GUI is deleting that window, so its id leaves the registry with
-// it; a stale id would otherwise lead the next call into freed memory.
-class TeardownScope {
-public:
-    explicit TeardownScope(int targetWid)
-        : m_target(targetWid), m_hasTarget(true), m_outer(s_innermost) {
-        s_innermost = this;
-    }
-    TeardownScope()
-        : m_target(0), m_hasTarget(false), m_outer(s_innermost) {  // no window of its own
-        s_innermost = this;
-    }
-    ~TeardownScope() { s_innermost = m_outer; }
-    TeardownScope(const TeardownScope&) = delete;
-    TeardownScope& operator=(const TeardownScope&) = delete;
-    static bool Deletes(int wid);
-    // Whether a call outside the innermost one was made on this id.
-    static bool OuterCallOn(int wid);
-    static bool Any() { return s_innermost != nullptr; }
-
-private:
-    int m_target;
-    bool m_hasTarget;
-    const TeardownScope* m_outer;
-    static inline const TeardownScope* s_innermost = nullptr;
-};
-
 // True from a successful CWndPyHandler::Init to the next CWndPyHandler::Finit.
 extern bool bBound;
 

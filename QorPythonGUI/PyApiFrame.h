@@ -25,6 +25,7 @@
 #include <utility>
 
 #include "CWndPyHandler.h"
+#include "CallFrame.h"
 #include "PyHandleTable.h"
 #include "PyWndRegistry.h"
 #include "QorCommon/QorLog.h"
@@ -71,6 +72,11 @@ inline PyObject* Str(const char* s) {
 }
 inline PyObject* Str(const std::string& s) {
     return PyString_FromString(s.c_str());
+}
+// A script's text copied for a GUI call that takes a std::string; a parsed
+// "s" is never null, but a null text would be the empty one.
+inline std::string ScriptText(const char* s) {
+    return std::string(s ? s : "");
 }
 inline PyObject* WndId(const CQorWnd* w) {
     return Long(w ? w->GetWndID() : 0);
@@ -444,38 +450,6 @@ inline PyObject* Settled(PyObject* answer) {
     return answer;
 }
 
-// The window a row's body works on, while the body runs. Script code that
-// runs inside the body (an attribute getter, a factory, an event the GUI
-// raises) may delete that window: a body that touches the window after such
-// code asks CallTarget::Alive() first.
-class CallTarget {
-public:
-    CallTarget(int wid, const CQorWnd* wnd) : m_wid(wid), m_wnd(wnd), m_outer(s_top) {
-        s_top = this;
-    }
-    ~CallTarget() { s_top = m_outer; }
-    CallTarget(const CallTarget&) = delete;
-    CallTarget& operator=(const CallTarget&) = delete;
-    // Whether the innermost call's window is still registered under its id.
-    static bool Alive() {
-        if (!s_top) return true;
-        const PyWndRegistry* registry = PyWndRegistry::Existing();  // gone after a Finit
-        return registry && registry->GetWnd(s_top->m_wid) == s_top->m_wnd;
-    }
-    // Whether a call now running works on this window.
-    static bool InProgress(const CQorWnd* wnd) {
-        for (const CallTarget* t = s_top; t; t = t->m_outer)
-            if (t->m_wnd == wnd) return true;
-        return false;
-    }
-
-private:
-    int m_wid;
-    const CQorWnd* m_wnd;
-    const CallTarget* m_outer;
-    static inline const CallTarget* s_top = nullptr;
-};
-
 template <class F>
 PyObject* Run(PyObject* args, const char* format, Ans onParse, Ans onMissing, const RowText& text,
               const char* file, int line, F body) {
@@ -492,20 +466,20 @@ PyObject* Run(PyObject* args, const char* format, Ans onParse, Ans onMissing, co
         QorCommon::QorLog(3, text.notFound, wid);
         return Answer(onMissing);
     }
-    // Windows the GUI deletes during the call take their ids with them.
-    const TeardownScope scope(wid);
-    const CallTarget target(wid, w);
+    // Windows the GUI deletes during the call take their ids with them; a
+    // body asks the frame whether its own window outlived script code.
+    const CallFrame frame(wid, w);
     return Settled(std::apply([&](int, auto&... a) { return body(*w, a...); }, units));
 }
 
 // The call's own window (its first unit, when that is an id) is not taken
 // for one the GUI deletes.
-inline TeardownScope ScopeOf(int wid) {
-    return TeardownScope(wid);
+inline CallFrame FrameOf(int wid) {
+    return CallFrame(wid);
 }
 template <class T>
-TeardownScope ScopeOf(const T&) {
-    return TeardownScope();
+CallFrame FrameOf(const T&) {
+    return CallFrame();
 }
 
 template <class F>
@@ -517,7 +491,7 @@ PyObject* RunRaw(PyObject* args, const char* format, Ans onParse, const RowText&
         ReportParseFailure(text, file, line);
         return Answer(onParse);
     }
-    const TeardownScope scope = ScopeOf(std::get<0>(units));
+    const CallFrame frame = FrameOf(std::get<0>(units));
     return Settled(std::apply(body, units));
 }
 

@@ -8,26 +8,16 @@ using namespace qorapi;
 
 // ==== List control ====
 
-namespace {
-
-// The copy that the list operations taking a std::string are given; a
-// parsed "s" is never null, but a null text stays the empty one.
-std::string ListText(const char* s) {
-    return std::string(s ? s : "");
-}
-
-}  // namespace
-
 // Unknown ids answer -17, the text getter None.
 QOR_FN(PyListCtrlInsertColumn, "pWnd", "iisi", kBadArgs, kNotFound,
        [](CQorListCtrl& w, int index, const char* title, int width) {
-           return Long(w.InsertColumn(index, ListText(title), width));
+           return Long(w.InsertColumn(index, ScriptText(title), width));
        })
 QOR_FN(PyListCtrlInsertItem, "pWnd", "iii", kBadArgs, kNotFound,
        [](CQorListCtrl& w, int index, int data) { return Long(w.InsertItem(index, data)); })
 QOR_FN(PyListCtrlSetSubItem, "pWnd", "iiis", kBadArgs, kNotFound,
        [](CQorListCtrl& w, int item, int sub, const char* text) {
-           return Long(w.SetSubItem(item, sub, ListText(text)));
+           return Long(w.SetSubItem(item, sub, ScriptText(text)));
        })
 QOR_FN(PyListCtrlGetSelectItem, "pWnd", "i", kBadArgs, kNotFound,
        [](CQorListCtrl& w) { return Long(w.GetSelectItem()); })
@@ -115,7 +105,7 @@ namespace {
 PyObject* StoreScriptRect(PyObject* obj, tagRECT& into) {
     tagRECT rc{};
     if (!ReadRectAttrs(obj, rc)) return Long(PYRET_BAD_ARGS);
-    if (!CallTarget::Alive()) return Long(PYRET_BAD_ARGS);  // a getter deleted the window
+    if (!CallFrame::Alive()) return Long(PYRET_BAD_ARGS);  // a getter deleted the window
     into = rc;
     return Zero();
 }
@@ -125,11 +115,11 @@ PyObject* StoreScriptRect(PyObject* obj, tagRECT& into) {
 // Unknown ids answer -18, the text getters None.
 QOR_FN(PyQorListBoxInsertItem, "pListBox", "iisiiii", kBadArgs, kBadArgs,
        [](CQorListBox& w, int index, const char* text, int n1, int n2, int n3, int n4) {
-           return Long(w.InsertItem(index, ListText(text), n1, n2, n3, n4));
+           return Long(w.InsertItem(index, ScriptText(text), n1, n2, n3, n4));
        })
 QOR_FN(PyQorListBoxAddItem, "pListBox", "isiiii", kBadArgs, kBadArgs,
        [](CQorListBox& w, const char* text, int n1, int n2, int n3, int n4) {
-           return Long(w.AddItem(ListText(text), n1, n2, n3, n4));
+           return Long(w.AddItem(ScriptText(text), n1, n2, n3, n4));
        })
 QOR_FN(PyQorListBoxRemoveAllItem, "pListBox", "i", kBadArgs, kBadArgs, [](CQorListBox& w) {
     w.RemoveAllItem();
@@ -142,7 +132,7 @@ QOR_FN(PyQorListBoxRemoveItem, "pListBox", "ii", kBadArgs, kBadArgs, [](CQorList
 })
 QOR_FN(PyQorListBoxRemoveItemByText, "pListBox", "is", kBadArgs, kBadArgs,
        [](CQorListBox& w, const char* text) {
-           w.RemoveItemByText(ListText(text));
+           w.RemoveItemByText(ScriptText(text));
            return Zero();
        })
 // A selection made by a script always notifies.
@@ -531,7 +521,7 @@ QOR_FN(PyWndOnDrag, "pTreeCtrl", "iOO", kNone, kNone, [](CQorWnd& w, PyObject* f
     TPos a{0, 0};
     TPos b{0, 0};
     if (!forward_rows::ReadDragPositions(from, to, a, b)) return None();
-    if (!CallTarget::Alive()) return None();  // a getter deleted the window
+    if (!CallFrame::Alive()) return None();  // a getter deleted the window
     return PosObject(w.OnDrag(a, b));
 })
 QOR_FN(PyWndOnActive, "pTreeCtrl", "ib", kNone, kNone, [](CQorWnd& w, unsigned char active) {

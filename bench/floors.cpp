@@ -5,10 +5,10 @@
 // scope, no pending-error check. Raw rows look their windows up in their
 // bodies, so their floors do too.
 //
-// The row sources are included below with the row macros redefined. The
-// frame header goes under another namespace name first, so that what those
-// files define besides the rows (qorapi::Answer, RectObject, ...) are this
-// file's own copies and do not clash with the library's.
+// The row sources are included below with the row macros redefined, after
+// the frame's own source. The frame header goes under another namespace
+// name first, so that what the frame defines (qorapi::Answer, RectObject,
+// ...) are this file's own copies and do not clash with the library's.
 
 #include <Python.h>
 
@@ -155,6 +155,7 @@ PyObject* RunRaw(PyObject* args, F body) {
     }                                                          \
     static const ::qorfloor::Reg kFloorReg_##NAME{#NAME, Floor_##NAME};
 
+#include "PyApiFrame.cpp"
 // Written by hand, outside the row macros: its copy gets a name of its own.
 #define PyScrollBarSetBar Floor_PyScrollBarSetBar
 #include "PythonOtherWndRegFun.cpp"

@@ -8,7 +8,8 @@ function the library calls, read from the code itself.
     tools/gen_reference.py --stdout   # print instead of writing
 
 Sources, all under QorPythonGUI/:
-  PyWindowProxyMethods.def     registration order and docstrings
+  PyWindowProxyMethods.def     registration order
+  PyApiFrame.cpp               the docstrings
   PythonWndRegFun.cpp,
   PythonOtherWndRegFun.cpp     the rows (QOR_FN, QOR_FN_TEXT, QOR_FN_RAW) and
                                the hand-written functions
@@ -858,7 +859,7 @@ def md(text):
 
 
 def docstrings():
-    text = read(os.path.join(SRC, "PythonWndRegFun.cpp"))
+    text = read(os.path.join(SRC, "PyApiFrame.cpp"))
     out = {}
     for m in re.finditer(r'char\s+(\w+)\[\]\s*=\s*((?:"(?:[^"\\]|\\.)*"\s*)+);', text):
         out[m.group(1)] = gbk(c_string(m.group(2)))
