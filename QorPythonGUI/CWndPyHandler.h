@@ -4,6 +4,8 @@
 
 #include <Python.h>
 
+#include <cstddef>
+
 #include "QorGUI/IQorGUIScriptHandler.h"
 
 class CWndPyHandler final : public IQorGUIScriptHandler {
@@ -71,54 +73,23 @@ public:
     void OnRClickNode(int wid, int) override;
     void OnRDBClickNode(int wid, int) override;
 
-    // Owned references, from Init to Finit: the two modules, the 43 script
-    // functions and the two factories. The dictionaries are borrowed from
-    // their modules.
+    // The script functions the library calls (ScriptEvents.def), by their place.
+    enum class Fn {
+#define QOR_EVENT(OP, SCRIPT) SCRIPT,
+#define QOR_SCRIPT_FN(SCRIPT) SCRIPT,
+#include "ScriptEvents.def"
+#undef QOR_EVENT
+#undef QOR_SCRIPT_FN
+        kCount
+    };
+    static constexpr size_t kFnCount = size_t(Fn::kCount);  // 43
+    // The bound function (borrowed), or null while unbound.
+    PyObject* Bound(Fn fn) const;
+
+    // Owned references, from Init to Finit: the two modules and the two
+    // factories. The dictionaries are borrowed from their modules.
     PyObject* m_pGUIProxyModule;
     PyObject* m_pGUIProxyDict;
-    PyObject* m_pOnPreDestroy;
-    PyObject* m_pOnChildMsg;
-    PyObject* m_pOnHeld;
-    PyObject* m_pOnDrag;
-    PyObject* m_pOnActive;
-    PyObject* m_pOnCreate;
-    PyObject* m_pOnResCreate;
-    PyObject* m_pOnChildCreate;
-    PyObject* m_pOnParentWndMoved;
-    PyObject* m_pOnWndMoved;
-    PyObject* m_pOnWndShow;
-    PyObject* m_pOnPreShowtMouseDesc;
-    PyObject* m_pOnDestroyed;
-    PyObject* m_pOnSetWindowRect;
-    PyObject* m_pOnCommand;
-    PyObject* m_pOnMouseEnter;
-    PyObject* m_pOnMouseLeave;
-    PyObject* m_pOnLButtonDown;
-    PyObject* m_pOnLButtonDBClick;
-    PyObject* m_pOnMouseMove;
-    PyObject* m_pOnKeyDown;
-    PyObject* m_pOnChar;
-    PyObject* m_pOnImeChar;
-    PyObject* m_pOnKeyUp;
-    PyObject* m_pOnLButtonUp;
-    PyObject* m_pOnMButtonDBClick;
-    PyObject* m_pOnMButtonDown;
-    PyObject* m_pOnMButtonUp;
-    PyObject* m_pOnMouseWheel;
-    PyObject* m_pOnRButtonDBClick;
-    PyObject* m_pOnRButtonDown;
-    PyObject* m_pOnRButtonUp;
-    PyObject* m_pOnSetCursor;
-    PyObject* m_pOnPosChanged;
-    PyObject* m_pOnCheck;
-    PyObject* m_pOnMatchMaxTextLength;
-    PyObject* m_pOnNodeExpand;
-    PyObject* m_pOnLClickNode;
-    PyObject* m_pOnLDBClickNode;
-    PyObject* m_pOnRClickNode;
-    PyObject* m_pOnRDBClickNode;
-    PyObject* m_pCheckWndListLen;
-    PyObject* m_pSetPyRootWnd;
     PyObject* m_pWndBaseClassModule;
     PyObject* m_pWndBaseClassDict;
     PyObject* m_pCreateNewPos;
@@ -126,6 +97,20 @@ public:
 
 private:
     ~CWndPyHandler() = default;
+
+    // One owned reference each, from Init to Finit.
+#define QOR_EVENT(OP, SCRIPT) PyObject* m_p##SCRIPT = nullptr;
+#define QOR_SCRIPT_FN(SCRIPT) PyObject* m_p##SCRIPT = nullptr;
+#include "ScriptEvents.def"
+#undef QOR_EVENT
+#undef QOR_SCRIPT_FN
+
+    struct ContractName {
+        const char* name;
+        PyObject* CWndPyHandler::*member;
+    };
+    // The names the binding fetches, in this order; the first missing one stops it.
+    static const ContractName kContract[kFnCount];
 };
 
 // True from a successful CWndPyHandler::Init to the next CWndPyHandler::Finit.

@@ -63,8 +63,9 @@ void PyInintMoudleClass::SetRootWnd(CQorWnd* pRootWnd) {
     }
     PyWndRegistry::Instance()->rootWnd = pRootWnd;
     RegisterUnowned(pRootWnd);
-    PyObject* r = PyObject_CallFunction(Held(GetPyHandler()->m_pSetPyRootWnd),
-                                        const_cast<char*>("i"), pRootWnd->GetWndID());
+    PyObject* r =
+        PyObject_CallFunction(Held(GetPyHandler()->Bound(CWndPyHandler::Fn::SetPyRootWnd)),
+                              const_cast<char*>("i"), pRootWnd->GetWndID());
     if (!r) {
         PyErr_Print();
         PyErr_Clear();

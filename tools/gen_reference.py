@@ -13,8 +13,8 @@ Sources, all under QorPythonGUI/:
   PythonWndRegFun.cpp,
   PythonOtherWndRegFun.cpp     the rows (QOR_FN, QOR_FN_TEXT, QOR_FN_RAW) and
                                the hand-written functions
-  CWndPyHandler.cpp            the names the binding fetches and the event
-                               operations that call them
+  ScriptEvents.def             the names the binding fetches
+  CWndPyHandler.cpp            the event operations that call them
 and the GUI headers under qorgui/include/QorGUI/ for the parameters of the
 operations that the forwarders hand events back to.
 
@@ -749,10 +749,9 @@ def parse_events(path):
     raw = read(path)
     text = strip_comments(raw)
     lines = raw.split("\n")
-    m = re.search(r"kContract\[\]\s*=\s*\{", text)
-    start = m.end() - 1
-    table = text[start + 1 : matching(text, start)]
-    contract = re.findall(r'\{\s*"(\w+)"\s*,\s*&CWndPyHandler::(\w+)\s*\}', table)
+    table = strip_comments(read(os.path.join(SRC, "ScriptEvents.def")))
+    contract = [(script, "m_p" + script) for script in
+                re.findall(r"QOR_(?:EVENT\(\w+,|SCRIPT_FN\()\s*(\w+)\s*\)", table)]
     expand = event_text_macro(text)
     defs = {}
     for dm in re.finditer(r"^([\w:<>]+)\s+CWndPyHandler::(On\w+)\s*\(([^)]*)\)\s*\{", raw, re.M):
@@ -1024,7 +1023,8 @@ def host_calls(events):
             for cm in re.finditer(r"PyObject_CallFunction\(\s*([^,]+),\s*const_cast<char\*>\((\"[^\"]*\")\)",
                                   body):
                 target = cm.group(1)
-                name = next((n for m, n in members.items() if m in target), None)
+                name = next((n for m, n in members.items() if m in target or "Fn::" + n in target),
+                            None)
                 if name is None:
                     look = re.search(r'PyDict_GetItemString\([^,]+,\s*"(\w+)"\)', body)
                     if look and re.fullmatch(r"\w+", target.strip()):
