@@ -515,15 +515,14 @@ void CWndPyHandler::OnPreDestroy(int wid) {
         FireCommon(kText, m_pOnPreDestroy, "i", wid);
     }
     PyWndRegistry* registry = PyWndRegistry::Existing();  // the script may have ended it all
-    ProxyWndEntry* entry = registry ? registry->GetEntry(wid) : nullptr;
+    const ProxyWndEntry* entry = registry ? registry->GetEntry(wid) : nullptr;
     if (!entry) return;
     // Outside our calls only the windows the scripts reached go with their
     // end: the host removes what it registered, and a script's own window
     // lives on when it is only destroyed.
     if (deleted || (!inCall && entry->adopted)) {
         CWndPyHandler::ForgetSender(entry->wnd);
-        registry->RemoveWnd(wid);
-        delete entry;  // never the window: the GUI is deleting it
+        registry->RemoveWnd(wid);  // never the window: the GUI is deleting it
     }
 }
 

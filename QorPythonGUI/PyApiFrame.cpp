@@ -113,7 +113,7 @@ PyObject* AdoptedId(CQorWnd* wnd, Adopt order) {
     const bool known = registry->HasWnd(wid);
     if (!known && EndReport::InProgress()) return Zero();
     if (order == Adopt::HandlerFirst || !known) wnd->RegisterPyHandler(GetPyHandler());
-    if (!known) registry->AddWnd(wid, new ProxyWndEntry{wnd, false, true});
+    if (!known) registry->AddWnd(wid, ProxyWndEntry{wnd, false, true});
     return Long(wid);
 }
 

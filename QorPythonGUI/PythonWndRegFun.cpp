@@ -32,35 +32,33 @@ QOR_FN_RAW(PyNewWnd, nullptr, "s", kNone, [](const char* type) -> PyObject* {
     const int wid = wnd->GetWndID();
     wnd->RegisterPyHandler(GetPyHandler());
     // A clash keeps the older entry; the script still learns the new id.
-    PyWndRegistry::Instance()->AddWnd(wid, new ProxyWndEntry{wnd, true});
+    PyWndRegistry::Instance()->AddWnd(wid, ProxyWndEntry{wnd, true});
     return Long(wid);
 })
 
 QOR_FN_RAW(PyDeleteWnd, nullptr, "i", kBadArgs, [](int wid) -> PyObject* {
     PyWndRegistry* registry = PyWndRegistry::Instance();
-    ProxyWndEntry* entry = registry->GetEntry(wid);
-    if (!entry) {
+    const ProxyWndEntry* found = registry->GetEntry(wid);
+    if (!found) {
         QorCommon::QorLog(3, " PyDeleteWnd   ERROR  NULL == pWndProxy id is %d", wid);
         return Long(PYRET_WND_NOT_FOUND);
     }
     // Freed under a call that works on it, the window would be used after
     // its end when that call goes on (a parent taking its layout down, a
     // list removing its cells): refused, the script may delete it later.
-    if (CallFrame::OuterCallOn(wid) || CallFrame::InProgress(entry->wnd)) {
+    if (CallFrame::OuterCallOn(wid) || CallFrame::InProgress(found->wnd)) {
         QorCommon::QorLog(3, " PyDeleteWnd   ERROR  call in progress id is %d", wid);
         return Long(PYRET_BAD_ARGS);
     }
-    CWndPyHandler::ForgetSender(entry->wnd);
+    CWndPyHandler::ForgetSender(found->wnd);
     // Unregistered first: what the GUI reports while taking the window down
     // must find no script window left to call.
-    registry->RemoveWnd(wid);
-    if (entry->ownedByScript && entry->wnd) {
+    const ProxyWndEntry entry = *registry->Take(wid);
+    if (entry.ownedByScript && entry.wnd) {
         if constexpr (!qorhandle::kAddressIsHandle)
-            qorhandle::NodeHandles::Instance().DropTree(entry->wnd);  // its nodes go with it
-        delete entry->wnd;
-        entry->wnd = nullptr;
+            qorhandle::NodeHandles::Instance().DropTree(entry.wnd);  // its nodes go with it
+        delete entry.wnd;
     }
-    delete entry;
     return Zero();
 })
 
