@@ -19,6 +19,7 @@ PyObject* Answer(Ans a) {
         case Ans::Zero:
             return Zero();
         case Ans::None:
+        case Ans::InBody:  // never asked for: such a body answers for itself
             break;
     }
     return None();
@@ -195,16 +196,10 @@ using namespace qorapi;
 
 namespace {
 
-char kDocEmpty[] = "";
-char kDocSetFont[] = "\xc9\xe8\xd6\xc3wnd\xd7\xd6\xcc\xe5";                  // 设置wnd字体
-char kDocSetTransparent[] = "\xc9\xe8\xd6\xc3\xcd\xb8\xc3\xf7\xb6\xc8";      // 设置透明度
-char kDocGetTransparent[] = "\xbb\xf1\xc8\xa1\xcd\xb8\xc3\xf7\xb6\xc8";      // 获取透明度
-char kDocFadeQorWnd[] = "\xbd\xa5\xd2\xfe\xbd\xa5\xcf\xd6\xb4\xb0\xbf\xda";  // 渐隐渐现窗口
-
 PyMethodDef kMethods[] = {
-#define QOR_METHOD(NAME, DOC) {#NAME, NAME, METH_VARARGS, DOC},
+#define QOR_ROW(NAME, DOC, ...) {#NAME, NAME, METH_VARARGS, DOC},
 #include "PyWindowProxyMethods.def"
-#undef QOR_METHOD
+#undef QOR_ROW
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -3,14 +3,16 @@
 // the window up, call the GUI, answer a Python value. Failures are logged and
 // answered with a value; no Python exception ever reaches the script.
 //
-// A function is one row:
-//   QOR_FN(PySetStyle, "pWnd", "iI", kBadArgs, kNotFound,
-//          [](CQorWnd& w, unsigned int style) { w.SetStyle(style); return Zero(); })
-// The body's first parameter names the window class the function serves; a
-// registered window of another class is answered as an unregistered id, so a
-// wrong id cannot make the GUI treat a window as a class it is not. The other
-// parameters are the parsed units after the id; the compiler checks them
-// against the format.
+// A function is declared once, in PyWindowProxyMethods.def:
+//   QOR_ROW(PySetStyle, "", Fn, CQorWnd, "iI", kBadArgs, kNotFound,
+//           " PySetStyle  ERROR  NULL == pWnd id is %d", nullptr)
+// and its body is one row:
+//   QOR_FN(PySetStyle, [](CQorWnd& w, unsigned int style) { w.SetStyle(style); return Zero(); })
+// The body's first parameter is the window class the function serves, which
+// the compiler holds to the declared one; a registered window of another
+// class is answered as an unregistered id, so a wrong id cannot make the GUI
+// treat a window as a class it is not. The other parameters are the parsed
+// units after the id; the compiler checks them against the format.
 
 #include <Python.h>
 
@@ -36,12 +38,35 @@ namespace qorapi {
 constexpr long PYRET_WND_NOT_FOUND = -17;
 constexpr long PYRET_BAD_ARGS = -18;
 
-// What a function answers on a failure of its own.
-enum class Ans { BadArgs, NotFound, None, Zero };
+// What a function answers on a failure of its own (InBody: a row's body
+// answers for itself; never given to Answer).
+enum class Ans { BadArgs, NotFound, None, Zero, InBody };
 constexpr Ans kBadArgs = Ans::BadArgs;
 constexpr Ans kNotFound = Ans::NotFound;
 constexpr Ans kNone = Ans::None;
 constexpr Ans kZero = Ans::Zero;
+constexpr Ans kInBody = Ans::InBody;
+
+// A function's declaration (PyWindowProxyMethods.def).
+enum class RowKind { Fn, Raw, Manual };
+struct RowRecord {
+    const char* name;
+    RowKind kind;
+    const char* format;  // null for a function that reads no arguments
+    Ans onParse;
+    Ans onMissing;
+    const char* notFound;
+    const char* parseOwn;
+};
+// Each function's record, and the window class it serves, by its name.
+namespace rows {
+#define QOR_ROW(NAME, DOC, KIND, CLASS, FORMAT, ON_PARSE, ON_MISSING, NOT_FOUND, PARSE_OWN) \
+    using NAME##_Class = CLASS;                                                             \
+    constexpr RowRecord NAME{#NAME,      RowKind::KIND, FORMAT,   ON_PARSE,                 \
+                             ON_MISSING, NOT_FOUND,     PARSE_OWN};
+#include "PyWindowProxyMethods.def"
+#undef QOR_ROW
+}  // namespace rows
 
 // ---- answers: always a new reference ----
 inline PyObject* None() {
@@ -517,27 +542,32 @@ bool ReadRectAttrs(PyObject* obj, tagRECT& out);
 
 }  // namespace qorapi
 
-// A row in the common form: not-found message " NAME  ERROR  NULL == WHO id is %d".
-#define QOR_FN(NAME, WHO, FMT, ON_PARSE, ON_MISSING, ...)                                    \
-    QOR_FN_TEXT(NAME, " " #NAME "  ERROR  NULL == " WHO " id is %d", nullptr, FMT, ON_PARSE, \
-                ON_MISSING, __VA_ARGS__)
-
-// A row with its own not-found message and, optionally, its own parse message.
-#define QOR_FN_TEXT(NAME, NOT_FOUND, PARSE_OWN, FMT, ON_PARSE, ON_MISSING, ...)                  \
-    PyObject* NAME(PyObject*, PyObject* args) {                                                  \
-        static constexpr auto kBody = __VA_ARGS__;                                               \
-        static_assert(::qorapi::FormatMatches<decltype(kBody)>(FMT),                             \
-                      #NAME ": format and body disagree");                                       \
-        static constexpr ::qorapi::RowText kText{#NAME, NOT_FOUND, PARSE_OWN};                   \
-        return ::qorapi::Run(args, FMT, ON_PARSE, ON_MISSING, kText, __FILE__, __LINE__, kBody); \
+// A row: its declaration is rows::NAME, its body the lambda (or function
+// object) given here, whose first parameter is the window it works on.
+#define QOR_FN(NAME, ...)                                                                      \
+    PyObject* NAME(PyObject*, PyObject* args) {                                                \
+        static constexpr auto kBody = __VA_ARGS__;                                             \
+        constexpr const ::qorapi::RowRecord& kRow = ::qorapi::rows::NAME;                      \
+        static_assert(kRow.kind == ::qorapi::RowKind::Fn, #NAME ": declared as another kind"); \
+        static_assert(::qorapi::FormatMatches<decltype(kBody)>(kRow.format),                   \
+                      #NAME ": format and body disagree");                                     \
+        static_assert(std::is_same_v<typename ::qorapi::Sig<decltype(kBody)>::Wnd,             \
+                                     ::qorapi::rows::NAME##_Class>,                            \
+                      #NAME ": window class and body disagree");                               \
+        static constexpr ::qorapi::RowText kText{#NAME, kRow.notFound, kRow.parseOwn};         \
+        return ::qorapi::Run(args, kRow.format, kRow.onParse, kRow.onMissing, kText, __FILE__, \
+                             __LINE__, kBody);                                                 \
     }
 
 // A row whose body does its own lookups: it receives every parsed unit.
-#define QOR_FN_RAW(NAME, PARSE_OWN, FMT, ON_PARSE, ...)                                 \
-    PyObject* NAME(PyObject*, PyObject* args) {                                         \
-        static constexpr auto kBody = __VA_ARGS__;                                      \
-        static_assert(::qorapi::RawFormatMatches<decltype(kBody)>(FMT),                 \
-                      #NAME ": format and body disagree");                              \
-        static constexpr ::qorapi::RowText kText{#NAME, nullptr, PARSE_OWN};            \
-        return ::qorapi::RunRaw(args, FMT, ON_PARSE, kText, __FILE__, __LINE__, kBody); \
+#define QOR_FN_RAW(NAME, ...)                                                                   \
+    PyObject* NAME(PyObject*, PyObject* args) {                                                 \
+        static constexpr auto kBody = __VA_ARGS__;                                              \
+        constexpr const ::qorapi::RowRecord& kRow = ::qorapi::rows::NAME;                       \
+        static_assert(kRow.kind == ::qorapi::RowKind::Raw, #NAME ": declared as another kind"); \
+        static_assert(::qorapi::RawFormatMatches<decltype(kBody)>(kRow.format),                 \
+                      #NAME ": format and body disagree");                                      \
+        static constexpr ::qorapi::RowText kText{#NAME, nullptr, kRow.parseOwn};                \
+        return ::qorapi::RunRaw(args, kRow.format, kRow.onParse, kText, __FILE__, __LINE__,     \
+                                kBody);                                                         \
     }

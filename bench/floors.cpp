@@ -140,15 +140,15 @@ PyObject* RunRaw(PyObject* args, F body) {
 
 }  // namespace qorfloor
 
-#undef QOR_FN_TEXT
+#undef QOR_FN
 #undef QOR_FN_RAW
-#define QOR_FN_TEXT(NAME, NOT_FOUND, PARSE_OWN, FMT, ON_PARSE, ON_MISSING, ...) \
-    static PyObject* Floor_##NAME(PyObject*, PyObject* args) {                  \
-        static constexpr auto kBody = __VA_ARGS__;                              \
-        return ::qorfloor::Run(args, kBody);                                    \
-    }                                                                           \
+#define QOR_FN(NAME, ...)                                      \
+    static PyObject* Floor_##NAME(PyObject*, PyObject* args) { \
+        static constexpr auto kBody = __VA_ARGS__;             \
+        return ::qorfloor::Run(args, kBody);                   \
+    }                                                          \
     static const ::qorfloor::Reg kFloorReg_##NAME{#NAME, Floor_##NAME};
-#define QOR_FN_RAW(NAME, PARSE_OWN, FMT, ON_PARSE, ...)        \
+#define QOR_FN_RAW(NAME, ...)                                  \
     static PyObject* Floor_##NAME(PyObject*, PyObject* args) { \
         static constexpr auto kBody = __VA_ARGS__;             \
         return ::qorfloor::RunRaw(args, kBody);                \

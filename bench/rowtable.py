@@ -3,17 +3,21 @@
 handler with their values, the script function each event calls, and how to
 make a window of every class ready for a call.
 
-Today they live in the surface test, which reads the rows from the library's
-sources; when the rows move, point these imports at their new home.
+They live in the surface test, which takes the rows from the library's own
+declarations (qorsim.rows() in qorhost, qorfloor.rows() here).
 """
 import sys
 import types
 import unittest
 
 # The surface test imports the host's test module at its top; a benchmark
-# process has none, and needs only the table.
+# process has none, and needs only the table: the rows' declarations, which
+# the benchmark's own module answers.
 if "qorsim" not in sys.modules:
+    import qorfloor
+
     sys.modules["qorsim"] = types.ModuleType("qorsim")
+    sys.modules["qorsim"].rows = qorfloor.rows
 # Nor the host's test kit, whose import starts watching the host; the table's
 # test classes only need a base.
 if "qortest" not in sys.modules:

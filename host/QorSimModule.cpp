@@ -16,6 +16,7 @@
 #include "HostEnv.h"
 #include "QorGUIPyProxy.h"
 #include "QorGestures.h"
+#include "QorRowDecls.h"
 #include "QorSnapshot.h"
 
 namespace {
@@ -475,6 +476,10 @@ PyObject* SimEvents(PyObject*, PyObject*) {
     return list;
 }
 
+PyObject* SimRows(PyObject*, PyObject*) {
+    return QorRowDeclarations();
+}
+
 PyMethodDef kSimMethods[] = {
     {"log", SimLog, METH_NOARGS, "the log lines as (level, message) tuples"},
     {"clear_log", SimClearLog, METH_NOARGS, "forget the log lines seen so far"},
@@ -495,6 +500,7 @@ PyMethodDef kSimMethods[] = {
     {"clear_journal", SimClearJournal, METH_NOARGS, "forget the journal"},
     {"fire", SimFire, METH_VARARGS, "fire(wid, op, *values): raise an event"},
     {"events", SimEvents, METH_NOARGS, "the names fire knows"},
+    {"rows", SimRows, METH_NOARGS, "the declarations of PyWindowProxy's functions, in order"},
     {"tree_node", SimTreeNode, METH_VARARGS, "tree_node(wid, text): a node as its events carry it"},
     {"pending_error", SimPendingError, METH_NOARGS, "the error left pending, cleared; or None"},
     {"set_next_id", SimSetNextId, METH_VARARGS, "set_next_id(wid): id of the next window"},

@@ -8,10 +8,10 @@ function the library calls, read from the code itself.
     tools/gen_reference.py --stdout   # print instead of writing
 
 Sources, all under QorPythonGUI/:
-  PyWindowProxyMethods.def     registration order
-  PyApiFrame.cpp               the docstrings
+  PyWindowProxyMethods.def     each function's declaration, in registration
+                               order
   PythonWndRegFun.cpp,
-  PythonOtherWndRegFun.cpp     the rows (QOR_FN, QOR_FN_TEXT, QOR_FN_RAW) and
+  PythonOtherWndRegFun.cpp     the rows' bodies (QOR_FN, QOR_FN_RAW) and
                                the hand-written functions
   ScriptEvents.def             the names the binding fetches
   CWndPyHandler.cpp            the event operations that call them
@@ -35,6 +35,7 @@ GUI_HEADERS = [
     os.path.join(ROOT, "qorgui", "include", "QorGUI", "QorControls.h"),
 ]
 ROW_FILES = ["PythonWndRegFun.cpp", "PythonOtherWndRegFun.cpp"]
+DECLS = {}  # name -> declaration, filled by main
 OUT = os.path.join(ROOT, "docs", "reference.md")
 
 # ---------------------------------------------------------------- lexing
@@ -457,7 +458,7 @@ def parse_params(text):
 class Row:
     def __init__(self, name):
         self.name = name
-        self.form = None  # QOR_FN, QOR_FN_TEXT, QOR_FN_RAW, hand-written
+        self.form = None  # QOR_FN, QOR_FN_RAW, hand-written
         self.file = None
         self.line = 0
         self.section = ""
@@ -528,7 +529,7 @@ def parse_rows(files, names, ops):
                     s = h
             return s
 
-        for m in re.finditer(r"^(QOR_FN(?:_TEXT|_RAW)?)\s*\(", raw, re.M):
+        for m in re.finditer(r"^(QOR_FN(?:_RAW)?)\s*\(", raw, re.M):
             start = m.end() - 1
             end = matching(raw, start)
             parts = split_top(raw[start + 1 : end])
@@ -585,22 +586,16 @@ def parse_fail_log(own):
 
 def fill_macro_row(row, parts, ops, prog):
     form = row.form
+    decl = DECLS[row.name]
+    body = ",".join(parts[1:])
+    fmt, on_parse = decl["fmt"], decl["on_parse"]
+    parse_own = literal_or_none(decl["parse_own"])
     if form == "QOR_FN":
-        _, who, fmt, on_parse, on_missing = parts[:5]
-        body = ",".join(parts[5:])
-        not_found = " %s  ERROR  NULL == %s id is %%d" % (row.name, gbk(c_string(who)))
-        parse_own = None
-    elif form == "QOR_FN_TEXT":
-        _, nf, po, fmt, on_parse, on_missing = parts[:6]
-        body = ",".join(parts[6:])
-        not_found = gbk(c_string(nf))
-        parse_own = c_string(po)
+        on_missing = decl["on_missing"]
+        not_found = gbk(c_string(decl["not_found"]))
     else:
-        _, po, fmt, on_parse = parts[:4]
         on_missing = None
-        body = ",".join(parts[4:])
         not_found = None
-        parse_own = c_string(po)
     row.fmt = gbk(c_string(fmt))
     log, generic = parse_fail_log(parse_own)
     row.failures.append(("bad arguments", ANS.get(on_parse, on_parse),
@@ -857,12 +852,23 @@ def md(text):
     return text.replace("|", "\\|")
 
 
-def docstrings():
-    text = read(os.path.join(SRC, "PyApiFrame.cpp"))
-    out = {}
-    for m in re.finditer(r'char\s+(\w+)\[\]\s*=\s*((?:"(?:[^"\\]|\\.)*"\s*)+);', text):
-        out[m.group(1)] = gbk(c_string(m.group(2)))
+DECL_FIELDS = ["name", "doc", "kind", "cls", "fmt", "on_parse", "on_missing", "not_found",
+               "parse_own"]
+
+
+def declarations():
+    """Each function's declaration (PyWindowProxyMethods.def), in order."""
+    text = strip_comments(read(os.path.join(SRC, "PyWindowProxyMethods.def")))
+    out = []
+    for m in re.finditer(r"^QOR_ROW\(", text, re.M):
+        start = m.end() - 1
+        parts = split_top(text[start + 1 : matching(text, start)])
+        out.append(dict(zip(DECL_FIELDS, [p.strip() for p in parts])))
     return out
+
+
+def literal_or_none(token):
+    return None if token == "nullptr" else c_string(token)
 
 
 def anchor(name):
@@ -870,7 +876,7 @@ def anchor(name):
 
 
 def render(order, rows, events):
-    docs = docstrings()
+    docs = dict((d["name"], gbk(c_string(d["doc"]))) for d in declarations())
     out = []
     w = out.append
     w("# Script reference")
@@ -933,9 +939,9 @@ def render(order, rows, events):
             head += ", window class `%s`" % row.wnd_class
         head += ". %s, `%s`." % (row.section or "—", row.file)
         w(head)
-        if docs.get(doc):
+        if docs.get(name):
             w("")
-            w("Docstring: \"%s\"." % docs[doc])
+            w("Docstring: \"%s\"." % docs[name])
         w("")
         for a in row.args:
             if a[0] == "wid" and row.wnd_class:
@@ -1043,11 +1049,8 @@ def main():
     ap.add_argument("--output", default=OUT)
     opts = ap.parse_args()
 
-    order = []
-    for line in read(os.path.join(SRC, "PyWindowProxyMethods.def")).split("\n"):
-        m = re.match(r"\s*QOR_METHOD\((\w+)\s*,\s*(\w+)\)", line)
-        if m:
-            order.append((m.group(1), m.group(2)))
+    order = [(d["name"], d["doc"]) for d in declarations()]
+    DECLS.update((d["name"], d) for d in declarations())
     names = {n for n, _ in order}
     rows = parse_rows(ROW_FILES, names, header_params())
     events = parse_events(os.path.join(SRC, "CWndPyHandler.cpp"))
