@@ -24,6 +24,7 @@ failure constants and from the answer helpers its body returns.
 
 import argparse
 import difflib
+import keyword
 import os
 import re
 import sys
@@ -1013,6 +1014,53 @@ def render(order, rows, events):
     return "\n".join(out), names_done
 
 
+STUB = os.path.join(ROOT, "host", "python", "PyWindowProxy.pyi")
+STUB_TYPES = {"i": "int", "I": "int", "b": "int", "h": "int", "l": "int", "f": "float",
+              "s": "str", "O": "Any"}
+
+
+def render_stub(order, rows):
+    """The stubs script authors' editors read for completion and signatures."""
+    docs = dict((d["name"], gbk(c_string(d["doc"]))) for d in declarations())
+    out = ['"""Stubs of the built-in module "PyWindowProxy", for editors: completion and',
+           "signatures. Written by tools/gen_reference.py from the code; do not edit.",
+           "",
+           "Every function answers a value and never raises: see docs/reference.md.",
+           '"""',
+           "from typing import Any"]
+    for name, _ in order:
+        row = rows.get(name)
+        out += ["", ""]
+        if row is None or row.fmt is None:
+            out.append("def %s(*args: Any) -> Any:" % name)
+        else:
+            params = []
+            for k, (pname, unit, _ctype) in enumerate(row.args):
+                ident = re.sub(r"\W", "", pname)
+                if keyword.iskeyword(ident):
+                    ident += "_"
+                if not ident or not re.match(r"[A-Za-z_]", ident) or ident in params:
+                    ident = "arg%d" % k
+                params.append(ident)
+            out.append("def %s(%s) -> Any:" % (name, ", ".join(
+                "%s: %s" % (p, STUB_TYPES.get(u, "Any"))
+                for p, (_, u, _c) in zip(params, row.args))))
+        said = []
+        if docs.get(name):
+            said.append(docs[name] + ".")
+        if row is not None:
+            if row.success:
+                said.append("Success: %s." % row.success.text)
+            for when, ans, _log in row.failures:
+                if when.startswith("`"):
+                    said.append("When %s: %s." % (when, ans))
+                else:
+                    said.append("%s: %s." % (when[0].upper() + when[1:], ans))
+        text = " ".join(said).replace("`", "").replace("\\", "\\\\").replace('"', "'")
+        out.append('    """%s"""' % text if text else "    ...")
+    return "\n".join(out) + "\n"
+
+
 def host_calls(events):
     """(name, format, caller) of the script functions that entry points call:
     the bound ones beside the events, and those looked up by name."""
@@ -1075,6 +1123,7 @@ def main():
     for t in trouble:
         print("gen_reference: warning: " + t, file=sys.stderr)
 
+    stub = render_stub(order, rows)
     status = 0
     if opts.stdout:
         sys.stdout.write(text)
@@ -1094,6 +1143,15 @@ def main():
             print("gen_reference: docs/reference.md and the code disagree; run "
                   "tools/gen_reference.py and commit the result", file=sys.stderr)
             status = 1
+        try:
+            with open(STUB, encoding="utf-8") as f:
+                old_stub = f.read()
+        except FileNotFoundError:
+            old_stub = ""
+        if old_stub != stub:
+            print("gen_reference: %s and the code disagree; run tools/gen_reference.py and "
+                  "commit the result" % os.path.relpath(STUB, ROOT), file=sys.stderr)
+            status = 1
         else:
             print("gen_reference: docs/reference.md matches the code (%d functions, %d event "
                   "functions)" % (len(order) - len(missing), n_events))
@@ -1101,6 +1159,8 @@ def main():
         os.makedirs(os.path.dirname(opts.output), exist_ok=True)
         with open(opts.output, "w", encoding="utf-8") as f:
             f.write(text)
+        with open(STUB, "w", encoding="utf-8") as f:
+            f.write(stub)
         print("gen_reference: wrote %s (%d functions, %d event functions)"
               % (os.path.relpath(opts.output, ROOT), len(order) - len(missing), n_events))
     if opts.strict and trouble:
