@@ -3,8 +3,9 @@
 handler with their values, the script function each event calls, and how to
 make a window of every class ready for a call.
 
-They live in the surface test, which takes the rows from the library's own
-declarations (qorsim.rows() in qorhost, qorfloor.rows() here).
+The rows and events live in the tests' surface.py, which takes the rows from
+the library's own declarations (qorsim.rows() in qorhost, qorfloor.rows()
+here); the way to make windows ready, in the surface test.
 """
 import sys
 import types
@@ -25,8 +26,8 @@ if "qortest" not in sys.modules:
     _kit.TestCase = unittest.TestCase
     sys.modules["qortest"] = _kit
 
-from test_refcount_surface import (  # noqa: E402
-    EVENT_VALUES, FORMATLESS, ORDER, ROWS, SCRIPT_FUNCTION, Bench, success_call)
+from surface import EVENT_VALUES, FORMATLESS, ORDER, ROWS, SCRIPT_FUNCTION  # noqa: E402
+from test_refcount_surface import Bench, success_call  # noqa: E402
 
 __all__ = ["EVENT_VALUES", "FORMATLESS", "ORDER", "ROWS", "SCRIPT_FUNCTION", "Bench",
            "success_call"]
