@@ -58,12 +58,26 @@ struct RowRecord {
     const char* notFound;
     const char* parseOwn;
 };
-// Each function's record, and the window class it serves, by its name.
+// The number of units of a format, and of names in a comma-separated list.
+constexpr size_t UnitCount(const char* format) {
+    size_t n = 0;
+    while (format && format[n]) ++n;
+    return n;
+}
+constexpr size_t NameCount(const char* names) {
+    size_t n = names[0] ? 1 : 0;
+    for (size_t k = 0; names[k]; ++k) n += names[k] == ',' ? 1 : 0;
+    return n;
+}
+// Each function's record, and the window class it serves, by its name; a
+// declaration names each unit of its format.
 namespace rows {
-#define QOR_ROW(NAME, DOC, KIND, CLASS, FORMAT, ON_PARSE, ON_MISSING, NOT_FOUND, PARSE_OWN) \
-    using NAME##_Class = CLASS;                                                             \
-    constexpr RowRecord NAME{#NAME,      RowKind::KIND, FORMAT,   ON_PARSE,                 \
-                             ON_MISSING, NOT_FOUND,     PARSE_OWN};
+#define QOR_ROW(NAME, DOC, KIND, CLASS, FORMAT, PARAMS, ON_PARSE, ON_MISSING, NOT_FOUND, \
+                PARSE_OWN)                                                               \
+    using NAME##_Class = CLASS;                                                          \
+    constexpr RowRecord NAME{#NAME,      RowKind::KIND, FORMAT,   ON_PARSE,              \
+                             ON_MISSING, NOT_FOUND,     PARSE_OWN};                      \
+    static_assert(NameCount(PARAMS) == UnitCount(FORMAT), #NAME ": a name for each unit");
 #include "PyWindowProxyMethods.def"
 #undef QOR_ROW
 }  // namespace rows

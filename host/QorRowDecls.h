@@ -16,14 +16,16 @@ struct RowDecl {
     const char* kind;  // "Fn", "Raw" or "Manual"
     const char* cls;
     const char* format;  // null: it reads no arguments
+    const char* params;  // the arguments' names, comma-separated
     const char* onParse;
     const char* onMissing;  // "kInBody": the body answers for itself
     const char* notFound;
     const char* parseOwn;
 };
 inline const RowDecl kRowDecls[] = {
-#define QOR_ROW(NAME, DOC, KIND, CLASS, FORMAT, ON_PARSE, ON_MISSING, NOT_FOUND, PARSE_OWN) \
-    {#NAME, DOC, #KIND, #CLASS, FORMAT, #ON_PARSE, #ON_MISSING, NOT_FOUND, PARSE_OWN},
+#define QOR_ROW(NAME, DOC, KIND, CLASS, FORMAT, PARAMS, ON_PARSE, ON_MISSING, NOT_FOUND, \
+                PARSE_OWN)                                                               \
+    {#NAME, DOC, #KIND, #CLASS, FORMAT, PARAMS, #ON_PARSE, #ON_MISSING, NOT_FOUND, PARSE_OWN},
 #include "../QorPythonGUI/PyWindowProxyMethods.def"
 #undef QOR_ROW
 };
@@ -40,10 +42,10 @@ inline PyObject* RowList() {
         const bool inBody = std::string(r.onMissing) == "kInBody";
         const bool reads = r.format != nullptr;
         PyObject* item =
-            Py_BuildValue("{s:s,s:s,s:s,s:s,s:N,s:N,s:N,s:N,s:N}", "name", r.name, "doc", r.doc,
-                          "kind", r.kind, "cls", r.cls, "format", TextOrNone(r.format), "on_parse",
-                          TextOrNone(reads ? r.onParse : nullptr), "on_missing",
-                          TextOrNone(inBody ? nullptr : r.onMissing), "not_found",
+            Py_BuildValue("{s:s,s:s,s:s,s:s,s:N,s:s,s:N,s:N,s:N,s:N}", "name", r.name, "doc", r.doc,
+                          "kind", r.kind, "cls", r.cls, "format", TextOrNone(r.format), "params",
+                          r.params, "on_parse", TextOrNone(reads ? r.onParse : nullptr),
+                          "on_missing", TextOrNone(inBody ? nullptr : r.onMissing), "not_found",
                           TextOrNone(r.notFound), "parse_own", TextOrNone(r.parseOwn));
         const bool appended = item && PyList_Append(list, item) == 0;
         Py_XDECREF(item);
@@ -58,9 +60,9 @@ inline PyObject* RowList() {
 }  // namespace qorrows
 
 // A new list of one dict per function: name, doc, kind ("Fn", "Raw",
-// "Manual"), cls, format (None: it reads no arguments), on_parse and
-// on_missing (the answer's name, e.g. "kBadArgs"; None where the body
-// answers for itself), not_found and parse_own (log texts, or None).
+// "Manual"), cls, format (None: it reads no arguments), params (the
+// arguments' names, comma-separated), on_parse and on_missing (the answer's name, e.g. "kBadArgs";
+// None where the body answers for itself), not_found and parse_own (log texts, or None).
 inline PyObject* QorRowDeclarations() {
     return qorrows::RowList();
 }

@@ -853,8 +853,8 @@ def md(text):
     return text.replace("|", "\\|")
 
 
-DECL_FIELDS = ["name", "doc", "kind", "cls", "fmt", "on_parse", "on_missing", "not_found",
-               "parse_own"]
+DECL_FIELDS = ["name", "doc", "kind", "cls", "fmt", "params", "on_parse", "on_missing",
+               "not_found", "parse_own"]
 
 
 def declarations():
@@ -1020,43 +1020,36 @@ STUB_TYPES = {"i": "int", "I": "int", "b": "int", "h": "int", "l": "int", "f": "
 
 
 def render_stub(order, rows):
-    """The stubs script authors' editors read for completion and signatures."""
-    docs = dict((d["name"], gbk(c_string(d["doc"]))) for d in declarations())
+    """The stubs script authors' editors read for completion and signatures,
+    from the functions' declarations alone."""
     out = ['"""Stubs of the built-in module "PyWindowProxy", for editors: completion and',
-           "signatures. Written by tools/gen_reference.py from the code; do not edit.",
+           "signatures. Written by tools/gen_reference.py from the functions'",
+           "declarations (QorPythonGUI/PyWindowProxyMethods.def); do not edit.",
            "",
            "Every function answers a value and never raises: see docs/reference.md.",
            '"""',
            "from typing import Any"]
-    for name, _ in order:
-        row = rows.get(name)
+    for d in declarations():
+        name = d["name"]
         out += ["", ""]
-        if row is None or row.fmt is None:
+        fmt = None if d["fmt"] == "nullptr" else gbk(c_string(d["fmt"]))
+        names = [p.strip() for p in gbk(c_string(d["params"])).split(",") if p.strip()]
+        if fmt is None:
             out.append("def %s(*args: Any) -> Any:" % name)
         else:
-            params = []
-            for k, (pname, unit, _ctype) in enumerate(row.args):
-                ident = re.sub(r"\W", "", pname)
-                if keyword.iskeyword(ident):
-                    ident += "_"
-                if not ident or not re.match(r"[A-Za-z_]", ident) or ident in params:
-                    ident = "arg%d" % k
-                params.append(ident)
+            if len(names) != len(fmt):
+                raise ValueError("%s: %d names for the format %r" % (name, len(names), fmt))
             out.append("def %s(%s) -> Any:" % (name, ", ".join(
-                "%s: %s" % (p, STUB_TYPES.get(u, "Any"))
-                for p, (_, u, _c) in zip(params, row.args))))
+                "%s: %s" % (p, STUB_TYPES.get(u, "Any")) for p, u in zip(names, fmt))))
         said = []
-        if docs.get(name):
-            said.append(docs[name] + ".")
-        if row is not None:
-            if row.success:
-                said.append("Success: %s." % row.success.text)
-            for when, ans, _log in row.failures:
-                if when.startswith("`"):
-                    said.append("When %s: %s." % (when, ans))
-                else:
-                    said.append("%s: %s." % (when[0].upper() + when[1:], ans))
-        text = " ".join(said).replace("`", "").replace("\\", "\\\\").replace('"', "'")
+        doc = gbk(c_string(d["doc"]))
+        if doc:
+            said.append(doc + ".")
+        if fmt is not None:
+            said.append("Bad arguments: %s." % ANS.get(d["on_parse"], d["on_parse"]))
+        if d["on_missing"] in ANS:
+            said.append("Unknown id: %s." % ANS[d["on_missing"]])
+        text = " ".join(said).replace("`", "")
         out.append('    """%s"""' % text if text else "    ...")
     return "\n".join(out) + "\n"
 
