@@ -24,6 +24,7 @@ echo "== install into $prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 for f in include/QorGUIPyProxy.h include/QorGUI/QorWnd.h bin/qorhost \
          share/QorGUIPyProxy/python/qortest.py share/QorGUIPyProxy/python/PyWindowProxy.pyi \
+         share/QorGUIPyProxy/python/qorsim.pyi \
          share/QorGUIPyProxy/script/gameclient/gui/PyGUIProxy.py; do
     [ -e "$prefix/$f" ] || { echo "missing $f" >&2; exit 1; }
 done
