@@ -21,11 +21,13 @@ struct RowDecl {
     const char* onMissing;  // "kInBody": the body answers for itself
     const char* notFound;
     const char* parseOwn;
+    const char* summary;  // one sentence of what it does
 };
 inline const RowDecl kRowDecls[] = {
 #define QOR_ROW(NAME, DOC, KIND, CLASS, FORMAT, PARAMS, ON_PARSE, ON_MISSING, NOT_FOUND, \
-                PARSE_OWN)                                                               \
-    {#NAME, DOC, #KIND, #CLASS, FORMAT, PARAMS, #ON_PARSE, #ON_MISSING, NOT_FOUND, PARSE_OWN},
+                PARSE_OWN, SUMMARY)                                                      \
+    {#NAME,     DOC,         #KIND,     #CLASS,    FORMAT, PARAMS,                       \
+     #ON_PARSE, #ON_MISSING, NOT_FOUND, PARSE_OWN, SUMMARY},
 #include "../QorPythonGUI/PyWindowProxyMethods.def"
 #undef QOR_ROW
 };
@@ -41,12 +43,12 @@ inline PyObject* RowList() {
     for (const RowDecl& r : kRowDecls) {
         const bool inBody = std::string(r.onMissing) == "kInBody";
         const bool reads = r.format != nullptr;
-        PyObject* item =
-            Py_BuildValue("{s:s,s:s,s:s,s:s,s:N,s:s,s:N,s:N,s:N,s:N}", "name", r.name, "doc", r.doc,
-                          "kind", r.kind, "cls", r.cls, "format", TextOrNone(r.format), "params",
-                          r.params, "on_parse", TextOrNone(reads ? r.onParse : nullptr),
-                          "on_missing", TextOrNone(inBody ? nullptr : r.onMissing), "not_found",
-                          TextOrNone(r.notFound), "parse_own", TextOrNone(r.parseOwn));
+        PyObject* item = Py_BuildValue(
+            "{s:s,s:s,s:s,s:s,s:s,s:N,s:s,s:N,s:N,s:N,s:N}", "name", r.name, "summary", r.summary,
+            "doc", r.doc, "kind", r.kind, "cls", r.cls, "format", TextOrNone(r.format), "params",
+            r.params, "on_parse", TextOrNone(reads ? r.onParse : nullptr), "on_missing",
+            TextOrNone(inBody ? nullptr : r.onMissing), "not_found", TextOrNone(r.notFound),
+            "parse_own", TextOrNone(r.parseOwn));
         const bool appended = item && PyList_Append(list, item) == 0;
         Py_XDECREF(item);
         if (!appended) {
@@ -59,7 +61,7 @@ inline PyObject* RowList() {
 
 }  // namespace qorrows
 
-// A new list of one dict per function: name, doc, kind ("Fn", "Raw",
+// A new list of one dict per function: name, summary (one sentence), doc, kind ("Fn", "Raw",
 // "Manual"), cls, format (None: it reads no arguments), params (the
 // arguments' names, comma-separated), on_parse and on_missing (the answer's name, e.g. "kBadArgs";
 // None where the body answers for itself), not_found and parse_own (log texts, or None).

@@ -854,7 +854,7 @@ def md(text):
 
 
 DECL_FIELDS = ["name", "doc", "kind", "cls", "fmt", "params", "on_parse", "on_missing",
-               "not_found", "parse_own"]
+               "not_found", "parse_own", "summary"]
 
 
 def declarations():
@@ -878,6 +878,8 @@ def anchor(name):
 
 def render(order, rows, events):
     docs = dict((d["name"], gbk(c_string(d["doc"]))) for d in declarations())
+    summaries = dict((d["name"], gbk(c_string(d["summary"]))) for d in declarations())
+    summaries_params = dict((d["name"], gbk(c_string(d["params"]))) for d in declarations())
     out = []
     w = out.append
     w("# Script reference")
@@ -930,6 +932,10 @@ def render(order, rows, events):
         if row is None:
             w("%d. Not written yet." % k)
             continue
+        # The arguments by the names their declaration gives them.
+        declared = [p.strip() for p in summaries_params[name].split(",") if p.strip()]
+        if len(declared) == len(row.args):
+            row.args = [(n,) + tuple(a[1:]) for n, a in zip(declared, row.args)]
         sig = ", ".join(a[0] for a in row.args) if row.fmt is not None else "…"
         head = "%d. `%s(%s)`" % (k, name, sig)
         if row.fmt is not None:
@@ -940,6 +946,8 @@ def render(order, rows, events):
             head += ", window class `%s`" % row.wnd_class
         head += ". %s, `%s`." % (row.section or "—", row.file)
         w(head)
+        w("")
+        w(md(summaries[name]))
         if docs.get(name):
             w("")
             w("Docstring: \"%s\"." % docs[name])
@@ -1041,7 +1049,7 @@ def render_stub(order, rows):
                 raise ValueError("%s: %d names for the format %r" % (name, len(names), fmt))
             out.append("def %s(%s) -> Any:" % (name, ", ".join(
                 "%s: %s" % (p, STUB_TYPES.get(u, "Any")) for p, u in zip(names, fmt))))
-        said = []
+        said = [gbk(c_string(d["summary"]))]
         doc = gbk(c_string(d["doc"]))
         if doc:
             said.append(doc + ".")
