@@ -7,6 +7,7 @@
 #include <tuple>
 #include <type_traits>
 
+#include "CallFrame.h"
 #include "FatalCheck.h"
 #include "PyHandleTable.h"
 #include "PyWndRegistry.h"
@@ -28,59 +29,6 @@ struct DeliveryFrame {
     bool gone;  // deleted during its delivery
 };
 DeliveryFrame* g_delivering = nullptr;
-
-struct ContractName {
-    const char* name;
-    PyObject* CWndPyHandler::*member;
-};
-
-// The names the binding fetches, in this order; the first missing one stops it.
-const ContractName kContract[] = {
-    {"OnPreDestroy", &CWndPyHandler::m_pOnPreDestroy},
-    {"OnChildMsg", &CWndPyHandler::m_pOnChildMsg},
-    {"OnHeld", &CWndPyHandler::m_pOnHeld},
-    {"OnDrag", &CWndPyHandler::m_pOnDrag},
-    {"OnActive", &CWndPyHandler::m_pOnActive},
-    {"OnCreate", &CWndPyHandler::m_pOnCreate},
-    {"OnResCreate", &CWndPyHandler::m_pOnResCreate},
-    {"OnChildCreate", &CWndPyHandler::m_pOnChildCreate},
-    {"OnParentWndMoved", &CWndPyHandler::m_pOnParentWndMoved},
-    {"OnWndMoved", &CWndPyHandler::m_pOnWndMoved},
-    {"OnWndShow", &CWndPyHandler::m_pOnWndShow},
-    {"OnPreShowtMouseDesc", &CWndPyHandler::m_pOnPreShowtMouseDesc},
-    {"OnDestroyed", &CWndPyHandler::m_pOnDestroyed},
-    {"OnSetWindowRect", &CWndPyHandler::m_pOnSetWindowRect},
-    {"OnCommand", &CWndPyHandler::m_pOnCommand},
-    {"OnMouseEnter", &CWndPyHandler::m_pOnMouseEnter},
-    {"OnMouseLeave", &CWndPyHandler::m_pOnMouseLeave},
-    {"OnLButtonDown", &CWndPyHandler::m_pOnLButtonDown},
-    {"OnLButtonDBClick", &CWndPyHandler::m_pOnLButtonDBClick},
-    {"OnMouseMove", &CWndPyHandler::m_pOnMouseMove},
-    {"OnKeyDown", &CWndPyHandler::m_pOnKeyDown},
-    {"OnChar", &CWndPyHandler::m_pOnChar},
-    {"OnImeChar", &CWndPyHandler::m_pOnImeChar},
-    {"OnKeyUp", &CWndPyHandler::m_pOnKeyUp},
-    {"OnLButtonUp", &CWndPyHandler::m_pOnLButtonUp},
-    {"OnMButtonDBClick", &CWndPyHandler::m_pOnMButtonDBClick},
-    {"OnMButtonDown", &CWndPyHandler::m_pOnMButtonDown},
-    {"OnMButtonUp", &CWndPyHandler::m_pOnMButtonUp},
-    {"OnMouseWheel", &CWndPyHandler::m_pOnMouseWheel},
-    {"OnRButtonDBClick", &CWndPyHandler::m_pOnRButtonDBClick},
-    {"OnRButtonDown", &CWndPyHandler::m_pOnRButtonDown},
-    {"OnRButtonUp", &CWndPyHandler::m_pOnRButtonUp},
-    {"OnSetCursor", &CWndPyHandler::m_pOnSetCursor},
-    {"OnPosChanged", &CWndPyHandler::m_pOnPosChanged},
-    {"OnCheck", &CWndPyHandler::m_pOnCheck},
-    {"OnMatchMaxTextLength", &CWndPyHandler::m_pOnMatchMaxTextLength},
-    {"OnNodeExpand", &CWndPyHandler::m_pOnNodeExpand},
-    {"OnLClickNode", &CWndPyHandler::m_pOnLClickNode},
-    {"OnLDBClickNode", &CWndPyHandler::m_pOnLDBClickNode},
-    {"OnRClickNode", &CWndPyHandler::m_pOnRClickNode},
-    {"OnRDBClickNode", &CWndPyHandler::m_pOnRDBClickNode},
-    {"CheckWndListLen", &CWndPyHandler::m_pCheckWndListLen},
-    {"SetPyRootWnd", &CWndPyHandler::m_pSetPyRootWnd},
-};
-static_assert(sizeof(kContract) / sizeof(kContract[0]) == 43, "43 contract names");
 
 struct EventText {
     const char* notFound;
@@ -280,6 +228,19 @@ int SenderValue(const CQorWnd* sender) {
 
 }  // namespace
 
+const CWndPyHandler::ContractName CWndPyHandler::kContract[kFnCount] = {
+#define QOR_EVENT(OP, SCRIPT) {#SCRIPT, &CWndPyHandler::m_p##SCRIPT},
+#define QOR_SCRIPT_FN(SCRIPT) {#SCRIPT, &CWndPyHandler::m_p##SCRIPT},
+#include "ScriptEvents.def"
+#undef QOR_EVENT
+#undef QOR_SCRIPT_FN
+};
+static_assert(CWndPyHandler::kFnCount == 43, "43 contract names");
+
+PyObject* CWndPyHandler::Bound(Fn fn) const {
+    return this->*kContract[size_t(fn)].member;
+}
+
 int PyResultToInt32(PyObject* value) {
     long n;
     if (PyInt_Check(value)) {
@@ -322,9 +283,7 @@ CWndPyHandler::CWndPyHandler()
       m_pWndBaseClassModule(nullptr),
       m_pWndBaseClassDict(nullptr),
       m_pCreateNewPos(nullptr),
-      m_pCreateNewRECT(nullptr) {
-    for (const auto& c : kContract) this->*c.member = nullptr;
-}
+      m_pCreateNewRECT(nullptr) {}
 
 void CWndPyHandler::Init() {
     if (bBound) return;
@@ -365,7 +324,7 @@ void CWndPyHandler::Finit() {
     bBound = false;
     // Cleared before they are released: a function's last reference may run
     // script code (a destructor) that reaches the handler again.
-    PyObject* held[sizeof(kContract) / sizeof(kContract[0]) + 2];
+    PyObject* held[kFnCount + 2];
     size_t n = 0;
     for (const auto& c : kContract) {
         held[n++] = this->*c.member;
@@ -421,19 +380,19 @@ void CWndPyHandler::PrintWndList() {
     Py_DECREF(r);
 }
 
-bool TeardownScope::Deletes(int wid) {
+bool CallFrame::Deletes(int wid) {
     if (!s_innermost) return false;
     // Only the innermost call's own window may be destroyed and live on: a
     // window an outer call was made on, told of its end while a nested call
     // (a script's, from an event) takes another window down, is deleted with
     // that one.
-    return !(s_innermost->m_hasTarget && s_innermost->m_target == wid);
+    return !(s_innermost->m_hasTarget && s_innermost->m_wid == wid);
 }
 
-bool TeardownScope::OuterCallOn(int wid) {
+bool CallFrame::OuterCallOn(int wid) {
     if (!s_innermost) return false;
-    for (const TeardownScope* s = s_innermost->m_outer; s; s = s->m_outer)
-        if (s->m_hasTarget && s->m_target == wid) return true;
+    for (const CallFrame* f = s_innermost->m_outer; f; f = f->m_outer)
+        if (f->m_hasTarget && f->m_wid == wid) return true;
     return false;
 }
 
@@ -548,23 +507,22 @@ void CWndPyHandler::OnPreDestroy(int wid) {
                                      2};
     // Outside any call of ours the GUI may be deleting the window, or only
     // destroying it: taken as going while it is told.
-    const bool inCall = TeardownScope::Any();
-    const bool deleted = TeardownScope::Deletes(wid);
+    const bool inCall = CallFrame::Any();
+    const bool deleted = CallFrame::Deletes(wid);
     if (deleted || !inCall) ForgetSenderId(wid);
     {
         const EndReport report(deleted || !inCall);
         FireCommon(kText, m_pOnPreDestroy, "i", wid);
     }
     PyWndRegistry* registry = PyWndRegistry::Existing();  // the script may have ended it all
-    ProxyWndEntry* entry = registry ? registry->GetEntry(wid) : nullptr;
+    const ProxyWndEntry* entry = registry ? registry->GetEntry(wid) : nullptr;
     if (!entry) return;
     // Outside our calls only the windows the scripts reached go with their
     // end: the host removes what it registered, and a script's own window
     // lives on when it is only destroyed.
     if (deleted || (!inCall && entry->adopted)) {
         CWndPyHandler::ForgetSender(entry->wnd);
-        registry->RemoveWnd(wid);
-        delete entry;  // never the window: the GUI is deleting it
+        registry->RemoveWnd(wid);  // never the window: the GUI is deleting it
     }
 }
 
@@ -661,6 +619,8 @@ void CWndPyHandler::OnMatchMaxTextLength(int wid) {
     FireCommon(QOR_EVENT_TEXT(OnMatchMaxTextLength), m_pOnMatchMaxTextLength, "i", wid);
 }
 
+// Bound with the others, yet never called: a node's expansion has never
+// reached the scripts.
 void CWndPyHandler::OnNodeExpand(int, int) {}
 
 void CWndPyHandler::OnLClickNode(int wid, int node) {
@@ -672,6 +632,7 @@ void CWndPyHandler::OnLDBClickNode(int wid, int node) {
 }
 
 void CWndPyHandler::OnRClickNode(int wid, int node) {
+    // Its messages name the member, not the operation, as they always have.
     FireCommon(QOR_EVENT_TEXT(m_pOnRClickNode), m_pOnRClickNode, "ii", wid, NodeValue(wid, node));
 }
 

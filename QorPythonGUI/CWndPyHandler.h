@@ -4,6 +4,8 @@
 
 #include <Python.h>
 
+#include <cstddef>
+
 #include "QorGUI/IQorGUIScriptHandler.h"
 
 class CWndPyHandler final : public IQorGUIScriptHandler {
@@ -71,54 +73,23 @@ public:
     void OnRClickNode(int wid, int) override;
     void OnRDBClickNode(int wid, int) override;
 
-    // Owned references, from Init to Finit: the two modules, the 43 script
-    // functions and the two factories. The dictionaries are borrowed from
-    // their modules.
+    // The script functions the library calls (ScriptEvents.def), by their place.
+    enum class Fn {
+#define QOR_EVENT(OP, SCRIPT) SCRIPT,
+#define QOR_SCRIPT_FN(SCRIPT) SCRIPT,
+#include "ScriptEvents.def"
+#undef QOR_EVENT
+#undef QOR_SCRIPT_FN
+        kCount
+    };
+    static constexpr size_t kFnCount = size_t(Fn::kCount);  // 43
+    // The bound function (borrowed), or null while unbound.
+    PyObject* Bound(Fn fn) const;
+
+    // Owned references, from Init to Finit: the two modules and the two
+    // factories. The dictionaries are borrowed from their modules.
     PyObject* m_pGUIProxyModule;
     PyObject* m_pGUIProxyDict;
-    PyObject* m_pOnPreDestroy;
-    PyObject* m_pOnChildMsg;
-    PyObject* m_pOnHeld;
-    PyObject* m_pOnDrag;
-    PyObject* m_pOnActive;
-    PyObject* m_pOnCreate;
-    PyObject* m_pOnResCreate;
-    PyObject* m_pOnChildCreate;
-    PyObject* m_pOnParentWndMoved;
-    PyObject* m_pOnWndMoved;
-    PyObject* m_pOnWndShow;
-    PyObject* m_pOnPreShowtMouseDesc;
-    PyObject* m_pOnDestroyed;
-    PyObject* m_pOnSetWindowRect;
-    PyObject* m_pOnCommand;
-    PyObject* m_pOnMouseEnter;
-    PyObject* m_pOnMouseLeave;
-    PyObject* m_pOnLButtonDown;
-    PyObject* m_pOnLButtonDBClick;
-    PyObject* m_pOnMouseMove;
-    PyObject* m_pOnKeyDown;
-    PyObject* m_pOnChar;
-    PyObject* m_pOnImeChar;
-    PyObject* m_pOnKeyUp;
-    PyObject* m_pOnLButtonUp;
-    PyObject* m_pOnMButtonDBClick;
-    PyObject* m_pOnMButtonDown;
-    PyObject* m_pOnMButtonUp;
-    PyObject* m_pOnMouseWheel;
-    PyObject* m_pOnRButtonDBClick;
-    PyObject* m_pOnRButtonDown;
-    PyObject* m_pOnRButtonUp;
-    PyObject* m_pOnSetCursor;
-    PyObject* m_pOnPosChanged;
-    PyObject* m_pOnCheck;
-    PyObject* m_pOnMatchMaxTextLength;
-    PyObject* m_pOnNodeExpand;
-    PyObject* m_pOnLClickNode;
-    PyObject* m_pOnLDBClickNode;
-    PyObject* m_pOnRClickNode;
-    PyObject* m_pOnRDBClickNode;
-    PyObject* m_pCheckWndListLen;
-    PyObject* m_pSetPyRootWnd;
     PyObject* m_pWndBaseClassModule;
     PyObject* m_pWndBaseClassDict;
     PyObject* m_pCreateNewPos;
@@ -126,36 +97,20 @@ public:
 
 private:
     ~CWndPyHandler() = default;
-};
 
-// A library call that may make the GUI delete windows: a window's layout,
-// its cells, the window itself. An OnPreDestroy that arrives meanwhile for a
-// registered window other than the one the innermost such call was made on
-// means the GUI is deleting that window, so its id leaves the registry with
-// it; a stale id would otherwise lead the next call into freed memory.
-class TeardownScope {
-public:
-    explicit TeardownScope(int targetWid)
-        : m_target(targetWid), m_hasTarget(true), m_outer(s_innermost) {
-        s_innermost = this;
-    }
-    TeardownScope()
-        : m_target(0), m_hasTarget(false), m_outer(s_innermost) {  // no window of its own
-        s_innermost = this;
-    }
-    ~TeardownScope() { s_innermost = m_outer; }
-    TeardownScope(const TeardownScope&) = delete;
-    TeardownScope& operator=(const TeardownScope&) = delete;
-    static bool Deletes(int wid);
-    // Whether a call outside the innermost one was made on this id.
-    static bool OuterCallOn(int wid);
-    static bool Any() { return s_innermost != nullptr; }
+    // One owned reference each, from Init to Finit.
+#define QOR_EVENT(OP, SCRIPT) PyObject* m_p##SCRIPT = nullptr;
+#define QOR_SCRIPT_FN(SCRIPT) PyObject* m_p##SCRIPT = nullptr;
+#include "ScriptEvents.def"
+#undef QOR_EVENT
+#undef QOR_SCRIPT_FN
 
-private:
-    int m_target;
-    bool m_hasTarget;
-    const TeardownScope* m_outer;
-    static inline const TeardownScope* s_innermost = nullptr;
+    struct ContractName {
+        const char* name;
+        PyObject* CWndPyHandler::*member;
+    };
+    // The names the binding fetches, in this order; the first missing one stops it.
+    static const ContractName kContract[kFnCount];
 };
 
 // True from a successful CWndPyHandler::Init to the next CWndPyHandler::Finit.

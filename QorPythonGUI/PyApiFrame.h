@@ -3,14 +3,16 @@
 // the window up, call the GUI, answer a Python value. Failures are logged and
 // answered with a value; no Python exception ever reaches the script.
 //
-// A function is one row:
-//   QOR_FN(PySetStyle, "pWnd", "iI", kBadArgs, kNotFound,
-//          [](CQorWnd& w, unsigned int style) { w.SetStyle(style); return Zero(); })
-// The body's first parameter names the window class the function serves; a
-// registered window of another class is answered as an unregistered id, so a
-// wrong id cannot make the GUI treat a window as a class it is not. The other
-// parameters are the parsed units after the id; the compiler checks them
-// against the format.
+// A function is declared once, in PyWindowProxyMethods.def:
+//   QOR_ROW(PySetStyle, "", Fn, CQorWnd, "iI", kBadArgs, kNotFound,
+//           " PySetStyle  ERROR  NULL == pWnd id is %d", nullptr)
+// and its body is one row:
+//   QOR_FN(PySetStyle, [](CQorWnd& w, unsigned int style) { w.SetStyle(style); return Zero(); })
+// The body's first parameter is the window class the function serves, which
+// the compiler holds to the declared one; a registered window of another
+// class is answered as an unregistered id, so a wrong id cannot make the GUI
+// treat a window as a class it is not. The other parameters are the parsed
+// units after the id; the compiler checks them against the format.
 
 #include <Python.h>
 
@@ -25,6 +27,7 @@
 #include <utility>
 
 #include "CWndPyHandler.h"
+#include "CallFrame.h"
 #include "PyHandleTable.h"
 #include "PyWndRegistry.h"
 #include "QorCommon/QorLog.h"
@@ -35,12 +38,49 @@ namespace qorapi {
 constexpr long PYRET_WND_NOT_FOUND = -17;
 constexpr long PYRET_BAD_ARGS = -18;
 
-// What a function answers on a failure of its own.
-enum class Ans { BadArgs, NotFound, None, Zero };
+// What a function answers on a failure of its own (InBody: a row's body
+// answers for itself; never given to Answer).
+enum class Ans { BadArgs, NotFound, None, Zero, InBody };
 constexpr Ans kBadArgs = Ans::BadArgs;
 constexpr Ans kNotFound = Ans::NotFound;
 constexpr Ans kNone = Ans::None;
 constexpr Ans kZero = Ans::Zero;
+constexpr Ans kInBody = Ans::InBody;
+
+// A function's declaration (PyWindowProxyMethods.def).
+enum class RowKind { Fn, Raw, Manual };
+struct RowRecord {
+    const char* name;
+    RowKind kind;
+    const char* format;  // null for a function that reads no arguments
+    Ans onParse;
+    Ans onMissing;
+    const char* notFound;
+    const char* parseOwn;
+};
+// The number of units of a format, and of names in a comma-separated list.
+constexpr size_t UnitCount(const char* format) {
+    size_t n = 0;
+    while (format && format[n]) ++n;
+    return n;
+}
+constexpr size_t NameCount(const char* names) {
+    size_t n = names[0] ? 1 : 0;
+    for (size_t k = 0; names[k]; ++k) n += names[k] == ',' ? 1 : 0;
+    return n;
+}
+// Each function's record, and the window class it serves, by its name; a
+// declaration names each unit of its format.
+namespace rows {
+#define QOR_ROW(NAME, DOC, KIND, CLASS, FORMAT, PARAMS, ON_PARSE, ON_MISSING, NOT_FOUND, \
+                PARSE_OWN, SUMMARY)                                                      \
+    using NAME##_Class = CLASS;                                                          \
+    constexpr RowRecord NAME{#NAME,      RowKind::KIND, FORMAT,   ON_PARSE,              \
+                             ON_MISSING, NOT_FOUND,     PARSE_OWN};                      \
+    static_assert(NameCount(PARAMS) == UnitCount(FORMAT), #NAME ": a name for each unit");
+#include "PyWindowProxyMethods.def"
+#undef QOR_ROW
+}  // namespace rows
 
 // ---- answers: always a new reference ----
 inline PyObject* None() {
@@ -71,6 +111,11 @@ inline PyObject* Str(const char* s) {
 }
 inline PyObject* Str(const std::string& s) {
     return PyString_FromString(s.c_str());
+}
+// A script's text copied for a GUI call that takes a std::string; a parsed
+// "s" is never null, but a null text would be the empty one.
+inline std::string ScriptText(const char* s) {
+    return std::string(s ? s : "");
 }
 inline PyObject* WndId(const CQorWnd* w) {
     return Long(w ? w->GetWndID() : 0);
@@ -444,38 +489,6 @@ inline PyObject* Settled(PyObject* answer) {
     return answer;
 }
 
-// The window a row's body works on, while the body runs. Script code that
-// runs inside the body (an attribute getter, a factory, an event the GUI
-// raises) may delete that window: a body that touches the window after such
-// code asks CallTarget::Alive() first.
-class CallTarget {
-public:
-    CallTarget(int wid, const CQorWnd* wnd) : m_wid(wid), m_wnd(wnd), m_outer(s_top) {
-        s_top = this;
-    }
-    ~CallTarget() { s_top = m_outer; }
-    CallTarget(const CallTarget&) = delete;
-    CallTarget& operator=(const CallTarget&) = delete;
-    // Whether the innermost call's window is still registered under its id.
-    static bool Alive() {
-        if (!s_top) return true;
-        const PyWndRegistry* registry = PyWndRegistry::Existing();  // gone after a Finit
-        return registry && registry->GetWnd(s_top->m_wid) == s_top->m_wnd;
-    }
-    // Whether a call now running works on this window.
-    static bool InProgress(const CQorWnd* wnd) {
-        for (const CallTarget* t = s_top; t; t = t->m_outer)
-            if (t->m_wnd == wnd) return true;
-        return false;
-    }
-
-private:
-    int m_wid;
-    const CQorWnd* m_wnd;
-    const CallTarget* m_outer;
-    static inline const CallTarget* s_top = nullptr;
-};
-
 template <class F>
 PyObject* Run(PyObject* args, const char* format, Ans onParse, Ans onMissing, const RowText& text,
               const char* file, int line, F body) {
@@ -492,20 +505,20 @@ PyObject* Run(PyObject* args, const char* format, Ans onParse, Ans onMissing, co
         QorCommon::QorLog(3, text.notFound, wid);
         return Answer(onMissing);
     }
-    // Windows the GUI deletes during the call take their ids with them.
-    const TeardownScope scope(wid);
-    const CallTarget target(wid, w);
+    // Windows the GUI deletes during the call take their ids with them; a
+    // body asks the frame whether its own window outlived script code.
+    const CallFrame frame(wid, w);
     return Settled(std::apply([&](int, auto&... a) { return body(*w, a...); }, units));
 }
 
 // The call's own window (its first unit, when that is an id) is not taken
 // for one the GUI deletes.
-inline TeardownScope ScopeOf(int wid) {
-    return TeardownScope(wid);
+inline CallFrame FrameOf(int wid) {
+    return CallFrame(wid);
 }
 template <class T>
-TeardownScope ScopeOf(const T&) {
-    return TeardownScope();
+CallFrame FrameOf(const T&) {
+    return CallFrame();
 }
 
 template <class F>
@@ -517,7 +530,7 @@ PyObject* RunRaw(PyObject* args, const char* format, Ans onParse, const RowText&
         ReportParseFailure(text, file, line);
         return Answer(onParse);
     }
-    const TeardownScope scope = ScopeOf(std::get<0>(units));
+    const CallFrame frame = FrameOf(std::get<0>(units));
     return Settled(std::apply(body, units));
 }
 
@@ -543,27 +556,32 @@ bool ReadRectAttrs(PyObject* obj, tagRECT& out);
 
 }  // namespace qorapi
 
-// A row in the common form: not-found message " NAME  ERROR  NULL == WHO id is %d".
-#define QOR_FN(NAME, WHO, FMT, ON_PARSE, ON_MISSING, ...)                                    \
-    QOR_FN_TEXT(NAME, " " #NAME "  ERROR  NULL == " WHO " id is %d", nullptr, FMT, ON_PARSE, \
-                ON_MISSING, __VA_ARGS__)
-
-// A row with its own not-found message and, optionally, its own parse message.
-#define QOR_FN_TEXT(NAME, NOT_FOUND, PARSE_OWN, FMT, ON_PARSE, ON_MISSING, ...)                  \
-    PyObject* NAME(PyObject*, PyObject* args) {                                                  \
-        static constexpr auto kBody = __VA_ARGS__;                                               \
-        static_assert(::qorapi::FormatMatches<decltype(kBody)>(FMT),                             \
-                      #NAME ": format and body disagree");                                       \
-        static constexpr ::qorapi::RowText kText{#NAME, NOT_FOUND, PARSE_OWN};                   \
-        return ::qorapi::Run(args, FMT, ON_PARSE, ON_MISSING, kText, __FILE__, __LINE__, kBody); \
+// A row: its declaration is rows::NAME, its body the lambda (or function
+// object) given here, whose first parameter is the window it works on.
+#define QOR_FN(NAME, ...)                                                                      \
+    PyObject* NAME(PyObject*, PyObject* args) {                                                \
+        static constexpr auto kBody = __VA_ARGS__;                                             \
+        constexpr const ::qorapi::RowRecord& kRow = ::qorapi::rows::NAME;                      \
+        static_assert(kRow.kind == ::qorapi::RowKind::Fn, #NAME ": declared as another kind"); \
+        static_assert(::qorapi::FormatMatches<decltype(kBody)>(kRow.format),                   \
+                      #NAME ": format and body disagree");                                     \
+        static_assert(std::is_same_v<typename ::qorapi::Sig<decltype(kBody)>::Wnd,             \
+                                     ::qorapi::rows::NAME##_Class>,                            \
+                      #NAME ": window class and body disagree");                               \
+        static constexpr ::qorapi::RowText kText{#NAME, kRow.notFound, kRow.parseOwn};         \
+        return ::qorapi::Run(args, kRow.format, kRow.onParse, kRow.onMissing, kText, __FILE__, \
+                             __LINE__, kBody);                                                 \
     }
 
 // A row whose body does its own lookups: it receives every parsed unit.
-#define QOR_FN_RAW(NAME, PARSE_OWN, FMT, ON_PARSE, ...)                                 \
-    PyObject* NAME(PyObject*, PyObject* args) {                                         \
-        static constexpr auto kBody = __VA_ARGS__;                                      \
-        static_assert(::qorapi::RawFormatMatches<decltype(kBody)>(FMT),                 \
-                      #NAME ": format and body disagree");                              \
-        static constexpr ::qorapi::RowText kText{#NAME, nullptr, PARSE_OWN};            \
-        return ::qorapi::RunRaw(args, FMT, ON_PARSE, kText, __FILE__, __LINE__, kBody); \
+#define QOR_FN_RAW(NAME, ...)                                                                   \
+    PyObject* NAME(PyObject*, PyObject* args) {                                                 \
+        static constexpr auto kBody = __VA_ARGS__;                                              \
+        constexpr const ::qorapi::RowRecord& kRow = ::qorapi::rows::NAME;                       \
+        static_assert(kRow.kind == ::qorapi::RowKind::Raw, #NAME ": declared as another kind"); \
+        static_assert(::qorapi::RawFormatMatches<decltype(kBody)>(kRow.format),                 \
+                      #NAME ": format and body disagree");                                      \
+        static constexpr ::qorapi::RowText kText{#NAME, nullptr, kRow.parseOwn};                \
+        return ::qorapi::RunRaw(args, kRow.format, kRow.onParse, kText, __FILE__, __LINE__,     \
+                                kBody);                                                         \
     }

@@ -36,8 +36,8 @@ PyInintMoudleClass& PyInintMoudleClass::operator=(const PyInintMoudleClass&) {
 namespace {
 
 void RegisterUnowned(CQorWnd* wnd) {
-    // An id known already keeps its entry; the registry frees the new one.
-    PyWndRegistry::Instance()->AddWnd(wnd->GetWndID(), new ProxyWndEntry{wnd, false});
+    // An id known already keeps its entry.
+    PyWndRegistry::Instance()->AddWnd(wnd->GetWndID(), ProxyWndEntry{wnd, false});
 }
 
 }  // namespace
@@ -63,8 +63,9 @@ void PyInintMoudleClass::SetRootWnd(CQorWnd* pRootWnd) {
     }
     PyWndRegistry::Instance()->rootWnd = pRootWnd;
     RegisterUnowned(pRootWnd);
-    PyObject* r = PyObject_CallFunction(Held(GetPyHandler()->m_pSetPyRootWnd),
-                                        const_cast<char*>("i"), pRootWnd->GetWndID());
+    PyObject* r =
+        PyObject_CallFunction(Held(GetPyHandler()->Bound(CWndPyHandler::Fn::SetPyRootWnd)),
+                              const_cast<char*>("i"), pRootWnd->GetWndID());
     if (!r) {
         PyErr_Print();
         PyErr_Clear();
@@ -84,10 +85,7 @@ void PyInintMoudleClass::RegisterProxyWnd(CQorWnd* pWnd) {
 void PyInintMoudleClass::UnRegisterProxyWnd(unsigned int nWndID) {
     PyWndRegistry* registry = PyWndRegistry::Instance();
     const int wid = int(nWndID);
-    ProxyWndEntry* entry = registry->GetEntry(wid);
-    if (!entry) return;
-    registry->RemoveWnd(wid);
-    delete entry;  // the window stays with its owner
+    registry->Take(wid);  // the window stays with its owner
 }
 
 CQorWnd* PyInintMoudleClass::GetQorWndByPyWndID(unsigned int nWndID) {

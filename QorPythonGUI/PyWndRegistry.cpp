@@ -17,51 +17,26 @@ void PyWndRegistry::Destroy(PyWndRegistry* registry) {
 }
 
 PyWndRegistry::PyWndRegistry() {
-    IndexRebuild(kFirstIndexBits);
+    Rebuild(kFirstIndexBits);
 }
 
-PyWndRegistry::~PyWndRegistry() {
-    for (auto& kv : m_entries) delete kv.second;
-}
-
-bool PyWndRegistry::AddWnd(int wid, ProxyWndEntry* entry) {
-    auto [it, added] = m_entries.emplace(wid, entry);
-    if (!added) {
-        delete entry;
-        return false;
-    }
-    IndexInsert(wid, entry->wnd);
-    ++m_windows[it->second->wnd];
+bool PyWndRegistry::AddWnd(int wid, const ProxyWndEntry& entry) {
+    if (HasWnd(wid)) return false;
+    // The table grows first while the new entry would leave it more than half full.
+    if ((m_count + 1) * 2 > m_slots.size()) Rebuild(32 - m_shift + 1);
+    Place(wid, entry);
+    ++m_count;
+    ++m_windows[entry.wnd];
     return true;
-}
-
-void PyWndRegistry::RemoveWnd(int wid) {
-    auto it = m_entries.find(wid);
-    if (it == m_entries.end()) return;
-    auto w = m_windows.find(it->second->wnd);
-    if (w != m_windows.end() && --w->second == 0) m_windows.erase(w);
-    m_entries.erase(it);
-    IndexErase(wid);
-}
-
-// After the map took the entry: the table grows first while that would leave
-// it more than half full.
-void PyWndRegistry::IndexInsert(int wid, CQorWnd* wnd) {
-    if (m_entries.size() * 2 > m_slots.size()) {
-        IndexRebuild(32 - m_shift + 1);  // from the map, which holds the new entry
-        return;
-    }
-    size_t i = Home(wid);
-    while (m_slots[i].used) i = (i + 1) & m_mask;
-    m_slots[i] = Slot{wid, true, wnd};
 }
 
 // Backward-shift deletion: the entries after the freed slot that may move
 // into it do, so that no search stops short at the hole and no marker is left.
-void PyWndRegistry::IndexErase(int wid) {
+std::optional<ProxyWndEntry> PyWndRegistry::Take(int wid) {
     size_t hole = Home(wid);
     while (m_slots[hole].used && m_slots[hole].wid != wid) hole = (hole + 1) & m_mask;
-    if (!m_slots[hole].used) return;
+    if (!m_slots[hole].used) return std::nullopt;
+    const ProxyWndEntry taken = m_slots[hole].entry;
     for (size_t j = (hole + 1) & m_mask; m_slots[j].used; j = (j + 1) & m_mask) {
         // It stays unless the hole lies between its home slot and j.
         const size_t fromHome = (j - Home(m_slots[j].wid)) & m_mask;
@@ -70,16 +45,24 @@ void PyWndRegistry::IndexErase(int wid) {
             hole = j;
         }
     }
-    m_slots[hole] = Slot{0, false, nullptr};
+    m_slots[hole] = Slot{0, false, {}};
+    --m_count;
+    auto w = m_windows.find(taken.wnd);
+    if (w != m_windows.end() && --w->second == 0) m_windows.erase(w);
+    return taken;
 }
 
-void PyWndRegistry::IndexRebuild(unsigned bits) {
-    m_slots.assign(size_t(1) << bits, Slot{0, false, nullptr});
+void PyWndRegistry::Place(int wid, const ProxyWndEntry& entry) {
+    size_t i = Home(wid);
+    while (m_slots[i].used) i = (i + 1) & m_mask;
+    m_slots[i] = Slot{wid, true, entry};
+}
+
+void PyWndRegistry::Rebuild(unsigned bits) {
+    std::vector<Slot> old(size_t(1) << bits, Slot{0, false, {}});
+    old.swap(m_slots);
     m_mask = m_slots.size() - 1;
     m_shift = 32 - bits;
-    for (const auto& kv : m_entries) {
-        size_t i = Home(kv.first);
-        while (m_slots[i].used) i = (i + 1) & m_mask;
-        m_slots[i] = Slot{kv.first, true, kv.second->wnd};
-    }
+    for (const Slot& s : old)
+        if (s.used) Place(s.wid, s.entry);
 }

@@ -8,42 +8,28 @@ using namespace qorapi;
 
 // ==== List control ====
 
-namespace {
-
-// The copy that the list operations taking a std::string are given; a
-// parsed "s" is never null, but a null text stays the empty one.
-std::string ListText(const char* s) {
-    return std::string(s ? s : "");
-}
-
-}  // namespace
-
 // Unknown ids answer -17, the text getter None.
-QOR_FN(PyListCtrlInsertColumn, "pWnd", "iisi", kBadArgs, kNotFound,
-       [](CQorListCtrl& w, int index, const char* title, int width) {
-           return Long(w.InsertColumn(index, ListText(title), width));
-       })
-QOR_FN(PyListCtrlInsertItem, "pWnd", "iii", kBadArgs, kNotFound,
+QOR_FN(PyListCtrlInsertColumn, [](CQorListCtrl& w, int index, const char* title, int width) {
+    return Long(w.InsertColumn(index, ScriptText(title), width));
+})
+QOR_FN(PyListCtrlInsertItem,
        [](CQorListCtrl& w, int index, int data) { return Long(w.InsertItem(index, data)); })
-QOR_FN(PyListCtrlSetSubItem, "pWnd", "iiis", kBadArgs, kNotFound,
-       [](CQorListCtrl& w, int item, int sub, const char* text) {
-           return Long(w.SetSubItem(item, sub, ListText(text)));
-       })
-QOR_FN(PyListCtrlGetSelectItem, "pWnd", "i", kBadArgs, kNotFound,
-       [](CQorListCtrl& w) { return Long(w.GetSelectItem()); })
-QOR_FN(PyListCtrlDeleteAllItem, "pWnd", "i", kBadArgs, kNotFound, [](CQorListCtrl& w) {
+QOR_FN(PyListCtrlSetSubItem, [](CQorListCtrl& w, int item, int sub, const char* text) {
+    return Long(w.SetSubItem(item, sub, ScriptText(text)));
+})
+QOR_FN(PyListCtrlGetSelectItem, [](CQorListCtrl& w) { return Long(w.GetSelectItem()); })
+QOR_FN(PyListCtrlDeleteAllItem, [](CQorListCtrl& w) {
     w.DeleteAllItem();
     return Zero();
 })
-QOR_FN(PyListCtrlDeleteItem, "pWnd", "ii", kBadArgs, kNotFound, [](CQorListCtrl& w, int item) {
+QOR_FN(PyListCtrlDeleteItem, [](CQorListCtrl& w, int item) {
     w.DeleteItem(item);
     return Zero();
 })
-QOR_FN(PyListCtrlGetItemCount, "pWnd", "i", kBadArgs, kNotFound,
-       [](CQorListCtrl& w) { return Long(w.GetItemCount()); })
-QOR_FN(PyListCtrlGetSubItemText, "pWnd", "iii", kNone, kNone,
+QOR_FN(PyListCtrlGetItemCount, [](CQorListCtrl& w) { return Long(w.GetItemCount()); })
+QOR_FN(PyListCtrlGetSubItemText,
        [](CQorListCtrl& w, int item, int sub) { return Str(w.GetSubItemText(item, sub)); })
-QOR_FN(PyListCtrlSelectItem, "pWnd", "ii", kBadArgs, kNotFound, [](CQorListCtrl& w, int item) {
+QOR_FN(PyListCtrlSelectItem, [](CQorListCtrl& w, int item) {
     w.SelectItem(item);
     return Zero();
 })
@@ -52,56 +38,48 @@ QOR_FN(PyListCtrlSelectItem, "pWnd", "ii", kBadArgs, kNotFound, [](CQorListCtrl&
 
 // The functions that answer a value answer None on any failure, the others
 // -18; the sub-item answers 0.
-QOR_FN(PyQorListCtrl2InsertColumn, "pListCtrl2", "iii", kNone, kNone,
+QOR_FN(PyQorListCtrl2InsertColumn,
        [](CQorListCtrl2& w, int index, int width) { return Long(w.InsertColumn(index, width)); })
-QOR_FN(PyQorListCtrl2InsertItem, "pListCtrl2", "iii", kNone, kNone,
+QOR_FN(PyQorListCtrl2InsertItem,
        [](CQorListCtrl2& w, int index, int height) { return Long(w.InsertItem(index, height)); })
-QOR_FN(PyQorListCtrl2InsertItemFromRes, "pListCtrl2", "iis", kNone, kNone,
-       [](CQorListCtrl2& w, int index, const char* res) {
-           return Long(w.InsertItemFromRes(index, res));
-       })
-QOR_FN(PyQorListCtrl2SetItemHeight, "pListCtrl2", "iii", kBadArgs, kBadArgs,
-       [](CQorListCtrl2& w, int item, int height) {
-           w.SetItemHeight(item, height);
-           return Zero();
-       })
+QOR_FN(PyQorListCtrl2InsertItemFromRes, [](CQorListCtrl2& w, int index, const char* res) {
+    return Long(w.InsertItemFromRes(index, res));
+})
+QOR_FN(PyQorListCtrl2SetItemHeight, [](CQorListCtrl2& w, int item, int height) {
+    w.SetItemHeight(item, height);
+    return Zero();
+})
 // A cell window already registered is left as it is, handler included.
-QOR_FN(PyQorListCtrl2GetSubItem, "pWnd", "iii", kZero, kZero,
-       [](CQorListCtrl2& w, int item, int sub) {
-           return AdoptedId(w.GetSubItem(item, sub), Adopt::OnlyWhenNew);
-       })
-QOR_FN(PyQorListCtrl2GetSelectItem, "pListCtrl2", "ii", kNone, kNone,
+QOR_FN(PyQorListCtrl2GetSubItem, [](CQorListCtrl2& w, int item, int sub) {
+    return AdoptedId(w.GetSubItem(item, sub), Adopt::OnlyWhenNew);
+})
+QOR_FN(PyQorListCtrl2GetSelectItem,
        [](CQorListCtrl2& w, int from) { return Long(w.GetSelectItem(from)); })
-QOR_FN(PyQorListCtrl2GetSelectSubItem, "pListCtrl2", "iii", kNone, kNone,
+QOR_FN(PyQorListCtrl2GetSelectSubItem,
        [](CQorListCtrl2& w, int item, int from) { return Long(w.GetSelectSubItem(item, from)); })
-QOR_FN(PyQorListCtrl2DeleteAllItem, "pListCtrl2", "i", kBadArgs, kBadArgs, [](CQorListCtrl2& w) {
+QOR_FN(PyQorListCtrl2DeleteAllItem, [](CQorListCtrl2& w) {
     w.DeleteAllItem();
     return Zero();
 })
-QOR_FN(PyQorListCtrl2DeleteAllItemAndWidth, "pListCtrl2", "i", kBadArgs, kBadArgs,
-       [](CQorListCtrl2& w) {
-           w.DeleteAllItemAndWidth();
-           return Zero();
-       })
-QOR_FN(PyQorListCtrl2DeleteItem, "pListCtrl2", "ii", kBadArgs, kBadArgs,
-       [](CQorListCtrl2& w, int item) {
-           w.DeleteItem(item);
-           return Zero();
-       })
-QOR_FN(PyQorListCtrl2GetItemCount, "pListCtrl2", "i", kNone, kNone,
-       [](CQorListCtrl2& w) { return Long(w.GetItemCount()); })
-QOR_FN(PyQorListCtrl2GetSubItemCount, "pListCtrl2", "i", kNone, kNone,
-       [](CQorListCtrl2& w) { return Long(w.GetSubItemCount()); })
-QOR_FN(PyQorListCtrl2SelectItem, "pListCtrl2", "ii", kBadArgs, kBadArgs,
-       [](CQorListCtrl2& w, int item) {
-           w.SelectItem(item);
-           return Zero();
-       })
-QOR_FN(PyQorListCtrl2ResetSelect, "pListCtrl2", "i", kBadArgs, kBadArgs, [](CQorListCtrl2& w) {
+QOR_FN(PyQorListCtrl2DeleteAllItemAndWidth, [](CQorListCtrl2& w) {
+    w.DeleteAllItemAndWidth();
+    return Zero();
+})
+QOR_FN(PyQorListCtrl2DeleteItem, [](CQorListCtrl2& w, int item) {
+    w.DeleteItem(item);
+    return Zero();
+})
+QOR_FN(PyQorListCtrl2GetItemCount, [](CQorListCtrl2& w) { return Long(w.GetItemCount()); })
+QOR_FN(PyQorListCtrl2GetSubItemCount, [](CQorListCtrl2& w) { return Long(w.GetSubItemCount()); })
+QOR_FN(PyQorListCtrl2SelectItem, [](CQorListCtrl2& w, int item) {
+    w.SelectItem(item);
+    return Zero();
+})
+QOR_FN(PyQorListCtrl2ResetSelect, [](CQorListCtrl2& w) {
     w.ResetSelect();
     return Zero();
 })
-QOR_FN(PyQorListCtrl2ResetItem, "pListCtrl2", "i", kBadArgs, kBadArgs, [](CQorListCtrl2& w) {
+QOR_FN(PyQorListCtrl2ResetItem, [](CQorListCtrl2& w) {
     w.ResetItem();
     return Zero();
 })
@@ -115,7 +93,7 @@ namespace {
 PyObject* StoreScriptRect(PyObject* obj, tagRECT& into) {
     tagRECT rc{};
     if (!ReadRectAttrs(obj, rc)) return Long(PYRET_BAD_ARGS);
-    if (!CallTarget::Alive()) return Long(PYRET_BAD_ARGS);  // a getter deleted the window
+    if (!CallFrame::Alive()) return Long(PYRET_BAD_ARGS);  // a getter deleted the window
     into = rc;
     return Zero();
 }
@@ -123,199 +101,171 @@ PyObject* StoreScriptRect(PyObject* obj, tagRECT& into) {
 }  // namespace
 
 // Unknown ids answer -18, the text getters None.
-QOR_FN(PyQorListBoxInsertItem, "pListBox", "iisiiii", kBadArgs, kBadArgs,
+QOR_FN(PyQorListBoxInsertItem,
        [](CQorListBox& w, int index, const char* text, int n1, int n2, int n3, int n4) {
-           return Long(w.InsertItem(index, ListText(text), n1, n2, n3, n4));
+           return Long(w.InsertItem(index, ScriptText(text), n1, n2, n3, n4));
        })
-QOR_FN(PyQorListBoxAddItem, "pListBox", "isiiii", kBadArgs, kBadArgs,
-       [](CQorListBox& w, const char* text, int n1, int n2, int n3, int n4) {
-           return Long(w.AddItem(ListText(text), n1, n2, n3, n4));
-       })
-QOR_FN(PyQorListBoxRemoveAllItem, "pListBox", "i", kBadArgs, kBadArgs, [](CQorListBox& w) {
+QOR_FN(PyQorListBoxAddItem, [](CQorListBox& w, const char* text, int n1, int n2, int n3, int n4) {
+    return Long(w.AddItem(ScriptText(text), n1, n2, n3, n4));
+})
+QOR_FN(PyQorListBoxRemoveAllItem, [](CQorListBox& w) {
     w.RemoveAllItem();
     return Zero();
 })
 // What is left after the removal is not the script's business.
-QOR_FN(PyQorListBoxRemoveItem, "pListBox", "ii", kBadArgs, kBadArgs, [](CQorListBox& w, int index) {
+QOR_FN(PyQorListBoxRemoveItem, [](CQorListBox& w, int index) {
     w.RemoveItem(index);
     return Zero();
 })
-QOR_FN(PyQorListBoxRemoveItemByText, "pListBox", "is", kBadArgs, kBadArgs,
-       [](CQorListBox& w, const char* text) {
-           w.RemoveItemByText(ListText(text));
-           return Zero();
-       })
+QOR_FN(PyQorListBoxRemoveItemByText, [](CQorListBox& w, const char* text) {
+    w.RemoveItemByText(ScriptText(text));
+    return Zero();
+})
 // A selection made by a script always notifies.
-QOR_FN(PyQorListBoxSetSel, "pListBox", "ii", kBadArgs, kBadArgs, [](CQorListBox& w, int index) {
+QOR_FN(PyQorListBoxSetSel, [](CQorListBox& w, int index) {
     w.SetSel(index, true);
     return Zero();
 })
-QOR_FN(PyQorListBoxSetClient, "pListBox", "iO", kBadArgs, kBadArgs,
+QOR_FN(PyQorListBoxSetClient,
        [](CQorListBox& w, PyObject* rect) { return StoreScriptRect(rect, w.m_rcClient); })
-QOR_FN(PyQorListBoxSetItemTextColor, "pListBox", "iIb", kBadArgs, kBadArgs,
-       [](CQorListBox& w, unsigned int color, unsigned char all) {
-           w.SetItemTextColor(color, all != 0);
-           return Zero();
-       })
-QOR_FN(PyQorListBoxSetItemTextBcColor, "pListBox", "iIb", kBadArgs, kBadArgs,
-       [](CQorListBox& w, unsigned int color, unsigned char all) {
-           w.SetItemTextBcColor(color, all != 0);
-           return Zero();
-       })
-QOR_FN(PyQorListBoxSetItemBkColor, "pListBox", "iIb", kBadArgs, kBadArgs,
-       [](CQorListBox& w, unsigned int color, unsigned char all) {
-           w.SetItemBkColor(color, all != 0);
-           return Zero();
-       })
-QOR_FN(PyQorListBoxSetItemTextAlign, "pListBox", "iI", kBadArgs, kBadArgs,
-       [](CQorListBox& w, unsigned int align) {
-           w.SetItemTextAlign(align);
-           return Zero();
-       })
-QOR_FN(PyQorListBoxSetItemHeight, "pListBox", "ii", kBadArgs, kBadArgs,
-       [](CQorListBox& w, int height) {
-           w.SetItemHeight(height);
-           return Zero();
-       })
-QOR_FN(PyQorListBoxGetCurrentSel, "pListBox", "i", kBadArgs, kBadArgs,
-       [](CQorListBox& w) { return Long(w.GetCurrentSel()); })
-QOR_FN(PyQorListBoxGetCurrentMouseOn, "pListBox", "i", kBadArgs, kBadArgs,
-       [](CQorListBox& w) { return Long(w.GetCurrentMouseOn()); })
-QOR_FN(PyQorListBoxGetSelText, "pListBox", "i", kNone, kNone, [](CQorListBox& w) {
+QOR_FN(PyQorListBoxSetItemTextColor, [](CQorListBox& w, unsigned int color, unsigned char all) {
+    w.SetItemTextColor(color, all != 0);
+    return Zero();
+})
+QOR_FN(PyQorListBoxSetItemTextBcColor, [](CQorListBox& w, unsigned int color, unsigned char all) {
+    w.SetItemTextBcColor(color, all != 0);
+    return Zero();
+})
+QOR_FN(PyQorListBoxSetItemBkColor, [](CQorListBox& w, unsigned int color, unsigned char all) {
+    w.SetItemBkColor(color, all != 0);
+    return Zero();
+})
+QOR_FN(PyQorListBoxSetItemTextAlign, [](CQorListBox& w, unsigned int align) {
+    w.SetItemTextAlign(align);
+    return Zero();
+})
+QOR_FN(PyQorListBoxSetItemHeight, [](CQorListBox& w, int height) {
+    w.SetItemHeight(height);
+    return Zero();
+})
+QOR_FN(PyQorListBoxGetCurrentSel, [](CQorListBox& w) { return Long(w.GetCurrentSel()); })
+QOR_FN(PyQorListBoxGetCurrentMouseOn, [](CQorListBox& w) { return Long(w.GetCurrentMouseOn()); })
+QOR_FN(PyQorListBoxGetSelText, [](CQorListBox& w) {
     std::string text;
     w.GetSelText(text);
     return Str(text);
 })
-QOR_FN(PyQorListBoxGetItemText, "pListBox", "ii", kNone, kNone, [](CQorListBox& w, int index) {
+QOR_FN(PyQorListBoxGetItemText, [](CQorListBox& w, int index) {
     std::string text;
     w.GetItemText(index, text);
     return Str(text);
 })
-QOR_FN(PyQorListBoxGetItemsCount, "pListBox", "i", kBadArgs, kBadArgs,
-       [](CQorListBox& w) { return Long(w.GetItemsCount()); })
-QOR_FN(PyQorListBoxSetItemColor, "pListBox", "iiIIII", kBadArgs, kBadArgs,
-       [](CQorListBox& w, int index, unsigned int text, unsigned int textBc, unsigned int bk,
-          unsigned int sel) {
-           w.SetItemColor(index, text, textBc, bk, sel);
-           return Zero();
-       })
-QOR_FN(PyQorListBoxSetItemImage, "pListBox", "isb", kBadArgs, kBadArgs,
-       [](CQorListBox& w, const char* image, unsigned char stretch) {
-           w.SetItemImage(image, stretch != 0);
-           return Zero();
-       })
-QOR_FN(PyQorListBoxSetItemSelectFx, "pListBox", "is", kBadArgs, kBadArgs,
-       [](CQorListBox& w, const char* fx) {
-           w.SetItemSelectFx(fx);
-           return Zero();
-       })
+QOR_FN(PyQorListBoxGetItemsCount, [](CQorListBox& w) { return Long(w.GetItemsCount()); })
+QOR_FN(PyQorListBoxSetItemColor, [](CQorListBox& w, int index, unsigned int text,
+                                    unsigned int textBc, unsigned int bk, unsigned int sel) {
+    w.SetItemColor(index, text, textBc, bk, sel);
+    return Zero();
+})
+QOR_FN(PyQorListBoxSetItemImage, [](CQorListBox& w, const char* image, unsigned char stretch) {
+    w.SetItemImage(image, stretch != 0);
+    return Zero();
+})
+QOR_FN(PyQorListBoxSetItemSelectFx, [](CQorListBox& w, const char* fx) {
+    w.SetItemSelectFx(fx);
+    return Zero();
+})
 
 // ==== Tree control ====
 
 // Nodes cross as handles (PyApiFrame.h): a forged or stale one is the null node.
-QOR_FN(PyQorTreeCtrlInsertNode, "pTreeCtrl", "iisII", kZero, kZero,
-       [](CQorTreeCtrl& w, NodeArg parent, const char* text, unsigned int ascendData,
-          unsigned int param) {
-           TreeNode* owner = NodeOf(w, parent);
-           // Scripts give nodes no images.
-           TreeNode* node = w.InsertNode(owner, text, nullptr, nullptr, ascendData, param);
-           return NodeHandle(w, node, owner);
-       })
-QOR_FN(PyQorTreeCtrlDeleteNode, "pTreeCtrl", "ii", kBadArgs, kNotFound,
-       [](CQorTreeCtrl& w, NodeArg node) {
-           TreeNode* n = NodeOf(w, node);
-           if constexpr (!qorhandle::kAddressIsHandle) {
-               // Retired first: the node and its subtree are never reached again.
-               if (n) qorhandle::NodeHandles::Instance().DropSubtree(node.v);
-           }
-           w.DeleteNode(n);
-           return Zero();
-       })
-QOR_FN(PyQorTreeCtrlDeleteAll, "pTreeCtrl", "i", kBadArgs, kNotFound, [](CQorTreeCtrl& w) {
+QOR_FN(PyQorTreeCtrlInsertNode, [](CQorTreeCtrl& w, NodeArg parent, const char* text,
+                                   unsigned int ascendData, unsigned int param) {
+    TreeNode* owner = NodeOf(w, parent);
+    // Scripts give nodes no images.
+    TreeNode* node = w.InsertNode(owner, text, nullptr, nullptr, ascendData, param);
+    return NodeHandle(w, node, owner);
+})
+QOR_FN(PyQorTreeCtrlDeleteNode, [](CQorTreeCtrl& w, NodeArg node) {
+    TreeNode* n = NodeOf(w, node);
+    if constexpr (!qorhandle::kAddressIsHandle) {
+        // Retired first: the node and its subtree are never reached again.
+        if (n) qorhandle::NodeHandles::Instance().DropSubtree(node.v);
+    }
+    w.DeleteNode(n);
+    return Zero();
+})
+QOR_FN(PyQorTreeCtrlDeleteAll, [](CQorTreeCtrl& w) {
     if constexpr (!qorhandle::kAddressIsHandle) qorhandle::NodeHandles::Instance().DropTree(&w);
     w.DeleteAll();
     return Zero();
 })
-QOR_FN(PyQorTreeCtrlExpandNode, "pTreeCtrl", "iib", kBadArgs, kNotFound,
-       [](CQorTreeCtrl& w, NodeArg node, unsigned char expand) {
-           w.ExpandNode(NodeOf(w, node), expand != 0);
-           return Zero();
-       })
-QOR_FN(PyQorTreeCtrlIsExpand, "pTreeCtrl", "ii", kNone, kNone,
+QOR_FN(PyQorTreeCtrlExpandNode, [](CQorTreeCtrl& w, NodeArg node, unsigned char expand) {
+    w.ExpandNode(NodeOf(w, node), expand != 0);
+    return Zero();
+})
+QOR_FN(PyQorTreeCtrlIsExpand,
        [](CQorTreeCtrl& w, NodeArg node) { return Bool(w.IsExpand(NodeOf(w, node))); })
 // From here on unknown ids answer -18, as the setters always have.
-QOR_FN(PyQorTreeCtrlSelectNode, "pTreeCtrl", "iib", kBadArgs, kBadArgs,
-       [](CQorTreeCtrl& w, NodeArg node, unsigned char select) {
-           w.SelectNode(NodeOf(w, node), select != 0);
-           return Zero();
-       })
-QOR_FN(PyQorTreeCtrlIsSelect, "pTreeCtrl", "ii", kNone, kNone,
+QOR_FN(PyQorTreeCtrlSelectNode, [](CQorTreeCtrl& w, NodeArg node, unsigned char select) {
+    w.SelectNode(NodeOf(w, node), select != 0);
+    return Zero();
+})
+QOR_FN(PyQorTreeCtrlIsSelect,
        [](CQorTreeCtrl& w, NodeArg node) { return Bool(w.IsSelect(NodeOf(w, node))); })
-QOR_FN(PyQorTreeCtrlSetNodeText, "pTreeCtrl", "iis", kBadArgs, kBadArgs,
-       [](CQorTreeCtrl& w, NodeArg node, const char* text) {
-           w.SetNodeText(NodeOf(w, node), text);
-           return Zero();
-       })
-QOR_FN(PyQorTreeCtrlSetNodeAscendData, "pTreeCtrl", "iiI", kBadArgs, kBadArgs,
-       [](CQorTreeCtrl& w, NodeArg node, unsigned int data) {
-           w.SetNodeAscendData(NodeOf(w, node), data);
-           return Zero();
-       })
-QOR_FN(PyQorTreeCtrlSetNodeParam, "pTreeCtrl", "iiI", kBadArgs, kBadArgs,
-       [](CQorTreeCtrl& w, NodeArg node, unsigned int param) {
-           w.SetNodeParam(NodeOf(w, node), param);
-           return Zero();
-       })
-QOR_FN(PyQorTreeCtrlGetNodeText, "pTreeCtrl", "ii", kNone, kNone,
+QOR_FN(PyQorTreeCtrlSetNodeText, [](CQorTreeCtrl& w, NodeArg node, const char* text) {
+    w.SetNodeText(NodeOf(w, node), text);
+    return Zero();
+})
+QOR_FN(PyQorTreeCtrlSetNodeAscendData, [](CQorTreeCtrl& w, NodeArg node, unsigned int data) {
+    w.SetNodeAscendData(NodeOf(w, node), data);
+    return Zero();
+})
+QOR_FN(PyQorTreeCtrlSetNodeParam, [](CQorTreeCtrl& w, NodeArg node, unsigned int param) {
+    w.SetNodeParam(NodeOf(w, node), param);
+    return Zero();
+})
+QOR_FN(PyQorTreeCtrlGetNodeText,
        [](CQorTreeCtrl& w, NodeArg node) { return Str(w.GetNodeText(NodeOf(w, node))); })
 
 // ==== Item window and rich window ====
 
-QOR_FN(PyQorItemWndSetSelected, "pQorItemWnd", "ib", kBadArgs, kBadArgs,
-       [](CQorItemWnd& w, unsigned char selected) {
-           w.SetSelected(selected != 0);
-           return Zero();
-       })
-QOR_FN(PyQorItemWndIsSelected, "pQorItemWnd", "i", kNone, kNone,
-       [](CQorItemWnd& w) { return Bool(w.IsSelected()); })
+QOR_FN(PyQorItemWndSetSelected, [](CQorItemWnd& w, unsigned char selected) {
+    w.SetSelected(selected != 0);
+    return Zero();
+})
+QOR_FN(PyQorItemWndIsSelected, [](CQorItemWnd& w) { return Bool(w.IsSelected()); })
 
-QOR_FN(PyQorRichWndAddImageToIconList, "pRichWnd", "iisii", kNone, kNone,
+QOR_FN(PyQorRichWndAddImageToIconList,
        [](CQorRichWnd& w, int index, const char* image, int width, int height) {
            return Bool(w.AddImageToIconList(index, image, width, height));
        })
-QOR_FN(PyQorRichWndAddWndText, "pRichWnd", "is", kBadArgs, kBadArgs,
-       [](CQorRichWnd& w, const char* text) {
-           w.AddWndText(text);
-           return Zero();
-       })
-QOR_FN(PyQorRichWndUpPage, "pRichWnd", "i", kBadArgs, kBadArgs, [](CQorRichWnd& w) {
+QOR_FN(PyQorRichWndAddWndText, [](CQorRichWnd& w, const char* text) {
+    w.AddWndText(text);
+    return Zero();
+})
+QOR_FN(PyQorRichWndUpPage, [](CQorRichWnd& w) {
     w.UpPage();
     return Zero();
 })
-QOR_FN(PyQorRichWndDownPage, "pRichWnd", "i", kBadArgs, kBadArgs, [](CQorRichWnd& w) {
+QOR_FN(PyQorRichWndDownPage, [](CQorRichWnd& w) {
     w.DownPage();
     return Zero();
 })
 // No rectangle object to be had answers None; the factory has said why.
-QOR_FN(PyQorRichWndGetClickItemRect, "pRichWnd", "iii", kNone, kNone,
-       [](CQorRichWnd& w, int x, int y) {
-           tagRECT rc{0, 0, 0, 0};  // what a rich window that fills nothing answers
-           w.GetClickItemRect(x, y, &rc);
-           return RectObject({{"_left", rc.left},
-                              {"_top", rc.top},
-                              {"_right", rc.right},
-                              {"_bottom", rc.bottom}});
-       })
-QOR_FN(PyQorRichWndSetRollText, "pRichWnd", "ib", kBadArgs, kBadArgs,
-       [](CQorRichWnd& w, unsigned char roll) {
-           w.SetRollText(roll != 0);
-           return Zero();
-       })
-QOR_FN(PyQorRichWndSetAutoResetMaxSize, "pRichWnd", "iii", kBadArgs, kBadArgs,
-       [](CQorRichWnd& w, int width, int height) {
-           w.SetAutoResetMaxSize(width, height);
-           return Zero();
-       })
+QOR_FN(PyQorRichWndGetClickItemRect, [](CQorRichWnd& w, int x, int y) {
+    tagRECT rc{0, 0, 0, 0};  // what a rich window that fills nothing answers
+    w.GetClickItemRect(x, y, &rc);
+    return RectObject(
+        {{"_left", rc.left}, {"_top", rc.top}, {"_right", rc.right}, {"_bottom", rc.bottom}});
+})
+QOR_FN(PyQorRichWndSetRollText, [](CQorRichWnd& w, unsigned char roll) {
+    w.SetRollText(roll != 0);
+    return Zero();
+})
+QOR_FN(PyQorRichWndSetAutoResetMaxSize, [](CQorRichWnd& w, int width, int height) {
+    w.SetAutoResetMaxSize(width, height);
+    return Zero();
+})
 
 // ==== Progress bar ====
 
@@ -364,12 +314,10 @@ PyObject* FillAreaObject(int wid, const tagRECT& rc) {
 
 // The bar's members are read and written directly: no GUI operation runs.
 // Unknown ids answer -18; the two object getters answer None on failure.
-QOR_FN(PyProgressGetPos, "pProgress", "i", kBadArgs, kBadArgs,
-       [](CQorProgress& w) { return Long(w.m_nPos); })
-QOR_FN(PyProgressGetRange, "pProgress", "i", kNone, kBadArgs,
-       [](CQorProgress& w) { return LongPair(w.m_nRangeMin, w.m_nRangeMax); })
+QOR_FN(PyProgressGetPos, [](CQorProgress& w) { return Long(w.m_nPos); })
+QOR_FN(PyProgressGetRange, [](CQorProgress& w) { return LongPair(w.m_nRangeMin, w.m_nRangeMax); })
 // Looks the bar up itself: the factory's failure names the id asked for.
-QOR_FN_RAW(PyProgressGetFillArea, nullptr, "i", kNone, [](int wid) -> PyObject* {
+QOR_FN_RAW(PyProgressGetFillArea, [](int wid) -> PyObject* {
     CQorProgress* w = FindWnd<CQorProgress>(wid);
     if (!w) {
         QorCommon::QorLog(3, " PyProgressGetFillArea  ERROR  NULL == pProgress id is %d", wid);
@@ -378,36 +326,32 @@ QOR_FN_RAW(PyProgressGetFillArea, nullptr, "i", kNone, [](int wid) -> PyObject* 
     const tagRECT area = w->m_rcFillArea;  // the factory may delete the bar
     return FillAreaObject(wid, area);
 })
-QOR_FN(PyProgressGetStep, "pProgress", "i", kBadArgs, kBadArgs,
-       [](CQorProgress& w) { return Long(w.m_nStep); })
+QOR_FN(PyProgressGetStep, [](CQorProgress& w) { return Long(w.m_nStep); })
 // Capped at the maximum only: a position below the minimum is kept.
-QOR_FN(PyProgressSetPos, "pProgress", "ii", kBadArgs, kBadArgs, [](CQorProgress& w, int pos) {
+QOR_FN(PyProgressSetPos, [](CQorProgress& w, int pos) {
     w.m_nPos = pos < w.m_nRangeMax ? pos : w.m_nRangeMax;
     return Zero();
 })
 // Taken as given, even reversed; the position stays where it was.
-QOR_FN(PyProgressSetRange, "pProgress", "iii", kBadArgs, kBadArgs,
-       [](CQorProgress& w, int rangeMin, int rangeMax) {
-           w.m_nRangeMin = rangeMin;
-           w.m_nRangeMax = rangeMax;
-           return Zero();
-       })
-QOR_FN(PyProgressSetStep, "pProgress", "ii", kBadArgs, kBadArgs, [](CQorProgress& w, int step) {
+QOR_FN(PyProgressSetRange, [](CQorProgress& w, int rangeMin, int rangeMax) {
+    w.m_nRangeMin = rangeMin;
+    w.m_nRangeMax = rangeMax;
+    return Zero();
+})
+QOR_FN(PyProgressSetStep, [](CQorProgress& w, int step) {
     w.m_nStep = step;
     return Zero();
 })
-QOR_FN(PyProgressSetFillArea, "pProgress", "iO", kBadArgs, kBadArgs,
+QOR_FN(PyProgressSetFillArea,
        [](CQorProgress& w, PyObject* rect) { return StoreScriptRect(rect, w.m_rcFillArea); })
-QOR_FN(PyProgressSetFillColor, "pProgress", "iI", kBadArgs, kBadArgs,
-       [](CQorProgress& w, unsigned int color) {
-           w.SetFillColor(color);
-           return Zero();
-       })
-QOR_FN(PyProgressSetImageColor, "pProgress", "iI", kBadArgs, kBadArgs,
-       [](CQorProgress& w, unsigned int color) {
-           w.SetImageColor(color);
-           return Zero();
-       })
+QOR_FN(PyProgressSetFillColor, [](CQorProgress& w, unsigned int color) {
+    w.SetFillColor(color);
+    return Zero();
+})
+QOR_FN(PyProgressSetImageColor, [](CQorProgress& w, unsigned int color) {
+    w.SetImageColor(color);
+    return Zero();
+})
 
 // ==== Scroll bar ====
 
@@ -425,16 +369,15 @@ long TruncatedPos(float pos) {
 
 // The setters go through the bar (which reports the change), the getters
 // read its members. Unknown ids answer -17, or None for the getters.
-QOR_FN(PyScrollBarSetRange, "pScrollBar", "ii", kBadArgs, kNotFound,
-       [](CQorScrollBar& w, int range) {
-           w.SetRange(range);
-           return Zero();
-       })
-QOR_FN(PyScrollBarSetPage, "pScrollBar", "ii", kBadArgs, kNotFound, [](CQorScrollBar& w, int page) {
+QOR_FN(PyScrollBarSetRange, [](CQorScrollBar& w, int range) {
+    w.SetRange(range);
+    return Zero();
+})
+QOR_FN(PyScrollBarSetPage, [](CQorScrollBar& w, int page) {
     w.SetPage(page);
     return Zero();
 })
-QOR_FN(PyScrollBarSetPos, "pScrollBar", "ii", kBadArgs, kNotFound, [](CQorScrollBar& w, int pos) {
+QOR_FN(PyScrollBarSetPos, [](CQorScrollBar& w, int pos) {
     w.SetPos(pos);
     return Zero();
 })
@@ -447,12 +390,9 @@ PyObject* PyScrollBarSetBar(PyObject*, PyObject*) {
     return Long(PYRET_WND_NOT_FOUND);
 }
 
-QOR_FN(PyScrollBarGetRange, "pScrollBar", "i", kNone, kNone,
-       [](CQorScrollBar& w) { return Long(w.m_nRange); })
-QOR_FN(PyScrollBarGetPage, "pScrollBar", "i", kNone, kNone,
-       [](CQorScrollBar& w) { return Long(w.m_nPage); })
-QOR_FN(PyScrollBarGetPos, "pScrollBar", "i", kNone, kNone,
-       [](CQorScrollBar& w) { return Long(TruncatedPos(w.m_fPos)); })
+QOR_FN(PyScrollBarGetRange, [](CQorScrollBar& w) { return Long(w.m_nRange); })
+QOR_FN(PyScrollBarGetPage, [](CQorScrollBar& w) { return Long(w.m_nPage); })
+QOR_FN(PyScrollBarGetPos, [](CQorScrollBar& w) { return Long(TruncatedPos(w.m_fPos)); })
 
 // ==== Default-handler forwarding ====
 
@@ -514,8 +454,8 @@ inline bool ReadDragPositions(PyObject* from, PyObject* to, TPos& a, TPos& b) {
 
 using forward_rows::Forwarded;
 
-QOR_FN(PyWndOnPreDestroy, "pTreeCtrl", "i", kNone, kNone, Forwarded<&CQorWnd::OnPreDestroy>{})
-QOR_FN(PyWndOnChildmsg, "pTreeCtrl", "iiIII", kNone, kNone,
+QOR_FN(PyWndOnPreDestroy, Forwarded<&CQorWnd::OnPreDestroy>{})
+QOR_FN(PyWndOnChildmsg,
        [](CQorWnd& w, AddrArg addr, unsigned int p1, unsigned int p2, unsigned int p3) {
            CQorWnd* sender = nullptr;
            if (!forward_rows::Vouched(addr, sender)) {
@@ -525,63 +465,54 @@ QOR_FN(PyWndOnChildmsg, "pTreeCtrl", "iiIII", kNone, kNone,
            w.OnChildMsg(CTRL_MSG{sender, p1, p2, p3});
            return None();
        })
-QOR_FN(PyWndOnHeld, "pTreeCtrl", "iii", kNone, kNone, Forwarded<&CQorWnd::OnHeld>{})
+QOR_FN(PyWndOnHeld, Forwarded<&CQorWnd::OnHeld>{})
 // A fresh position for the answer: the two given stay the script's.
-QOR_FN(PyWndOnDrag, "pTreeCtrl", "iOO", kNone, kNone, [](CQorWnd& w, PyObject* from, PyObject* to) {
+QOR_FN(PyWndOnDrag, [](CQorWnd& w, PyObject* from, PyObject* to) {
     TPos a{0, 0};
     TPos b{0, 0};
     if (!forward_rows::ReadDragPositions(from, to, a, b)) return None();
-    if (!CallTarget::Alive()) return None();  // a getter deleted the window
+    if (!CallFrame::Alive()) return None();  // a getter deleted the window
     return PosObject(w.OnDrag(a, b));
 })
-QOR_FN(PyWndOnActive, "pTreeCtrl", "ib", kNone, kNone, [](CQorWnd& w, unsigned char active) {
+QOR_FN(PyWndOnActive, [](CQorWnd& w, unsigned char active) {
     w.OnActive(active != 0);
     return None();
 })
-QOR_FN(PyWndOnCreate, "pTreeCtrl", "i", kNone, kNone, Forwarded<&CQorWnd::OnCreate>{})
-QOR_FN(PyWndOnResCreate, "pTreeCtrl", "is", kNone, kNone, Forwarded<&CQorWnd::OnResCreate>{})
-QOR_FN(PyWndOnChildCreate, "pTreeCtrl", "i", kNone, kNone, Forwarded<&CQorWnd::OnChildCreate>{})
-QOR_FN(PyWndOnParentWndMoved, "pTreeCtrl", "iii", kNone, kNone,
-       Forwarded<&CQorWnd::OnParentWndMoved>{})
-QOR_FN(PyWndOnWndMoved, "pTreeCtrl", "iii", kNone, kNone, Forwarded<&CQorWnd::OnWndMoved>{})
-QOR_FN(PyWndOnWndShow, "pTreeCtrl", "ib", kNone, kNone, [](CQorWnd& w, unsigned char show) {
+QOR_FN(PyWndOnCreate, Forwarded<&CQorWnd::OnCreate>{})
+QOR_FN(PyWndOnResCreate, Forwarded<&CQorWnd::OnResCreate>{})
+QOR_FN(PyWndOnChildCreate, Forwarded<&CQorWnd::OnChildCreate>{})
+QOR_FN(PyWndOnParentWndMoved, Forwarded<&CQorWnd::OnParentWndMoved>{})
+QOR_FN(PyWndOnWndMoved, Forwarded<&CQorWnd::OnWndMoved>{})
+QOR_FN(PyWndOnWndShow, [](CQorWnd& w, unsigned char show) {
     w.OnWndShow(show != 0);
     return None();
 })
-QOR_FN(PyWndOnPreShowtMouseDesc, "pTreeCtrl", "i", kZero, kZero,
-       [](CQorWnd& w) { return Long(w.OnPreShowtMouseDesc()); })
-QOR_FN(PyWndOnSetWindowRect, "pTreeCtrl", "i", kNone, kNone, Forwarded<&CQorWnd::OnSetWindowRect>{})
+QOR_FN(PyWndOnPreShowtMouseDesc, [](CQorWnd& w) { return Long(w.OnPreShowtMouseDesc()); })
+QOR_FN(PyWndOnSetWindowRect, Forwarded<&CQorWnd::OnSetWindowRect>{})
 // 1 says the window ran it; the window's own answer stays with the GUI.
-QOR_FN(PyWndOnCommand, "pTreeCtrl", "iII", kNone, kZero,
-       [](CQorWnd& w, unsigned int cmd, unsigned int param) {
-           w.OnCommand(cmd, param);
-           return Long(1);
-       })
-QOR_FN(PyWndOnMouseEnter, "pTreeCtrl", "i", kNone, kNone, Forwarded<&CQorWnd::OnMouseEnter>{})
-QOR_FN(PyWndOnMouseLeave, "pTreeCtrl", "i", kNone, kNone, Forwarded<&CQorWnd::OnMouseLeave>{})
-QOR_FN(PyWndOnLButtonDown, "pTreeCtrl", "iII", kNone, kNone, Forwarded<&CQorWnd::OnLButtonDown>{})
-QOR_FN(PyWndOnLButtonDBClick, "pTreeCtrl", "iII", kNone, kNone,
-       Forwarded<&CQorWnd::OnLButtonDBClick>{})
-QOR_FN(PyWndOnKeyDown, "pTreeCtrl", "iII", kNone, kNone, Forwarded<&CQorWnd::OnKeyDown>{})
-QOR_FN(PyWndOnChar, "pTreeCtrl", "iii", kNone, kNone, Forwarded<&CQorWnd::OnChar>{})
-QOR_FN(PyWndOnImeChar, "pTreeCtrl", "iII", kNone, kNone, Forwarded<&CQorWnd::OnImeChar>{})
-QOR_FN(PyWndOnKeyUp, "pTreeCtrl", "iII", kNone, kNone, Forwarded<&CQorWnd::OnKeyUp>{})
-QOR_FN(PyWndOnMouseMove, "pTreeCtrl", "iII", kNone, kNone, Forwarded<&CQorWnd::OnMouseMove>{})
-QOR_FN(PyWndOnLButtonUp, "pTreeCtrl", "iII", kNone, kNone, Forwarded<&CQorWnd::OnLButtonUp>{})
-QOR_FN(PyWndOnMButtonDBClick, "pTreeCtrl", "iIII", kNone, kNone,
-       Forwarded<&CQorWnd::OnMButtonDBClick>{})
-QOR_FN(PyWndOnMButtonDown, "pTreeCtrl", "iIII", kNone, kNone, Forwarded<&CQorWnd::OnMButtonDown>{})
-QOR_FN(PyWndOnMButtonUp, "pTreeCtrl", "iIII", kNone, kNone, Forwarded<&CQorWnd::OnMButtonUp>{})
-QOR_FN(PyWndOnMouseWheel, "pTreeCtrl", "iIhII", kNone, kNone, Forwarded<&CQorWnd::OnMouseWheel>{})
-QOR_FN(PyWndOnRButtonDBClick, "pTreeCtrl", "iII", kNone, kNone,
-       Forwarded<&CQorWnd::OnRButtonDBClick>{})
-QOR_FN(PyWndOnRButtonDown, "pTreeCtrl", "iII", kNone, kNone, Forwarded<&CQorWnd::OnRButtonDown>{})
-QOR_FN(PyWndOnRButtonUp, "pTreeCtrl", "iII", kNone, kNone, Forwarded<&CQorWnd::OnRButtonUp>{})
-QOR_FN(PyWndOnSetCursor, "pTreeCtrl", "i", kNone, kNone, Forwarded<&CQorWnd::OnSetCursor>{})
+QOR_FN(PyWndOnCommand, [](CQorWnd& w, unsigned int cmd, unsigned int param) {
+    w.OnCommand(cmd, param);
+    return Long(1);
+})
+QOR_FN(PyWndOnMouseEnter, Forwarded<&CQorWnd::OnMouseEnter>{})
+QOR_FN(PyWndOnMouseLeave, Forwarded<&CQorWnd::OnMouseLeave>{})
+QOR_FN(PyWndOnLButtonDown, Forwarded<&CQorWnd::OnLButtonDown>{})
+QOR_FN(PyWndOnLButtonDBClick, Forwarded<&CQorWnd::OnLButtonDBClick>{})
+QOR_FN(PyWndOnKeyDown, Forwarded<&CQorWnd::OnKeyDown>{})
+QOR_FN(PyWndOnChar, Forwarded<&CQorWnd::OnChar>{})
+QOR_FN(PyWndOnImeChar, Forwarded<&CQorWnd::OnImeChar>{})
+QOR_FN(PyWndOnKeyUp, Forwarded<&CQorWnd::OnKeyUp>{})
+QOR_FN(PyWndOnMouseMove, Forwarded<&CQorWnd::OnMouseMove>{})
+QOR_FN(PyWndOnLButtonUp, Forwarded<&CQorWnd::OnLButtonUp>{})
+QOR_FN(PyWndOnMButtonDBClick, Forwarded<&CQorWnd::OnMButtonDBClick>{})
+QOR_FN(PyWndOnMButtonDown, Forwarded<&CQorWnd::OnMButtonDown>{})
+QOR_FN(PyWndOnMButtonUp, Forwarded<&CQorWnd::OnMButtonUp>{})
+QOR_FN(PyWndOnMouseWheel, Forwarded<&CQorWnd::OnMouseWheel>{})
+QOR_FN(PyWndOnRButtonDBClick, Forwarded<&CQorWnd::OnRButtonDBClick>{})
+QOR_FN(PyWndOnRButtonDown, Forwarded<&CQorWnd::OnRButtonDown>{})
+QOR_FN(PyWndOnRButtonUp, Forwarded<&CQorWnd::OnRButtonUp>{})
+QOR_FN(PyWndOnSetCursor, Forwarded<&CQorWnd::OnSetCursor>{})
 // The control's class is checked: another window under the id is no window.
-QOR_FN(PyScorllBarOnPosChanged, "pTreeCtrl", "i", kNone, kNone,
-       Forwarded<&CQorScrollBar::OnPosChanged>{})
-QOR_FN(PyCheckButtonOnCheck, "pTreeCtrl", "ii", kNone, kNone,
-       Forwarded<&CQorCheckButton::OnCheck>{})
-QOR_FN(PyEditBoxOnMatchMaxTextLength, "pTreeCtrl", "i", kNone, kNone,
-       Forwarded<&CQorEditBox::OnMatchMaxTextLength>{})
+QOR_FN(PyScorllBarOnPosChanged, Forwarded<&CQorScrollBar::OnPosChanged>{})
+QOR_FN(PyCheckButtonOnCheck, Forwarded<&CQorCheckButton::OnCheck>{})
+QOR_FN(PyEditBoxOnMatchMaxTextLength, Forwarded<&CQorEditBox::OnMatchMaxTextLength>{})

@@ -1,6 +1,6 @@
-// The module "PyWindowProxy": its method table and shared steps, and the
-// window-level functions (lifecycle, messaging and hierarchy, attributes,
-// geometry, edit box, check button and combo box, and the tree walk).
+// The window-level functions of "PyWindowProxy" (lifecycle, messaging and
+// hierarchy, attributes, geometry, edit box, check button and combo box, and
+// the tree walk).
 
 #include "PythonWndRegFun.h"
 
@@ -9,214 +9,7 @@
 
 #include "PyApiFrame.h"
 
-namespace qorapi {
-
-PyObject* Answer(Ans a) {
-    switch (a) {
-        case Ans::BadArgs:
-            return Long(PYRET_BAD_ARGS);
-        case Ans::NotFound:
-            return Long(PYRET_WND_NOT_FOUND);
-        case Ans::Zero:
-            return Zero();
-        case Ans::None:
-            break;
-    }
-    return None();
-}
-
-bool ReadInt32Unit(PyObject* o, char unit, long& out) {
-    if (PyFloat_Check(o)) {
-        PyErr_SetString(PyExc_TypeError, "integer argument expected, got float");
-        return false;
-    }
-    const long v = PyInt_AsLong(o);
-    if (v == -1 && PyErr_Occurred()) return false;
-    const char* range = nullptr;
-    if (v < INT32_MIN || v > INT32_MAX)
-        range = "Python int too large to convert to C long";
-    else if (unit == 'b' && v < 0)
-        range = "unsigned byte integer is less than minimum";
-    else if (unit == 'b' && v > UCHAR_MAX)
-        range = "unsigned byte integer is greater than maximum";
-    else if (unit == 'h' && v < SHRT_MIN)
-        range = "signed short integer is less than minimum";
-    else if (unit == 'h' && v > SHRT_MAX)
-        range = "signed short integer is greater than maximum";
-    if (range) {
-        PyErr_SetString(PyExc_OverflowError, range);
-        return false;
-    }
-    out = v;
-    return true;
-}
-
-void TypeNamedAsOn32Bits(PyObject* args) {
-    if (!PyTuple_Check(args) || !PyErr_ExceptionMatches(PyExc_TypeError)) return;
-    PyObject* type = nullptr;
-    PyObject* value = nullptr;
-    PyObject* traceback = nullptr;
-    PyErr_Fetch(&type, &value, &traceback);
-    // "argument N must be string, not int", as the parser words it.
-    static const char kTail[] = ", not int";
-    const size_t tail = sizeof(kTail) - 1;
-    int n = 0;
-    if (value && PyString_Check(value)) {
-        const std::string text = PyString_AS_STRING(value);
-        if (text.size() > tail && text.compare(text.size() - tail, tail, kTail) == 0 &&
-            std::sscanf(text.c_str(), "argument %d ", &n) == 1 && n >= 1 &&
-            n <= PyTuple_GET_SIZE(args)) {
-            PyObject* arg = PyTuple_GET_ITEM(args, n - 1);
-            const long v = PyInt_CheckExact(arg) ? PyInt_AS_LONG(arg) : 0;
-            if (v < INT32_MIN || v > INT32_MAX) {
-                if (PyObject* fixed =
-                        PyString_FromString((text.substr(0, text.size() - 3) + "long").c_str())) {
-                    Py_DECREF(value);
-                    value = fixed;
-                }
-            }
-        }
-    }
-    PyErr_Restore(type, value, traceback);
-}
-
-void FetchPyErrorText(std::string& text) {
-    PyObject* type = nullptr;
-    PyObject* value = nullptr;
-    PyObject* traceback = nullptr;
-    PyErr_Fetch(&type, &value, &traceback);
-    if (value && PyString_Check(value)) text = PyString_AsString(value);
-    Py_XDECREF(type);
-    Py_XDECREF(value);
-    Py_XDECREF(traceback);
-}
-
-PyObject* RefuseThread(const RowText& text, Ans answer) {
-    QorCommon::QorLog(3, " %s  ERROR  not the GUI thread", text.name);
-    return Answer(answer);
-}
-
-void ReportParseFailure(const RowText& text, const char* file, int line) {
-    std::string error;
-    FetchPyErrorText(error);
-    if (text.parseOwn)
-        QorCommon::QorLog(3, text.parseOwn, error.c_str());
-    else
-        QorCommon::QorLog(3, " %s  %d Line PyArg_ParseTuple ERROR is %s", file, line,
-                          error.c_str());
-    PyErr_Clear();
-}
-
-PyObject* AdoptedId(CQorWnd* wnd, Adopt order) {
-    if (!wnd) return Zero();
-    const int wid = wnd->GetWndID();
-    PyWndRegistry* registry = PyWndRegistry::Instance();
-    const bool known = registry->HasWnd(wid);
-    if (!known && EndReport::InProgress()) return Zero();
-    if (order == Adopt::HandlerFirst || !known) wnd->RegisterPyHandler(GetPyHandler());
-    if (!known) registry->AddWnd(wid, new ProxyWndEntry{wnd, false, true});
-    return Long(wid);
-}
-
-namespace {
-
-// Attribute names as interned strings, made once: setting an attribute by
-// its C string makes and interns a new string object on every call, which
-// costs a rectangle answer more than its four longs. Keyed by the literal's
-// address; a name that finds no slot goes by its C string.
-struct AttrNameSlot {
-    const char* text;
-    PyObject* name;  // one reference of ours
-};
-AttrNameSlot g_attrNames[16];
-
-PyObject* AttrName(const char* text) {
-    for (AttrNameSlot& slot : g_attrNames) {
-        if (slot.text == text) return slot.name;
-        if (slot.text) continue;
-        PyObject* name = PyString_InternFromString(text);
-        if (!name) {
-            PyErr_Clear();
-            return nullptr;
-        }
-        slot = AttrNameSlot{text, name};
-        return name;
-    }
-    return nullptr;
-}
-
-PyObject* FilledObject(PyObject* obj, std::initializer_list<Attr> attrs) {
-    if (!obj) return None();
-    for (const Attr& a : attrs) {
-        PyObject* v = PyLong_FromLong(a.value);
-        if (!v) {
-            Py_DECREF(obj);
-            return nullptr;
-        }
-        PyObject* name = AttrName(a.name);
-        const int set =
-            name ? PyObject_SetAttr(obj, name, v) : PyObject_SetAttrString(obj, a.name, v);
-        if (set != 0) PyErr_Clear();  // a side refused: the next setter starts clean
-        Py_DECREF(v);
-    }
-    return obj;
-}
-
-}  // namespace
-
-PyObject* RectObject(std::initializer_list<Attr> attrs) {
-    return FilledObject(GetPyHandler()->GetPyRectObject(), attrs);
-}
-
-PyObject* PosObject(TPos pos) {
-    return FilledObject(GetPyHandler()->GetPyPosObject(), {{"_x", pos.x}, {"_y", pos.y}});
-}
-
-bool ReadRectAttrs(PyObject* obj, tagRECT& out) {
-    static const char* const kNames[4] = {"_left", "_right", "_top", "_bottom"};
-    PyObject* v[4];
-    for (int k = 0; k < 4; ++k) {
-        v[k] = PyObject_GetAttrString(obj, kNames[k]);
-        if (!v[k]) PyErr_Clear();  // the next getter runs with no error behind it
-    }
-    const bool all = v[0] && v[1] && v[2] && v[3];
-    if (all) {
-        out.left = PyResultToInt32(v[0]);
-        out.right = PyResultToInt32(v[1]);
-        out.top = PyResultToInt32(v[2]);
-        out.bottom = PyResultToInt32(v[3]);
-    }
-    for (PyObject* x : v) Py_XDECREF(x);
-    return all;
-}
-
-}  // namespace qorapi
-
 using namespace qorapi;
-
-namespace {
-
-char kDocEmpty[] = "";
-char kDocSetFont[] = "\xc9\xe8\xd6\xc3wnd\xd7\xd6\xcc\xe5";                  // 设置wnd字体
-char kDocSetTransparent[] = "\xc9\xe8\xd6\xc3\xcd\xb8\xc3\xf7\xb6\xc8";      // 设置透明度
-char kDocGetTransparent[] = "\xbb\xf1\xc8\xa1\xcd\xb8\xc3\xf7\xb6\xc8";      // 获取透明度
-char kDocFadeQorWnd[] = "\xbd\xa5\xd2\xfe\xbd\xa5\xcf\xd6\xb4\xb0\xbf\xda";  // 渐隐渐现窗口
-
-PyMethodDef kMethods[] = {
-#define QOR_METHOD(NAME, DOC) {#NAME, NAME, METH_VARARGS, DOC},
-#include "PyWindowProxyMethods.def"
-#undef QOR_METHOD
-    {nullptr, nullptr, 0, nullptr},
-};
-
-}  // namespace
-
-PyMethodDef* PyWindowProxyMethods() {
-    // The module is registered once per interpreter: names interned in an
-    // earlier one are not this one's (those of this one stay alive anyway).
-    for (AttrNameSlot& slot : g_attrNames) slot = AttrNameSlot{nullptr, nullptr};
-    return kMethods;
-}
 
 // ==== Window lifecycle and resources ====
 
@@ -230,7 +23,7 @@ inline CQorWnd* ParentOf(int parentId) {
 }  // namespace life_rows
 
 // The only window the library makes itself, so the only one PyDeleteWnd frees.
-QOR_FN_RAW(PyNewWnd, nullptr, "s", kNone, [](const char* type) -> PyObject* {
+QOR_FN_RAW(PyNewWnd, [](const char* type) -> PyObject* {
     CQorWnd* wnd = CQorWndClass::CreateQorWndobject(type);
     if (!wnd) {
         QorCommon::QorLog(3, " PyNewWnd Error,Type Not Found, type is %s ", type);
@@ -239,281 +32,238 @@ QOR_FN_RAW(PyNewWnd, nullptr, "s", kNone, [](const char* type) -> PyObject* {
     const int wid = wnd->GetWndID();
     wnd->RegisterPyHandler(GetPyHandler());
     // A clash keeps the older entry; the script still learns the new id.
-    PyWndRegistry::Instance()->AddWnd(wid, new ProxyWndEntry{wnd, true});
+    PyWndRegistry::Instance()->AddWnd(wid, ProxyWndEntry{wnd, true});
     return Long(wid);
 })
 
-QOR_FN_RAW(PyDeleteWnd, nullptr, "i", kBadArgs, [](int wid) -> PyObject* {
+QOR_FN_RAW(PyDeleteWnd, [](int wid) -> PyObject* {
     PyWndRegistry* registry = PyWndRegistry::Instance();
-    ProxyWndEntry* entry = registry->GetEntry(wid);
-    if (!entry) {
+    const ProxyWndEntry* found = registry->GetEntry(wid);
+    if (!found) {
         QorCommon::QorLog(3, " PyDeleteWnd   ERROR  NULL == pWndProxy id is %d", wid);
         return Long(PYRET_WND_NOT_FOUND);
     }
     // Freed under a call that works on it, the window would be used after
     // its end when that call goes on (a parent taking its layout down, a
     // list removing its cells): refused, the script may delete it later.
-    if (TeardownScope::OuterCallOn(wid) || CallTarget::InProgress(entry->wnd)) {
+    if (CallFrame::OuterCallOn(wid) || CallFrame::InProgress(found->wnd)) {
         QorCommon::QorLog(3, " PyDeleteWnd   ERROR  call in progress id is %d", wid);
         return Long(PYRET_BAD_ARGS);
     }
-    CWndPyHandler::ForgetSender(entry->wnd);
+    CWndPyHandler::ForgetSender(found->wnd);
     // Unregistered first: what the GUI reports while taking the window down
     // must find no script window left to call.
-    registry->RemoveWnd(wid);
-    if (entry->ownedByScript && entry->wnd) {
+    const ProxyWndEntry entry = *registry->Take(wid);
+    if (entry.ownedByScript && entry.wnd) {
         if constexpr (!qorhandle::kAddressIsHandle)
-            qorhandle::NodeHandles::Instance().DropTree(entry->wnd);  // its nodes go with it
-        delete entry->wnd;
-        entry->wnd = nullptr;
+            qorhandle::NodeHandles::Instance().DropTree(entry.wnd);  // its nodes go with it
+        delete entry.wnd;
     }
-    delete entry;
     return Zero();
 })
 
 // The value travels unsigned (-1 is 65535); the last flag is never global.
-QOR_FN(PyRegisterAccelKey, "pWnd", "ibbbbhb", kBadArgs, kNotFound,
-       [](CQorWnd& w, unsigned char f1, unsigned char f2, unsigned char f3, unsigned char key,
-          short value, unsigned char f4) {
-           w.RegisterAccelKey(f1 != 0, f2 != 0, f3 != 0, key, unsigned(uint16_t(value)), f4 != 0,
-                              false);
-           return Zero();
-       })
+QOR_FN(PyRegisterAccelKey, [](CQorWnd& w, unsigned char f1, unsigned char f2, unsigned char f3,
+                              unsigned char key, short value, unsigned char f4) {
+    w.RegisterAccelKey(f1 != 0, f2 != 0, f3 != 0, key, unsigned(uint16_t(value)), f4 != 0, false);
+    return Zero();
+})
 // Same seven arguments as registering, so one table of keys serves both; the
 // value and the fourth flag are checked by the parser and then dropped.
-QOR_FN(PyUnRegisterAccelKey, "pWnd", "ibbbbhb", kBadArgs, kNotFound,
-       [](CQorWnd& w, unsigned char f1, unsigned char f2, unsigned char f3, unsigned char key,
-          short, unsigned char) {
-           w.UnRegisterAccelKey(f1 != 0, f2 != 0, f3 != 0, key, false);
-           return Zero();
-       })
+QOR_FN(PyUnRegisterAccelKey, [](CQorWnd& w, unsigned char f1, unsigned char f2, unsigned char f3,
+                                unsigned char key, short, unsigned char) {
+    w.UnRegisterAccelKey(f1 != 0, f2 != 0, f3 != 0, key, false);
+    return Zero();
+})
 
-QOR_FN_TEXT(PyCreateWnd, " PyCreateWnd  ERROR  NULL == pWnd id is %d",
-            " PyCreateWnd  PyArg_ParseTuple ERROR is %s", "isiiiiiisii", kBadArgs, kNotFound,
-            [](CQorWnd& w, const char* text, int n1, int n2, int n3, int n4, int n5, int parentId,
-               const char* text2, int n6, int n7) {
-                return Long(w.CreateWnd(text, n1, n2, n3, n4, n5, life_rows::ParentOf(parentId),
-                                        text2, n6, n7));
-            })
-QOR_FN_TEXT(PyCreateWndResFile, " PyCreateWndResFile  ERROR  NULL == pWnd id is %d",
-            " PyCreateWndResFile  PyArg_ParseTuple ERROR is %s", "isi", kBadArgs, kNotFound,
-            [](CQorWnd& w, const char* resFile, int parentId) {
-                return Long(w.Create(resFile, life_rows::ParentOf(parentId)));
-            })
+QOR_FN(PyCreateWnd, [](CQorWnd& w, const char* text, int n1, int n2, int n3, int n4, int n5,
+                       int parentId, const char* text2, int n6, int n7) {
+    return Long(
+        w.CreateWnd(text, n1, n2, n3, n4, n5, life_rows::ParentOf(parentId), text2, n6, n7));
+})
+QOR_FN(PyCreateWndResFile, [](CQorWnd& w, const char* resFile, int parentId) {
+    return Long(w.Create(resFile, life_rows::ParentOf(parentId)));
+})
 // Registered under its old misspelling; its messages spell it right.
-QOR_FN_TEXT(PyDestoryWnd, " PyDestroyWnd  ERROR  NULL == pWnd id is %d",
-            " PyDestroyWnd  PyArg_ParseTuple ERROR is %s", "i", kBadArgs, kNotFound,
-            [](CQorWnd& w) { return Long(w.DestroyWnd()); })
-QOR_FN_TEXT(PyReCreateRes, " PyReCreateRes  ERROR  NULL == pWnd id is %d",
-            " PyReCreateRes  PyArg_ParseTuple ERROR is %s", "is", kBadArgs, kNotFound,
-            [](CQorWnd& w, const char* res) { return Long(w.ReCreateRes(res)); })
+QOR_FN(PyDestoryWnd, [](CQorWnd& w) { return Long(w.DestroyWnd()); })
+QOR_FN(PyReCreateRes, [](CQorWnd& w, const char* res) { return Long(w.ReCreateRes(res)); })
 
-QOR_FN_RAW(PyCopyFromWnd, nullptr, "iib", kNone,
-           [](int wid, int srcId, unsigned char deep) -> PyObject* {
-               CQorWnd* wnd = FindWnd<CQorWnd>(wid);
-               CQorWnd* src = FindWnd<CQorWnd>(srcId);
-               if (!wnd || !src) {
-                   QorCommon::QorLog(3,
-                                     " PyCopyFromWnd  ERROR  NULL == pWnd id is %d, SrcWndID is %d",
-                                     wid, srcId);
-                   return None();
-               }
-               return Long(wnd->CopyFromWnd(src, deep != 0));
-           })
+QOR_FN_RAW(PyCopyFromWnd, [](int wid, int srcId, unsigned char deep) -> PyObject* {
+    CQorWnd* wnd = FindWnd<CQorWnd>(wid);
+    CQorWnd* src = FindWnd<CQorWnd>(srcId);
+    if (!wnd || !src) {
+        QorCommon::QorLog(3, " PyCopyFromWnd  ERROR  NULL == pWnd id is %d, SrcWndID is %d", wid,
+                          srcId);
+        return None();
+    }
+    return Long(wnd->CopyFromWnd(src, deep != 0));
+})
 
 // ==== Messaging and window hierarchy ====
 
-namespace wnd_rows {
-// A script text copied for the GUI; a null text is the empty one.
-inline std::string Copied(const char* s) {
-    return std::string(s ? s : "");
-}
-}  // namespace wnd_rows
-
-QOR_FN(PySendMessage, "pWnd", "iiii", kBadArgs, kNotFound,
-       [](CQorWnd& w, int msg, int wParam, int lParam) {
-           // The script's bits as they are: the message and first value unsigned.
-           return Long(w.SendMessageA(unsigned(msg), unsigned(wParam), lParam));
-       })
-
-// The second value is taken and dropped: scripts have always passed one there.
-QOR_FN(PySendMsgToParent, "pWnd", "iiiii", kBadArgs, kNotFound,
-       [](CQorWnd& w, int, int v1, int v2, int v3) {
-           w.SendMsgToParent(CTRL_MSG{&w, uint32_t(v1), uint32_t(v2), uint32_t(v3)});
-           return Zero();
-       })
-
-// Relatives answered by id only: they stay unregistered until adopted elsewhere.
-QOR_FN(PyGetRootWnd, "pWnd", "i", kZero, kZero, [](CQorWnd& w) { return WndId(w.GetRootWnd()); })
-QOR_FN(PyGetModuleWnd, "pWnd", "i", kZero, kZero,
-       [](CQorWnd& w) { return WndId(w.GetModuleWnd()); })
-QOR_FN(PyGetParent, "pWnd", "i", kZero, kZero, [](CQorWnd& w) { return WndId(w.GetParent()); })
-
-QOR_FN(PyGetDlgChild, "pWnd", "is", kZero, kZero, [](CQorWnd& w, const char* name) {
-    return AdoptedId(w.GetDlgChild(wnd_rows::Copied(name)), Adopt::HandlerFirst);
+QOR_FN(PySendMessage, [](CQorWnd& w, int msg, int wParam, int lParam) {
+    // The script's bits as they are: the message and first value unsigned.
+    return Long(w.SendMessageA(unsigned(msg), unsigned(wParam), lParam));
 })
 
-QOR_FN_RAW(PyGetChildForWnd, nullptr, "iis", kZero,
-           [](int parentId, int childId, const char* name) -> PyObject* {
-               CQorWnd* parent = FindWnd<CQorWnd>(parentId);
-               if (!parent) {
-                   QorCommon::QorLog(3, " PyGetChildForWnd  ERROR  NULL == pWnd nParentId is %d",
-                                     parentId);
-                   return Zero();
-               }
-               CQorWnd* child = FindWnd<CQorWnd>(childId);
-               if (!child) {
-                   QorCommon::QorLog(3, " PyGetChildForWnd  ERROR  NULL == pWnd nChildId is %d",
-                                     childId);
-                   return Zero();
-               }
-               if (!parent->GetDlgChild(*child, wnd_rows::Copied(name))) return Zero();
-               // The window the bind replaced may have told a script, which may
-               // have deleted the child meanwhile: only a child still ours is adopted.
-               if (!PyWndRegistry::Instance()->HoldsWindow(child)) return Long01(true);
-               // The bind may renumber the child: adopt it under the id it has now.
-               PyObject* id = AdoptedId(child, Adopt::HandlerFirst);  // only 1 is answered
-               Py_XDECREF(id);
-               return Long01(true);
-           })
+// The second value is taken and dropped: scripts have always passed one there.
+QOR_FN(PySendMsgToParent, [](CQorWnd& w, int, int v1, int v2, int v3) {
+    w.SendMsgToParent(CTRL_MSG{&w, uint32_t(v1), uint32_t(v2), uint32_t(v3)});
+    return Zero();
+})
 
-QOR_FN(PyGetResWnd, "pWnd", "ii", kZero, kZero,
+// Relatives answered by id only: they stay unregistered until adopted elsewhere.
+QOR_FN(PyGetRootWnd, [](CQorWnd& w) { return WndId(w.GetRootWnd()); })
+QOR_FN(PyGetModuleWnd, [](CQorWnd& w) { return WndId(w.GetModuleWnd()); })
+QOR_FN(PyGetParent, [](CQorWnd& w) { return WndId(w.GetParent()); })
+
+QOR_FN(PyGetDlgChild, [](CQorWnd& w, const char* name) {
+    return AdoptedId(w.GetDlgChild(ScriptText(name)), Adopt::HandlerFirst);
+})
+
+QOR_FN_RAW(PyGetChildForWnd, [](int parentId, int childId, const char* name) -> PyObject* {
+    CQorWnd* parent = FindWnd<CQorWnd>(parentId);
+    if (!parent) {
+        QorCommon::QorLog(3, " PyGetChildForWnd  ERROR  NULL == pWnd nParentId is %d", parentId);
+        return Zero();
+    }
+    CQorWnd* child = FindWnd<CQorWnd>(childId);
+    if (!child) {
+        QorCommon::QorLog(3, " PyGetChildForWnd  ERROR  NULL == pWnd nChildId is %d", childId);
+        return Zero();
+    }
+    if (!parent->GetDlgChild(*child, ScriptText(name))) return Zero();
+    // The window the bind replaced may have told a script, which may
+    // have deleted the child meanwhile: only a child still ours is adopted.
+    if (!PyWndRegistry::Instance()->HoldsWindow(child)) return Long01(true);
+    // The bind may renumber the child: adopt it under the id it has now.
+    PyObject* id = AdoptedId(child, Adopt::HandlerFirst);  // only 1 is answered
+    Py_XDECREF(id);
+    return Long01(true);
+})
+
+QOR_FN(PyGetResWnd,
        [](CQorWnd& w, int index) { return AdoptedId(w.GetResWnd(index), Adopt::HandlerFirst); })
 
 // A scroll bar already registered keeps whatever handler it has.
-QOR_FN(PyGetHScrollBar, "pWnd", "i", kZero, kZero,
-       [](CQorWnd& w) { return AdoptedId(w.GetHScrollBar(), Adopt::OnlyWhenNew); })
-QOR_FN(PyGetVScrollBar, "pWnd", "i", kZero, kZero,
-       [](CQorWnd& w) { return AdoptedId(w.GetVScrollBar(), Adopt::OnlyWhenNew); })
+QOR_FN(PyGetHScrollBar, [](CQorWnd& w) { return AdoptedId(w.GetHScrollBar(), Adopt::OnlyWhenNew); })
+QOR_FN(PyGetVScrollBar, [](CQorWnd& w) { return AdoptedId(w.GetVScrollBar(), Adopt::OnlyWhenNew); })
 
 // ==== Window attributes ====
 
 // Style and lock flag are bit sets: the script reads the same 32 bits, signed.
-QOR_FN(PyGetStyle, "pWnd", "i", kNone, kNone,
-       [](CQorWnd& w) { return Long(int32_t(w.GetStyle())); })
-QOR_FN(PySetStyle, "pWnd", "iI", kBadArgs, kNotFound, [](CQorWnd& w, unsigned int style) {
+QOR_FN(PyGetStyle, [](CQorWnd& w) { return Long(int32_t(w.GetStyle())); })
+QOR_FN(PySetStyle, [](CQorWnd& w, unsigned int style) {
     w.SetStyle(style);
     return Zero();
 })
-QOR_FN(PyAddStyle2AllChild, "pWnd", "iI", kBadArgs, kNotFound, [](CQorWnd& w, unsigned int bits) {
+QOR_FN(PyAddStyle2AllChild, [](CQorWnd& w, unsigned int bits) {
     w.AddStyle2AllChild(bits);
     return Zero();
 })
-QOR_FN(PyAddStyle, "pWnd", "iI", kBadArgs, kNotFound, [](CQorWnd& w, unsigned int bits) {
+QOR_FN(PyAddStyle, [](CQorWnd& w, unsigned int bits) {
     w.AddStyle(bits);
     return Zero();
 })
 
-QOR_FN(PyGetFontSize, "pWnd", "i", kBadArgs, kNotFound,
-       [](CQorWnd& w) { return Long(w.GetFontSize()); })
-QOR_FN(PyGetFontName, "pWnd", "i", kBadArgs, kNotFound,
-       [](CQorWnd& w) { return Str(w.GetFontName()); })
-QOR_FN(PyGetGroupID, "pWnd", "i", kNone, kNone, [](CQorWnd& w) { return Long(w.GetGroupID()); })
-QOR_FN(PySetGroupID, "pWnd", "ii", kBadArgs, kNotFound, [](CQorWnd& w, int id) {
+QOR_FN(PyGetFontSize, [](CQorWnd& w) { return Long(w.GetFontSize()); })
+QOR_FN(PyGetFontName, [](CQorWnd& w) { return Str(w.GetFontName()); })
+QOR_FN(PyGetGroupID, [](CQorWnd& w) { return Long(w.GetGroupID()); })
+QOR_FN(PySetGroupID, [](CQorWnd& w, int id) {
     w.SetGroupID(id);
     return Zero();
 })
-QOR_FN(PyGetMouseOverDesc, "pWnd", "i", kNone, kNone,
-       [](CQorWnd& w) { return Str(w.GetMouseOverDesc()); })
-QOR_FN(PySetMouseOverDesc, "pWnd", "is", kBadArgs, kNotFound, [](CQorWnd& w, const char* desc) {
+QOR_FN(PyGetMouseOverDesc, [](CQorWnd& w) { return Str(w.GetMouseOverDesc()); })
+QOR_FN(PySetMouseOverDesc, [](CQorWnd& w, const char* desc) {
     w.SetMouseOverDesc(desc);
     return Zero();
 })
-QOR_FN(PyGetMsgFx, "pWnd", "ii", kNone, kNone,
-       [](CQorWnd& w, int kind) { return Str(w.GetMsgFx(EMsgFx(kind))); })
-QOR_FN(PySetMsgFx, "pWnd", "iis", kBadArgs, kNotFound, [](CQorWnd& w, int kind, const char* fx) {
+QOR_FN(PyGetMsgFx, [](CQorWnd& w, int kind) { return Str(w.GetMsgFx(EMsgFx(kind))); })
+QOR_FN(PySetMsgFx, [](CQorWnd& w, int kind, const char* fx) {
     w.SetMsgFx(EMsgFx(kind), fx);
     return Zero();
 })
-QOR_FN(PyGetLockFlag, "pWnd", "i", kNone, kNone,
-       [](CQorWnd& w) { return Long(int32_t(w.GetLockFlag())); })
-QOR_FN(PySetLockFlag, "pWnd", "iI", kBadArgs, kNone, [](CQorWnd& w, unsigned int flag) {
+QOR_FN(PyGetLockFlag, [](CQorWnd& w) { return Long(int32_t(w.GetLockFlag())); })
+QOR_FN(PySetLockFlag, [](CQorWnd& w, unsigned int flag) {
     w.SetLockFlag(flag);
     return Zero();
 })
 
-QOR_FN(PySetActive, "pWnd", "i", kBadArgs, kNotFound, [](CQorWnd& w) {
+QOR_FN(PySetActive, [](CQorWnd& w) {
     w.SetActive();
     return Zero();
 })
-QOR_FN(PySetFocus, "pWnd", "i", kBadArgs, kNotFound, [](CQorWnd& w) {
+QOR_FN(PySetFocus, [](CQorWnd& w) {
     w.SetFocus();
     return Zero();
 })
-QOR_FN(PyGetQorWndWidth, "pWnd", "i", kNone, kNone,
-       [](CQorWnd& w) { return Long(w.GetQorWndWidth()); })
-QOR_FN(PyGetQorWndHeight, "pWnd", "i", kNone, kNone,
-       [](CQorWnd& w) { return Long(w.GetQorWndHeight()); })
+QOR_FN(PyGetQorWndWidth, [](CQorWnd& w) { return Long(w.GetQorWndWidth()); })
+QOR_FN(PyGetQorWndHeight, [](CQorWnd& w) { return Long(w.GetQorWndHeight()); })
 
 // The selector pair travels as one record, first value in the low half.
-QOR_FN(PyGetWndTextColor, "pWnd", "ihh", kNone, kNone, [](CQorWnd& w, short first, short second) {
+QOR_FN(PyGetWndTextColor, [](CQorWnd& w, short first, short second) {
     return ULong(w.GetWndTextColor(TEXT_COLOR_SEL{first, second}));
 })
-QOR_FN(PySetWndTextColor, "pWnd", "ihhI", kBadArgs, kNotFound,
-       [](CQorWnd& w, short first, short second, unsigned int color) {
-           w.SetWndTextColor(TEXT_COLOR_SEL{first, second}, color);
-           return Zero();
-       })
-QOR_FN(PyGetWndTextBcColor, "pWnd", "ihh", kNone, kNone, [](CQorWnd& w, short first, short second) {
+QOR_FN(PySetWndTextColor, [](CQorWnd& w, short first, short second, unsigned int color) {
+    w.SetWndTextColor(TEXT_COLOR_SEL{first, second}, color);
+    return Zero();
+})
+QOR_FN(PyGetWndTextBcColor, [](CQorWnd& w, short first, short second) {
     return ULong(w.GetWndTextBcColor(TEXT_COLOR_SEL{first, second}));
 })
-QOR_FN(PySetWndTextBcColor, "pWnd", "ihhI", kBadArgs, kNotFound,
-       [](CQorWnd& w, short first, short second, unsigned int color) {
-           w.SetWndTextBcColor(TEXT_COLOR_SEL{first, second}, color);
-           return Zero();
-       })
+QOR_FN(PySetWndTextBcColor, [](CQorWnd& w, short first, short second, unsigned int color) {
+    w.SetWndTextBcColor(TEXT_COLOR_SEL{first, second}, color);
+    return Zero();
+})
 
-QOR_FN(PyIsActive, "pWnd", "i", kNone, kNone, [](CQorWnd& w) { return Bool(w.IsActive()); })
-QOR_FN(PyIsEnable, "pWnd", "i", kNone, kNone, [](CQorWnd& w) { return Bool(w.IsEnable()); })
-QOR_FN(PyIsShow, "pWnd", "i", kNone, kNone, [](CQorWnd& w) { return Bool(w.IsShow()); })
-QOR_FN(PyIsCreated, "pWnd", "i", kNone, kNone, [](CQorWnd& w) { return Bool(w.IsCreated()); })
+QOR_FN(PyIsActive, [](CQorWnd& w) { return Bool(w.IsActive()); })
+QOR_FN(PyIsEnable, [](CQorWnd& w) { return Bool(w.IsEnable()); })
+QOR_FN(PyIsShow, [](CQorWnd& w) { return Bool(w.IsShow()); })
+QOR_FN(PyIsCreated, [](CQorWnd& w) { return Bool(w.IsCreated()); })
 // Any non-zero byte is true, as a script's 2 or True means "yes".
-QOR_FN(PyEnableWindow, "pWnd", "ib", kBadArgs, kNotFound, [](CQorWnd& w, unsigned char enable) {
+QOR_FN(PyEnableWindow, [](CQorWnd& w, unsigned char enable) {
     w.EnableWindow(enable != 0);
     return Zero();
 })
-QOR_FN(PyShowQorWnd, "pWnd", "ib", kBadArgs, kNotFound, [](CQorWnd& w, unsigned char show) {
+QOR_FN(PyShowQorWnd, [](CQorWnd& w, unsigned char show) {
     w.ShowQorWnd(show != 0);
     return Zero();
 })
-QOR_FN(PyShowQorWndToTop, "pWnd", "i", kBadArgs, kNotFound, [](CQorWnd& w) {
+QOR_FN(PyShowQorWndToTop, [](CQorWnd& w) {
     w.ShowQorWndToTop();
     return Zero();
 })
-QOR_FN(PySetQorWndText, "pWnd", "is", kBadArgs, kNotFound, [](CQorWnd& w, const char* text) {
-    w.SetQorWndText(wnd_rows::Copied(text));
+QOR_FN(PySetQorWndText, [](CQorWnd& w, const char* text) {
+    w.SetQorWndText(ScriptText(text));
     return Zero();
 })
-// Copied first: the reference is the window's, and it ends at its first NUL.
-QOR_FN(PyGetQorWndText, "pWnd", "i", kNone, kNone, [](CQorWnd& w) {
+// A copy first: the reference is the window's, and it ends at its first NUL.
+QOR_FN(PyGetQorWndText, [](CQorWnd& w) {
     const std::string text = w.GetQorWndText();
     return Str(text);
 })
-QOR_FN(PyDrawWndBackground, "pWnd", "i", kBadArgs, kNotFound, [](CQorWnd& w) {
+QOR_FN(PyDrawWndBackground, [](CQorWnd& w) {
     w.DrawWndBackground();
     return Zero();
 })
 
-QOR_FN(PySetFont, "pWnd", "isi", kBadArgs, kNotFound, [](CQorWnd& w, const char* name, int size) {
+QOR_FN(PySetFont, [](CQorWnd& w, const char* name, int size) {
     return Long01(w.SetFont(name, unsigned(size)));
 })
-QOR_FN(PySetTransparent, "pWnd", "if", kBadArgs, kNotFound, [](CQorWnd& w, float value) {
+QOR_FN(PySetTransparent, [](CQorWnd& w, float value) {
     w.SetTransparent(value);
     return Zero();
 })
-QOR_FN(PyGetTransparent, "pWnd", "i", kNone, kNotFound,
-       [](CQorWnd& w) { return Float(w.GetTransparent()); })
-QOR_FN(PyFadeQorWnd, "pWnd", "iiI", kBadArgs, kNone,
-       [](CQorWnd& w, int fadeIn, unsigned int duration) {
-           w.FadeQorWnd(fadeIn != 0, duration);
-           return None();
-       })
-QOR_FN(PySetFlashTime, "pWnd", "iIib", kBadArgs, kNotFound,
-       [](CQorFlashWnd& w, unsigned int period, int count, unsigned char flag) {
-           w.SetFlashTime(period, count, flag);
-           return Zero();
-       })
-QOR_FN(PyStopFlash, "pWnd", "i", kBadArgs, kNotFound, [](CQorFlashWnd& w) {
+QOR_FN(PyGetTransparent, [](CQorWnd& w) { return Float(w.GetTransparent()); })
+QOR_FN(PyFadeQorWnd, [](CQorWnd& w, int fadeIn, unsigned int duration) {
+    w.FadeQorWnd(fadeIn != 0, duration);
+    return None();
+})
+QOR_FN(PySetFlashTime, [](CQorFlashWnd& w, unsigned int period, int count, unsigned char flag) {
+    w.SetFlashTime(period, count, flag);
+    return Zero();
+})
+QOR_FN(PyStopFlash, [](CQorFlashWnd& w) {
     w.StopFlash();
     return Zero();
 })
@@ -528,26 +278,22 @@ inline PyObject* RectAnswer(const tagRECT& rc) {
 }
 }  // namespace wnd_rows
 
-QOR_FN(PyWndToScreen, "pWnd", "illll", kNone, kNone,
-       [](CQorWnd& w, Long32 left, Long32 top, Long32 right, Long32 bottom) {
-           tagRECT rc{left, top, right, bottom};
-           w.WndToScreen(rc);
-           return wnd_rows::RectAnswer(rc);
-       })
-QOR_FN(PyScreenToWnd, "pWnd", "illll", kNone, kNone,
-       [](CQorWnd& w, Long32 left, Long32 top, Long32 right, Long32 bottom) {
-           tagRECT rc{left, top, right, bottom};
-           w.ScreenToWnd(rc);
-           return wnd_rows::RectAnswer(rc);
-       })
-QOR_FN(PyGetCursorPos, "pWnd", "i", kNone, kNone,
-       [](CQorWnd& w) { return PosObject(w.GetCursorPos()); })
-QOR_FN(PySetWindowRect, "pWnd", "iiiii", kBadArgs, kNotFound,
-       [](CQorWnd& w, int left, int top, int right, int bottom) {
-           w.SetWindowRect(tagRECT{left, top, right, bottom});
-           return Zero();
-       })
-QOR_FN(PyGetWindowRect, "pWnd", "i", kNone, kNone, [](CQorWnd& w) {
+QOR_FN(PyWndToScreen, [](CQorWnd& w, Long32 left, Long32 top, Long32 right, Long32 bottom) {
+    tagRECT rc{left, top, right, bottom};
+    w.WndToScreen(rc);
+    return wnd_rows::RectAnswer(rc);
+})
+QOR_FN(PyScreenToWnd, [](CQorWnd& w, Long32 left, Long32 top, Long32 right, Long32 bottom) {
+    tagRECT rc{left, top, right, bottom};
+    w.ScreenToWnd(rc);
+    return wnd_rows::RectAnswer(rc);
+})
+QOR_FN(PyGetCursorPos, [](CQorWnd& w) { return PosObject(w.GetCursorPos()); })
+QOR_FN(PySetWindowRect, [](CQorWnd& w, int left, int top, int right, int bottom) {
+    w.SetWindowRect(tagRECT{left, top, right, bottom});
+    return Zero();
+})
+QOR_FN(PyGetWindowRect, [](CQorWnd& w) {
     tagRECT rc{0, 0, 0, 0};
     w.GetWindowRect(rc);
     return wnd_rows::RectAnswer(rc);
@@ -555,45 +301,40 @@ QOR_FN(PyGetWindowRect, "pWnd", "i", kNone, kNone, [](CQorWnd& w) {
 
 // ==== Edit box, check button and combo box ====
 
-QOR_FN(PySetMaxTextLenght, "pWnd", "ii", kBadArgs, kNotFound, [](CQorEditBox& w, int length) {
+QOR_FN(PySetMaxTextLenght, [](CQorEditBox& w, int length) {
     w.SetMaxTextLenght(length);
     return Zero();
 })
-QOR_FN(PyGetMaxTextLenght, "pWnd", "i", kBadArgs, kNotFound,
-       [](CQorEditBox& w) { return Long(w.GetMaxTextLenght()); })
+QOR_FN(PyGetMaxTextLenght, [](CQorEditBox& w) { return Long(w.GetMaxTextLenght()); })
 // The script's own text, not a copy: the edit box copies what it keeps.
-QOR_FN(PyInsertStr, "pWnd", "is", kBadArgs, kNotFound, [](CQorEditBox& w, const char* text) {
+QOR_FN(PyInsertStr, [](CQorEditBox& w, const char* text) {
     w.InsertStr(text);
     return Zero();
 })
-QOR_FN(PySelect, "pWnd", "iii", kBadArgs, kNotFound, [](CQorEditBox& w, int from, int to) {
+QOR_FN(PySelect, [](CQorEditBox& w, int from, int to) {
     w.Select(from, to);
     return Zero();
 })
-QOR_FN(PyDisableIme, "pWnd", "ib", kBadArgs, kNotFound, [](CQorEditBox& w, unsigned char flag) {
+QOR_FN(PyDisableIme, [](CQorEditBox& w, unsigned char flag) {
     w.DisableIme(flag != 0);
     return Zero();
 })
 // Counted from the first line always: scripts never had a say in it.
-QOR_FN(PyGetLineCount, "pWnd", "i", kBadArgs, kNotFound,
-       [](CQorEditBox& w) { return Long(w.GetLineCount(0)); })
+QOR_FN(PyGetLineCount, [](CQorEditBox& w) { return Long(w.GetLineCount(0)); })
 // Any window may hook shortcuts; the key travels unsigned, the other two signed.
-QOR_FN(PyIsHookShortcut, "pWnd", "iIii", kBadArgs, kNone,
-       [](CQorWnd& w, unsigned int key, int v2, int v3) {
-           return Bool(w.IsHookShortcut(key, v2, v3));
-       })
-QOR_FN(PySetEnableAutoChangeLine, "pWnd", "ii", kBadArgs, kNotFound,
-       [](CQorEditBox& w, int enable) {
-           w.SetEnableAutoChangeLine(enable);
-           return Zero();
-       })
+QOR_FN(PyIsHookShortcut, [](CQorWnd& w, unsigned int key, int v2, int v3) {
+    return Bool(w.IsHookShortcut(key, v2, v3));
+})
+QOR_FN(PySetEnableAutoChangeLine, [](CQorEditBox& w, int enable) {
+    w.SetEnableAutoChangeLine(enable);
+    return Zero();
+})
 
-QOR_FN(PySetCheck, "pWnd", "ii", kBadArgs, kNotFound, [](CQorCheckButton& w, int state) {
+QOR_FN(PySetCheck, [](CQorCheckButton& w, int state) {
     w.SetCheck(state);
     return Zero();
 })
-QOR_FN(PyGetCheck, "pWnd", "i", kBadArgs, kNotFound,
-       [](CQorCheckButton& w) { return Long(w.GetCheck()); })
+QOR_FN(PyGetCheck, [](CQorCheckButton& w) { return Long(w.GetCheck()); })
 
 namespace combo_rows {
 // The common lookup, for the rows that must test their text before it.
@@ -606,56 +347,52 @@ inline CQorComboBox* Found(int wid, const char* notFound) {
 
 // A null text cannot follow a good "s"; if it ever did, it would be a bad
 // argument, refused before the window is even looked at.
-QOR_FN_RAW(PyComboBoxInsertItem, nullptr, "iisiiii", kBadArgs,
+QOR_FN_RAW(PyComboBoxInsertItem,
            [](int wid, int index, const char* text, int n1, int n2, int n3, int n4) -> PyObject* {
                if (!text) return Long(PYRET_BAD_ARGS);
                CQorComboBox* w =
                    combo_rows::Found(wid, " PyComboBoxInsertItem  ERROR  NULL == pWnd id is %d");
                if (!w) return Long(PYRET_WND_NOT_FOUND);
-               return Long(w->InsertItem(index, std::string(text), n1, n2, n3, n4));
+               return Long(w->InsertItem(index, ScriptText(text), n1, n2, n3, n4));
            })
-QOR_FN_RAW(PyComboBoxAddItem, nullptr, "isiiii", kBadArgs,
+QOR_FN_RAW(PyComboBoxAddItem,
            [](int wid, const char* text, int n1, int n2, int n3, int n4) -> PyObject* {
                if (!text) return Long(PYRET_BAD_ARGS);
                CQorComboBox* w =
                    combo_rows::Found(wid, " PyComboBoxAddItem  ERROR  NULL == pWnd id is %d");
                if (!w) return Long(PYRET_WND_NOT_FOUND);
-               return Long(w->AddItem(std::string(text), n1, n2, n3, n4));
+               return Long(w->AddItem(ScriptText(text), n1, n2, n3, n4));
            })
-QOR_FN(PyComboBoxRemoveAllItem, "pWnd", "i", kBadArgs, kNotFound, [](CQorComboBox& w) {
+QOR_FN(PyComboBoxRemoveAllItem, [](CQorComboBox& w) {
     w.RemoveAllItem();
     return Zero();
 })
 // The GUI's answer for an index without an item goes to the script as it is.
-QOR_FN(PyComboBoxRemoveItem, "pWnd", "ii", kBadArgs, kNotFound,
-       [](CQorComboBox& w, int index) { return Long(w.RemoveItem(index)); })
+QOR_FN(PyComboBoxRemoveItem, [](CQorComboBox& w, int index) { return Long(w.RemoveItem(index)); })
 // Here the null-text test follows the lookup, as it always has.
-QOR_FN(PyComboBoxRemoveItemByText, "pWnd", "is", kBadArgs, kNotFound,
-       [](CQorComboBox& w, const char* text) {
-           if (!text) return Long(PYRET_BAD_ARGS);
-           w.RemoveItemByText(std::string(text));
-           return Zero();
-       })
-QOR_FN(PyComboBoxGetItemNum, "pWnd", "i", kBadArgs, kNotFound,
-       [](CQorComboBox& w) { return Long(w.GetItemNum()); })
-QOR_FN(PyComboBoxSetItemHeight, "pWnd", "ii", kBadArgs, kNotFound, [](CQorComboBox& w, int height) {
+QOR_FN(PyComboBoxRemoveItemByText, [](CQorComboBox& w, const char* text) {
+    if (!text) return Long(PYRET_BAD_ARGS);
+    w.RemoveItemByText(ScriptText(text));
+    return Zero();
+})
+QOR_FN(PyComboBoxGetItemNum, [](CQorComboBox& w) { return Long(w.GetItemNum()); })
+QOR_FN(PyComboBoxSetItemHeight, [](CQorComboBox& w, int height) {
     w.SetItemHeight(height);
     return Zero();
 })
-QOR_FN(PyComboBoxGetCurrentSel, "pWnd", "i", kBadArgs, kNotFound,
-       [](CQorComboBox& w) { return Long(w.GetCurrentSel()); })
+QOR_FN(PyComboBoxGetCurrentSel, [](CQorComboBox& w) { return Long(w.GetCurrentSel()); })
 // A script's selection notifies like a user's.
-QOR_FN(PyComboBoxSetSel, "pWnd", "ii", kBadArgs, kNotFound, [](CQorComboBox& w, int index) {
+QOR_FN(PyComboBoxSetSel, [](CQorComboBox& w, int index) {
     w.SetSel(index, true);
     return Zero();
 })
 // Without a selection the GUI leaves the string alone: the script gets "".
-QOR_FN(PyComboBoxGetSelText, "pWnd", "i", kNone, kNone, [](CQorComboBox& w) {
+QOR_FN(PyComboBoxGetSelText, [](CQorComboBox& w) {
     std::string text;
     w.GetSelText(text);
     return Str(text);
 })
-QOR_FN(PyComboBoxGetItemText, "pWnd", "ii", kBadArgs, kNone, [](CQorComboBox& w, int index) {
+QOR_FN(PyComboBoxGetItemText, [](CQorComboBox& w, int index) {
     std::string text;
     w.GetItemText(index, text);
     return Str(text);
@@ -722,7 +459,7 @@ bool CollectChildNodes(CQorTreeCtrl& tree, TreeNode* start, PyObject* list) {
 }  // namespace
 
 // Unlike the tree control's own functions, an unknown id answers None unlogged.
-QOR_FN_RAW(PyGetTreeNodeAllChildNode, nullptr, "ii", kNone, [](int wid, NodeArg node) -> PyObject* {
+QOR_FN_RAW(PyGetTreeNodeAllChildNode, [](int wid, NodeArg node) -> PyObject* {
     CQorTreeCtrl* tree = FindWnd<CQorTreeCtrl>(wid);
     if (!tree) return None();
     PyObject* list = PyList_New(0);

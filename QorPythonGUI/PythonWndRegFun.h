@@ -3,9 +3,9 @@
 
 #include <Python.h>
 
-#define QOR_METHOD(NAME, DOC) PyObject* NAME(PyObject* self, PyObject* args);
+#define QOR_ROW(NAME, ...) PyObject* NAME(PyObject* self, PyObject* args);
 #include "PyWindowProxyMethods.def"
-#undef QOR_METHOD
+#undef QOR_ROW
 
 // The static method table, in registration order, ending with a zero entry.
 PyMethodDef* PyWindowProxyMethods();

@@ -5,10 +5,10 @@
 // scope, no pending-error check. Raw rows look their windows up in their
 // bodies, so their floors do too.
 //
-// The row sources are included below with the row macros redefined. The
-// frame header goes under another namespace name first, so that what those
-// files define besides the rows (qorapi::Answer, RectObject, ...) are this
-// file's own copies and do not clash with the library's.
+// The row sources are included below with the row macros redefined, after
+// the frame's own source. The frame header goes under another namespace
+// name first, so that what the frame defines (qorapi::Answer, RectObject,
+// ...) are this file's own copies and do not clash with the library's.
 
 #include <Python.h>
 
@@ -140,21 +140,22 @@ PyObject* RunRaw(PyObject* args, F body) {
 
 }  // namespace qorfloor
 
-#undef QOR_FN_TEXT
+#undef QOR_FN
 #undef QOR_FN_RAW
-#define QOR_FN_TEXT(NAME, NOT_FOUND, PARSE_OWN, FMT, ON_PARSE, ON_MISSING, ...) \
-    static PyObject* Floor_##NAME(PyObject*, PyObject* args) {                  \
-        static constexpr auto kBody = __VA_ARGS__;                              \
-        return ::qorfloor::Run(args, kBody);                                    \
-    }                                                                           \
+#define QOR_FN(NAME, ...)                                      \
+    static PyObject* Floor_##NAME(PyObject*, PyObject* args) { \
+        static constexpr auto kBody = __VA_ARGS__;             \
+        return ::qorfloor::Run(args, kBody);                   \
+    }                                                          \
     static const ::qorfloor::Reg kFloorReg_##NAME{#NAME, Floor_##NAME};
-#define QOR_FN_RAW(NAME, PARSE_OWN, FMT, ON_PARSE, ...)        \
+#define QOR_FN_RAW(NAME, ...)                                  \
     static PyObject* Floor_##NAME(PyObject*, PyObject* args) { \
         static constexpr auto kBody = __VA_ARGS__;             \
         return ::qorfloor::RunRaw(args, kBody);                \
     }                                                          \
     static const ::qorfloor::Reg kFloorReg_##NAME{#NAME, Floor_##NAME};
 
+#include "PyApiFrame.cpp"
 // Written by hand, outside the row macros: its copy gets a name of its own.
 #define PyScrollBarSetBar Floor_PyScrollBarSetBar
 #include "PythonOtherWndRegFun.cpp"

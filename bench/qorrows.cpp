@@ -51,6 +51,7 @@
 #include "QorGUI/IQorGUIScriptHandler.h"
 #include "QorGUI/QorWnd.h"
 #include "QorGUIPyProxy.h"
+#include "../host/QorRowDecls.h"
 #include "floors.h"
 #include "group.h"
 
@@ -335,6 +336,11 @@ PyObject* DirectI(PyObject*, PyObject* args) {
     return PyLong_FromLong(0);
 }
 
+// The functions' declarations, as qorsim.rows() answers them in qorhost.
+PyObject* Rows(PyObject*, PyObject*) {
+    return QorRowDeclarations();
+}
+
 std::vector<PyMethodDef> g_methods;
 
 void StartPython(char* argv0, bool shipped) {
@@ -347,6 +353,7 @@ void StartPython(char* argv0, bool shipped) {
     g_methods.push_back({"fire", Fire, METH_VARARGS, nullptr});
     g_methods.push_back({"hold", Hold, METH_VARARGS, nullptr});
     g_methods.push_back({"direct_i", DirectI, METH_VARARGS, nullptr});
+    g_methods.push_back({"rows", Rows, METH_NOARGS, nullptr});
     g_methods.push_back({nullptr, nullptr, 0, nullptr});
     Py_InitModule4(const_cast<char*>("qorfloor"), g_methods.data(), nullptr, nullptr,
                    PYTHON_API_VERSION);

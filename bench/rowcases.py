@@ -137,7 +137,7 @@ def _function_case(name):
                 "lib": (runner(P.PyNewWnd, P.PyDeleteWnd), None),
                 "floor": (runner(F.PyNewWnd, F.PyDeleteWnd), None)}
     args = row_args(row)
-    held = args[0] if row.kind != "QOR_FN_RAW" and row.name not in T.FORMATLESS else 0
+    held = args[0] if row.kind != "Raw" and row.name not in T.FORMATLESS else 0
     after = None
     if name in AFTER:
         after = _refill(*AFTER[name])

@@ -4,6 +4,8 @@
 #include <pythread.h>
 
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "HostEnv.h"
 #include "QorGUIPyProxy.h"
 #include "QorGestures.h"
+#include "QorRowDecls.h"
 #include "QorSnapshot.h"
 
 namespace {
@@ -302,148 +305,127 @@ PyObject* SimSetCursor(PyObject*, PyObject* args) {
 
 using Fire = PyObject* (*)(IQorGUIScriptHandler*, int, PyObject*);
 
-#define QOR_FIRE0(OP)                                                        \
-    {                                                                        \
-#OP, [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {      \
-         if (!PyArg_ParseTuple(v, ":" #OP)) return nullptr;                    \
-         h->OP(wid);                                                           \
-         Py_RETURN_NONE;                                                       \
-     } \
+// One parameter of an event operation as fire reads it from the script's
+// values: its format units, where the parser stores them, and the value the
+// operation is handed.
+template <class T>
+struct FireArg;
+template <>
+struct FireArg<int> {
+    static constexpr const char* kUnits = "i";
+    int v = 0;
+    auto Slots() { return std::make_tuple(&v); }
+    bool Ready() { return true; }
+    int Value() const { return v; }
+};
+template <>
+struct FireArg<unsigned int> {
+    static constexpr const char* kUnits = "I";
+    unsigned int v = 0;
+    auto Slots() { return std::make_tuple(&v); }
+    bool Ready() { return true; }
+    unsigned int Value() const { return v; }
+};
+template <>
+struct FireArg<short> {
+    static constexpr const char* kUnits = "h";
+    short v = 0;
+    auto Slots() { return std::make_tuple(&v); }
+    bool Ready() { return true; }
+    short Value() const { return v; }
+};
+template <>
+struct FireArg<bool> {  // any int, true when not 0
+    static constexpr const char* kUnits = "i";
+    int v = 0;
+    auto Slots() { return std::make_tuple(&v); }
+    bool Ready() { return true; }
+    bool Value() const { return v != 0; }
+};
+template <>
+struct FireArg<const char*> {  // None is the null text
+    static constexpr const char* kUnits = "z";
+    const char* v = nullptr;
+    auto Slots() { return std::make_tuple(&v); }
+    bool Ready() { return true; }
+    const char* Value() const { return v; }
+};
+template <>
+struct FireArg<TPos> {
+    static constexpr const char* kUnits = "ii";
+    TPos v{0, 0};
+    auto Slots() { return std::make_tuple(&v.x, &v.y); }
+    bool Ready() { return true; }
+    const TPos& Value() const { return v; }
+};
+template <>
+struct FireArg<CTRL_MSG> {  // the sender by its id, 0 for none
+    static constexpr const char* kUnits = "iIII";
+    int sender = 0;
+    CTRL_MSG v{nullptr, 0, 0, 0};
+    auto Slots() { return std::make_tuple(&sender, &v.nParam1, &v.nParam2, &v.nParam3); }
+    bool Ready() { return sender == 0 || (v.pSender = LiveWnd(sender)) != nullptr; }
+    const CTRL_MSG& Value() const { return v; }
+};
+
+PyObject* FireAnswer(int r) {
+    return PyInt_FromLong(r);
+}
+PyObject* FireAnswer(bool r) {
+    return PyBool_FromLong(r);
+}
+PyObject* FireAnswer(TPos r) {
+    return Py_BuildValue("(ii)", r.x, r.y);
+}
+
+template <class Op>
+struct FireShape;
+template <class R, class... P>
+struct FireShape<R (IQorGUIScriptHandler::*)(int, P...)> {
+    using Ret = R;
+    using Args = std::tuple<FireArg<std::decay_t<P>>...>;
+    static std::string Units() { return (std::string() + ... + FireArg<std::decay_t<P>>::kUnits); }
+};
+
+// Raises the operation Op on the window as the GUI would: the values parsed
+// after the operation's parameters ("NAME" names it in the parser's
+// messages), its answer returned (None for none).
+template <auto Op>
+PyObject* FireOp(const char* name, IQorGUIScriptHandler* h, int wid, PyObject* values) {
+    using Shape = FireShape<decltype(Op)>;
+    static const std::string format = Shape::Units() + ":" + name;
+    typename Shape::Args args;
+    const bool parsed = std::apply(
+        [&](auto&... a) {
+            return std::apply(
+                [&](auto*... slot) { return PyArg_ParseTuple(values, format.c_str(), slot...); },
+                std::tuple_cat(a.Slots()...));
+        },
+        args);
+    if (!parsed) return nullptr;
+    if (!std::apply([](auto&... a) { return (a.Ready() && ...); }, args)) return nullptr;
+    const auto call = [&](auto&... a) { return (h->*Op)(wid, a.Value()...); };
+    if constexpr (std::is_void_v<typename Shape::Ret>) {
+        std::apply(call, args);
+        Py_RETURN_NONE;
+    } else {
+        return FireAnswer(std::apply(call, args));
     }
-#define QOR_FIRE_II(OP)                                                      \
-    {                                                                        \
-#OP, [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {      \
-         int a, b;                                                             \
-         if (!PyArg_ParseTuple(v, "ii:" #OP, &a, &b)) return nullptr;          \
-         h->OP(wid, a, b);                                                     \
-         Py_RETURN_NONE;                                                       \
-     } \
-    }
-#define QOR_FIRE_UU(OP)                                                      \
-    {                                                                        \
-#OP, [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {      \
-         unsigned int a, b;                                                    \
-         if (!PyArg_ParseTuple(v, "II:" #OP, &a, &b)) return nullptr;          \
-         h->OP(wid, a, b);                                                     \
-         Py_RETURN_NONE;                                                       \
-     } \
-    }
-#define QOR_FIRE_UII(OP)                                                     \
-    {                                                                        \
-#OP, [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {      \
-         unsigned int k;                                                       \
-         int a, b;                                                             \
-         if (!PyArg_ParseTuple(v, "Iii:" #OP, &k, &a, &b)) return nullptr;     \
-         h->OP(wid, k, a, b);                                                  \
-         Py_RETURN_NONE;                                                       \
-     } \
-    }
-#define QOR_FIRE_B(OP)                                                       \
-    {                                                                        \
-#OP, [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {      \
-         int a;                                                                \
-         if (!PyArg_ParseTuple(v, "i:" #OP, &a)) return nullptr;               \
-         h->OP(wid, a != 0);                                                   \
-         Py_RETURN_NONE;                                                       \
-     } \
-    }
-#define QOR_FIRE_I(OP)                                                       \
-    {                                                                        \
-#OP, [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {      \
-         int a;                                                                \
-         if (!PyArg_ParseTuple(v, "i:" #OP, &a)) return nullptr;               \
-         h->OP(wid, a);                                                        \
-         Py_RETURN_NONE;                                                       \
-     } \
-    }
+}
 
 const std::unordered_map<std::string, Fire>& FireTable() {
+    // clang-format off
+#define QOR_EVENT(OP, SCRIPT)                                                         \
+    {#OP, [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {            \
+         return FireOp<&IQorGUIScriptHandler::OP>(#OP, h, wid, v);                    \
+     }},
+#define QOR_SCRIPT_FN(SCRIPT)
+    // clang-format on
     static const std::unordered_map<std::string, Fire> table = {
-        {"OnCommand",
-         [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {
-             int a, b;
-             if (!PyArg_ParseTuple(v, "ii:OnCommand", &a, &b)) return nullptr;
-             return PyInt_FromLong(h->OnCommand(wid, a, b));
-         }},
-        {"OnChildmsg",
-         [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {
-             int sender;
-             CTRL_MSG cm{nullptr, 0, 0, 0};
-             if (!PyArg_ParseTuple(v, "iIII:OnChildmsg", &sender, &cm.nParam1, &cm.nParam2,
-                                   &cm.nParam3))
-                 return nullptr;
-             if (sender != 0 && !(cm.pSender = LiveWnd(sender))) return nullptr;
-             h->OnChildmsg(wid, cm);
-             Py_RETURN_NONE;
-         }},
-        QOR_FIRE_II(OnHeld),
-        {"OnDrag",
-         [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {
-             TPos a, b;
-             if (!PyArg_ParseTuple(v, "iiii:OnDrag", &a.x, &a.y, &b.x, &b.y)) return nullptr;
-             const TPos r = h->OnDrag(wid, a, b);
-             return Py_BuildValue("(ii)", r.x, r.y);
-         }},
-        QOR_FIRE_B(OnActive),
-        QOR_FIRE0(OnCreate),
-        {"OnResCreate",
-         [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {
-             const char* res = nullptr;
-             if (!PyArg_ParseTuple(v, "z:OnResCreate", &res)) return nullptr;
-             h->OnResCreate(wid, res);
-             Py_RETURN_NONE;
-         }},
-        QOR_FIRE0(OnChildCreate),
-        QOR_FIRE_II(OnParentWndMoved),
-        QOR_FIRE_II(OnWndMoved),
-        QOR_FIRE_B(OnWndShow),
-        {"OnPreShowtMouseDesc",
-         [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {
-             if (!PyArg_ParseTuple(v, ":OnPreShowtMouseDesc")) return nullptr;
-             return PyInt_FromLong(h->OnPreShowtMouseDesc(wid));
-         }},
-        QOR_FIRE0(OnPreDestroy),
-        QOR_FIRE0(OnDestroyed),
-        QOR_FIRE0(OnSetWindowRect),
-        QOR_FIRE0(OnMouseEnter),
-        QOR_FIRE0(OnMouseLeave),
-        QOR_FIRE_UU(OnChar),
-        QOR_FIRE_UU(OnImeChar),
-        QOR_FIRE_II(OnKeyDown),
-        QOR_FIRE_II(OnKeyUp),
-        QOR_FIRE_UII(OnMButtonDBClick),
-        QOR_FIRE_UII(OnMButtonDown),
-        QOR_FIRE_UII(OnMButtonUp),
-        {"OnMouseWheel",
-         [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {
-             unsigned int k;
-             short delta;
-             int x, y;
-             if (!PyArg_ParseTuple(v, "Ihii:OnMouseWheel", &k, &delta, &x, &y)) return nullptr;
-             h->OnMouseWheel(wid, k, delta, x, y);
-             Py_RETURN_NONE;
-         }},
-        {"OnSetCursor",
-         [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {
-             if (!PyArg_ParseTuple(v, ":OnSetCursor")) return nullptr;
-             return PyBool_FromLong(h->OnSetCursor(wid));
-         }},
-        QOR_FIRE_II(OnMouseMove),
-        QOR_FIRE_II(OnLButtonDBClick),
-        QOR_FIRE_II(OnLButtonDown),
-        QOR_FIRE_II(OnLButtonUp),
-        QOR_FIRE_II(OnRButtonDBClick),
-        QOR_FIRE_II(OnRButtonDown),
-        QOR_FIRE_II(OnRButtonUp),
-        QOR_FIRE0(OnPosChanged),
-        QOR_FIRE_I(OnCheck),
-        QOR_FIRE0(OnMatchMaxTextLength),
-        QOR_FIRE_I(OnNodeExpand),
-        QOR_FIRE_I(OnLClickNode),
-        QOR_FIRE_I(OnLDBClickNode),
-        QOR_FIRE_I(OnRClickNode),
-        QOR_FIRE_I(OnRDBClickNode),
+#include "../QorPythonGUI/ScriptEvents.def"
     };
+#undef QOR_EVENT
+#undef QOR_SCRIPT_FN
     return table;
 }
 
@@ -494,6 +476,10 @@ PyObject* SimEvents(PyObject*, PyObject*) {
     return list;
 }
 
+PyObject* SimRows(PyObject*, PyObject*) {
+    return QorRowDeclarations();
+}
+
 PyMethodDef kSimMethods[] = {
     {"log", SimLog, METH_NOARGS, "the log lines as (level, message) tuples"},
     {"clear_log", SimClearLog, METH_NOARGS, "forget the log lines seen so far"},
@@ -514,6 +500,7 @@ PyMethodDef kSimMethods[] = {
     {"clear_journal", SimClearJournal, METH_NOARGS, "forget the journal"},
     {"fire", SimFire, METH_VARARGS, "fire(wid, op, *values): raise an event"},
     {"events", SimEvents, METH_NOARGS, "the names fire knows"},
+    {"rows", SimRows, METH_NOARGS, "the declarations of PyWindowProxy's functions, in order"},
     {"tree_node", SimTreeNode, METH_VARARGS, "tree_node(wid, text): a node as its events carry it"},
     {"pending_error", SimPendingError, METH_NOARGS, "the error left pending, cleared; or None"},
     {"set_next_id", SimSetNextId, METH_VARARGS, "set_next_id(wid): id of the next window"},

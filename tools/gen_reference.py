@@ -8,12 +8,13 @@ function the library calls, read from the code itself.
     tools/gen_reference.py --stdout   # print instead of writing
 
 Sources, all under QorPythonGUI/:
-  PyWindowProxyMethods.def     registration order and docstrings
+  PyWindowProxyMethods.def     each function's declaration, in registration
+                               order
   PythonWndRegFun.cpp,
-  PythonOtherWndRegFun.cpp     the rows (QOR_FN, QOR_FN_TEXT, QOR_FN_RAW) and
+  PythonOtherWndRegFun.cpp     the rows' bodies (QOR_FN, QOR_FN_RAW) and
                                the hand-written functions
-  CWndPyHandler.cpp            the names the binding fetches and the event
-                               operations that call them
+  ScriptEvents.def             the names the binding fetches
+  CWndPyHandler.cpp            the event operations that call them
 and the GUI headers under qorgui/include/QorGUI/ for the parameters of the
 operations that the forwarders hand events back to.
 
@@ -23,6 +24,7 @@ failure constants and from the answer helpers its body returns.
 
 import argparse
 import difflib
+import keyword
 import os
 import re
 import sys
@@ -34,6 +36,7 @@ GUI_HEADERS = [
     os.path.join(ROOT, "qorgui", "include", "QorGUI", "QorControls.h"),
 ]
 ROW_FILES = ["PythonWndRegFun.cpp", "PythonOtherWndRegFun.cpp"]
+DECLS = {}  # name -> declaration, filled by main
 OUT = os.path.join(ROOT, "docs", "reference.md")
 
 # ---------------------------------------------------------------- lexing
@@ -456,7 +459,7 @@ def parse_params(text):
 class Row:
     def __init__(self, name):
         self.name = name
-        self.form = None  # QOR_FN, QOR_FN_TEXT, QOR_FN_RAW, hand-written
+        self.form = None  # QOR_FN, QOR_FN_RAW, hand-written
         self.file = None
         self.line = 0
         self.section = ""
@@ -527,7 +530,7 @@ def parse_rows(files, names, ops):
                     s = h
             return s
 
-        for m in re.finditer(r"^(QOR_FN(?:_TEXT|_RAW)?)\s*\(", raw, re.M):
+        for m in re.finditer(r"^(QOR_FN(?:_RAW)?)\s*\(", raw, re.M):
             start = m.end() - 1
             end = matching(raw, start)
             parts = split_top(raw[start + 1 : end])
@@ -584,22 +587,16 @@ def parse_fail_log(own):
 
 def fill_macro_row(row, parts, ops, prog):
     form = row.form
+    decl = DECLS[row.name]
+    body = ",".join(parts[1:])
+    fmt, on_parse = decl["fmt"], decl["on_parse"]
+    parse_own = literal_or_none(decl["parse_own"])
     if form == "QOR_FN":
-        _, who, fmt, on_parse, on_missing = parts[:5]
-        body = ",".join(parts[5:])
-        not_found = " %s  ERROR  NULL == %s id is %%d" % (row.name, gbk(c_string(who)))
-        parse_own = None
-    elif form == "QOR_FN_TEXT":
-        _, nf, po, fmt, on_parse, on_missing = parts[:6]
-        body = ",".join(parts[6:])
-        not_found = gbk(c_string(nf))
-        parse_own = c_string(po)
+        on_missing = decl["on_missing"]
+        not_found = gbk(c_string(decl["not_found"]))
     else:
-        _, po, fmt, on_parse = parts[:4]
         on_missing = None
-        body = ",".join(parts[4:])
         not_found = None
-        parse_own = c_string(po)
     row.fmt = gbk(c_string(fmt))
     log, generic = parse_fail_log(parse_own)
     row.failures.append(("bad arguments", ANS.get(on_parse, on_parse),
@@ -748,10 +745,9 @@ def parse_events(path):
     raw = read(path)
     text = strip_comments(raw)
     lines = raw.split("\n")
-    m = re.search(r"kContract\[\]\s*=\s*\{", text)
-    start = m.end() - 1
-    table = text[start + 1 : matching(text, start)]
-    contract = re.findall(r'\{\s*"(\w+)"\s*,\s*&CWndPyHandler::(\w+)\s*\}', table)
+    table = strip_comments(read(os.path.join(SRC, "ScriptEvents.def")))
+    contract = [(script, "m_p" + script) for script in
+                re.findall(r"QOR_(?:EVENT\(\w+,|SCRIPT_FN\()\s*(\w+)\s*\)", table)]
     expand = event_text_macro(text)
     defs = {}
     for dm in re.finditer(r"^([\w:<>]+)\s+CWndPyHandler::(On\w+)\s*\(([^)]*)\)\s*\{", raw, re.M):
@@ -857,12 +853,23 @@ def md(text):
     return text.replace("|", "\\|")
 
 
-def docstrings():
-    text = read(os.path.join(SRC, "PythonWndRegFun.cpp"))
-    out = {}
-    for m in re.finditer(r'char\s+(\w+)\[\]\s*=\s*((?:"(?:[^"\\]|\\.)*"\s*)+);', text):
-        out[m.group(1)] = gbk(c_string(m.group(2)))
+DECL_FIELDS = ["name", "doc", "kind", "cls", "fmt", "params", "on_parse", "on_missing",
+               "not_found", "parse_own", "summary"]
+
+
+def declarations():
+    """Each function's declaration (PyWindowProxyMethods.def), in order."""
+    text = strip_comments(read(os.path.join(SRC, "PyWindowProxyMethods.def")))
+    out = []
+    for m in re.finditer(r"^QOR_ROW\(", text, re.M):
+        start = m.end() - 1
+        parts = split_top(text[start + 1 : matching(text, start)])
+        out.append(dict(zip(DECL_FIELDS, [p.strip() for p in parts])))
     return out
+
+
+def literal_or_none(token):
+    return None if token == "nullptr" else c_string(token)
 
 
 def anchor(name):
@@ -870,7 +877,9 @@ def anchor(name):
 
 
 def render(order, rows, events):
-    docs = docstrings()
+    docs = dict((d["name"], gbk(c_string(d["doc"]))) for d in declarations())
+    summaries = dict((d["name"], gbk(c_string(d["summary"]))) for d in declarations())
+    summaries_params = dict((d["name"], gbk(c_string(d["params"]))) for d in declarations())
     out = []
     w = out.append
     w("# Script reference")
@@ -923,6 +932,10 @@ def render(order, rows, events):
         if row is None:
             w("%d. Not written yet." % k)
             continue
+        # The arguments by the names their declaration gives them.
+        declared = [p.strip() for p in summaries_params[name].split(",") if p.strip()]
+        if len(declared) == len(row.args):
+            row.args = [(n,) + tuple(a[1:]) for n, a in zip(declared, row.args)]
         sig = ", ".join(a[0] for a in row.args) if row.fmt is not None else "…"
         head = "%d. `%s(%s)`" % (k, name, sig)
         if row.fmt is not None:
@@ -933,9 +946,11 @@ def render(order, rows, events):
             head += ", window class `%s`" % row.wnd_class
         head += ". %s, `%s`." % (row.section or "—", row.file)
         w(head)
-        if docs.get(doc):
+        w("")
+        w(md(summaries[name]))
+        if docs.get(name):
             w("")
-            w("Docstring: \"%s\"." % docs[doc])
+            w("Docstring: \"%s\"." % docs[name])
         w("")
         for a in row.args:
             if a[0] == "wid" and row.wnd_class:
@@ -1007,6 +1022,46 @@ def render(order, rows, events):
     return "\n".join(out), names_done
 
 
+STUB = os.path.join(ROOT, "host", "python", "PyWindowProxy.pyi")
+STUB_TYPES = {"i": "int", "I": "int", "b": "int", "h": "int", "l": "int", "f": "float",
+              "s": "str", "O": "Any"}
+
+
+def render_stub(order, rows):
+    """The stubs script authors' editors read for completion and signatures,
+    from the functions' declarations alone."""
+    out = ['"""Stubs of the built-in module "PyWindowProxy", for editors: completion and',
+           "signatures. Written by tools/gen_reference.py from the functions'",
+           "declarations (QorPythonGUI/PyWindowProxyMethods.def); do not edit.",
+           "",
+           "Every function answers a value and never raises: see docs/reference.md.",
+           '"""',
+           "from typing import Any"]
+    for d in declarations():
+        name = d["name"]
+        out += ["", ""]
+        fmt = None if d["fmt"] == "nullptr" else gbk(c_string(d["fmt"]))
+        names = [p.strip() for p in gbk(c_string(d["params"])).split(",") if p.strip()]
+        if fmt is None:
+            out.append("def %s(*args: Any) -> Any:" % name)
+        else:
+            if len(names) != len(fmt):
+                raise ValueError("%s: %d names for the format %r" % (name, len(names), fmt))
+            out.append("def %s(%s) -> Any:" % (name, ", ".join(
+                "%s: %s" % (p, STUB_TYPES.get(u, "Any")) for p, u in zip(names, fmt))))
+        said = [gbk(c_string(d["summary"]))]
+        doc = gbk(c_string(d["doc"]))
+        if doc:
+            said.append(doc + ".")
+        if fmt is not None:
+            said.append("Bad arguments: %s." % ANS.get(d["on_parse"], d["on_parse"]))
+        if d["on_missing"] in ANS:
+            said.append("Unknown id: %s." % ANS[d["on_missing"]])
+        text = " ".join(said).replace("`", "")
+        out.append('    """%s"""' % text if text else "    ...")
+    return "\n".join(out) + "\n"
+
+
 def host_calls(events):
     """(name, format, caller) of the script functions that entry points call:
     the bound ones beside the events, and those looked up by name."""
@@ -1023,7 +1078,8 @@ def host_calls(events):
             for cm in re.finditer(r"PyObject_CallFunction\(\s*([^,]+),\s*const_cast<char\*>\((\"[^\"]*\")\)",
                                   body):
                 target = cm.group(1)
-                name = next((n for m, n in members.items() if m in target), None)
+                name = next((n for m, n in members.items() if m in target or "Fn::" + n in target),
+                            None)
                 if name is None:
                     look = re.search(r'PyDict_GetItemString\([^,]+,\s*"(\w+)"\)', body)
                     if look and re.fullmatch(r"\w+", target.strip()):
@@ -1042,11 +1098,8 @@ def main():
     ap.add_argument("--output", default=OUT)
     opts = ap.parse_args()
 
-    order = []
-    for line in read(os.path.join(SRC, "PyWindowProxyMethods.def")).split("\n"):
-        m = re.match(r"\s*QOR_METHOD\((\w+)\s*,\s*(\w+)\)", line)
-        if m:
-            order.append((m.group(1), m.group(2)))
+    order = [(d["name"], d["doc"]) for d in declarations()]
+    DECLS.update((d["name"], d) for d in declarations())
     names = {n for n, _ in order}
     rows = parse_rows(ROW_FILES, names, header_params())
     events = parse_events(os.path.join(SRC, "CWndPyHandler.cpp"))
@@ -1071,6 +1124,7 @@ def main():
     for t in trouble:
         print("gen_reference: warning: " + t, file=sys.stderr)
 
+    stub = render_stub(order, rows)
     status = 0
     if opts.stdout:
         sys.stdout.write(text)
@@ -1090,6 +1144,15 @@ def main():
             print("gen_reference: docs/reference.md and the code disagree; run "
                   "tools/gen_reference.py and commit the result", file=sys.stderr)
             status = 1
+        try:
+            with open(STUB, encoding="utf-8") as f:
+                old_stub = f.read()
+        except FileNotFoundError:
+            old_stub = ""
+        if old_stub != stub:
+            print("gen_reference: %s and the code disagree; run tools/gen_reference.py and "
+                  "commit the result" % os.path.relpath(STUB, ROOT), file=sys.stderr)
+            status = 1
         else:
             print("gen_reference: docs/reference.md matches the code (%d functions, %d event "
                   "functions)" % (len(order) - len(missing), n_events))
@@ -1097,6 +1160,8 @@ def main():
         os.makedirs(os.path.dirname(opts.output), exist_ok=True)
         with open(opts.output, "w", encoding="utf-8") as f:
             f.write(text)
+        with open(STUB, "w", encoding="utf-8") as f:
+            f.write(stub)
         print("gen_reference: wrote %s (%d functions, %d event functions)"
               % (os.path.relpath(opts.output, ROOT), len(order) - len(missing), n_events))
     if opts.strict and trouble:

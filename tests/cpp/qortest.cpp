@@ -68,6 +68,16 @@ std::string Eval(const std::string& expr) {
     return out;
 }
 
+::testing::AssertionResult RefCountStaysFlat(const std::function<void()>& body) {
+    body();
+    body();
+    const long before = TotalRefCount();
+    for (int k = 0; k < 100; ++k) body();
+    const long after = TotalRefCount();
+    if (std::labs(after - before) < 50) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "moved by " << (after - before);
+}
+
 long TotalRefCount() {
 #if defined(Py_DEBUG)
     return long(_Py_GetRefTotal());

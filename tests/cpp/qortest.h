@@ -3,6 +3,7 @@
 // registered, the project's scripts on its path, and the log captured.
 
 #include <Python.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -29,6 +30,10 @@ std::string Fixture(const std::string& name);  // tests/fixtures/<name>
 std::string Eval(const std::string& expr);
 // The interpreter's total reference count (debug interpreter), else -1.
 long TotalRefCount();
+// Runs `body` twice (caches fill), then 100 times: the total reference count
+// must end less than 50 from where those 100 began. The caller skips off the
+// debug interpreter, where there is no count.
+::testing::AssertionResult RefCountStaysFlat(const std::function<void()>& body);
 // The binding's handler and registry gone, as after a clean start.
 void ResetProxy();
 // Runs `body` on a thread with a small stack (256 KiB), so that a recursion

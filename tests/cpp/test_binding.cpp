@@ -42,8 +42,8 @@ TEST_F(Binding, HandlerIsMadeUnboundAndOnce) {
     EXPECT_EQ(GetPyHandler(), h);
     EXPECT_FALSE(bBound);
     EXPECT_EQ(h->m_pGUIProxyModule, nullptr);
-    EXPECT_EQ(h->m_pOnPreDestroy, nullptr);
-    EXPECT_EQ(h->m_pSetPyRootWnd, nullptr);
+    EXPECT_EQ(h->Bound(CWndPyHandler::Fn::OnPreDestroy), nullptr);
+    EXPECT_EQ(h->Bound(CWndPyHandler::Fn::SetPyRootWnd), nullptr);
     EXPECT_EQ(h->m_pCreateNewRECT, nullptr);
 }
 
@@ -51,8 +51,8 @@ TEST_F(Binding, InitBindsEveryNameAndASecondInitChangesNothing) {
     PyInintMoudleClass::Init();
     CWndPyHandler* h = GetPyHandler();
     ASSERT_TRUE(bBound);
-    EXPECT_NE(h->m_pOnRDBClickNode, nullptr);
-    EXPECT_NE(h->m_pCheckWndListLen, nullptr);
+    EXPECT_NE(h->Bound(CWndPyHandler::Fn::OnRDBClickNode), nullptr);
+    EXPECT_NE(h->Bound(CWndPyHandler::Fn::CheckWndListLen), nullptr);
     EXPECT_NE(h->m_pCreateNewPos, nullptr);
     PyWndRegistry* r = PyWndRegistry::Existing();
     ASSERT_NE(r, nullptr);

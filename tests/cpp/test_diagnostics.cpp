@@ -297,12 +297,7 @@ TEST_F(Diagnostics, EveryPathLeavesTheReferenceCountWhereItWas) {
         qortest::RunPy("del P.calls[:]; P.answers.clear()");
         qortest::ClearLog();
     };
-    all();
-    all();
-    const long before = qortest::TotalRefCount();
-    for (int k = 0; k < 100; ++k) all();
-    const long after = qortest::TotalRefCount();
-    EXPECT_LT(std::labs(after - before), 50) << "moved by " << (after - before);
+    EXPECT_TRUE(qortest::RefCountStaysFlat(all));
 }
 
 // Before Init nothing is bound: the registry count still comes, then the

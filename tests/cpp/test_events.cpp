@@ -322,12 +322,7 @@ TEST_F(Events, EveryPathLeavesTheReferenceCountWhereItWas) {
         }
         qortest::RunPy("del P.calls[:]; P.answers.clear()");
     };
-    all();
-    all();
-    const long before = qortest::TotalRefCount();
-    for (int k = 0; k < 100; ++k) all();
-    const long after = qortest::TotalRefCount();
-    EXPECT_LT(std::labs(after - before), 50) << "moved by " << (after - before);
+    EXPECT_TRUE(qortest::RefCountStaysFlat(all));
 }
 
 }  // namespace

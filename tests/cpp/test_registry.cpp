@@ -40,8 +40,8 @@ TEST_F(Registry, SecondRegistrationKeepsTheFirstEntry) {
     auto a = MakeWnd(50);
     auto b = MakeWnd(51);
     PyWndRegistry* r = PyWndRegistry::Instance();
-    EXPECT_TRUE(r->AddWnd(5, new ProxyWndEntry{a.get(), true}));
-    EXPECT_FALSE(r->AddWnd(5, new ProxyWndEntry{b.get(), false}));  // freed by the registry
+    EXPECT_TRUE(r->AddWnd(5, ProxyWndEntry{a.get(), true}));
+    EXPECT_FALSE(r->AddWnd(5, ProxyWndEntry{b.get(), false}));  // dropped by the registry
     EXPECT_EQ(r->GetWnd(5), a.get());
     EXPECT_TRUE(r->GetEntry(5)->ownedByScript);
     EXPECT_EQ(r->Count(), 1u);
@@ -76,7 +76,7 @@ TEST_F(Registry, UnregisteringLeavesTheWindowAlone) {
 TEST_F(Registry, RemoveOfAnUnknownIdChangesNothing) {
     auto w = MakeWnd(70);
     PyWndRegistry* r = PyWndRegistry::Instance();
-    r->AddWnd(70, new ProxyWndEntry{w.get(), false});
+    r->AddWnd(70, ProxyWndEntry{w.get(), false});
     r->RemoveWnd(71);
     EXPECT_TRUE(r->HasWnd(70));
     EXPECT_TRUE(r->HoldsWindow(w.get()));
@@ -86,8 +86,8 @@ TEST_F(Registry, DestroyFreesEntriesButNeverWindows) {
     auto owned = MakeWnd(80);
     auto host = MakeWnd(81);
     PyWndRegistry* r = PyWndRegistry::Instance();
-    r->AddWnd(80, new ProxyWndEntry{owned.get(), true});
-    r->AddWnd(81, new ProxyWndEntry{host.get(), false});
+    r->AddWnd(80, ProxyWndEntry{owned.get(), true});
+    r->AddWnd(81, ProxyWndEntry{host.get(), false});
     r->rootWnd = host.get();
     PyWndRegistry::Destroy(r);
     EXPECT_EQ(PyWndRegistry::Existing(), nullptr);

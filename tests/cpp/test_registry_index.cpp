@@ -78,7 +78,7 @@ TEST_F(RegistryIndex, AgreesWithTheMapThroughGrowthAndRemovals) {
             for (int k = 0; k < 600; ++k, ++step) {
                 const int id = ids[size_t(k)];
                 CQorWnd* w = Window(size_t(k + round));
-                const bool added = r->AddWnd(id, new ProxyWndEntry{w, false});
+                const bool added = r->AddWnd(id, ProxyWndEntry{w, false});
                 EXPECT_EQ(added, model.emplace(id, w).second) << p.name << " id " << id;
                 if (k % 97 == 0) ExpectAgrees(model, ids, p.name, step);
             }
@@ -86,9 +86,7 @@ TEST_F(RegistryIndex, AgreesWithTheMapThroughGrowthAndRemovals) {
             std::vector<int> order(ids);
             std::shuffle(order.begin(), order.end(), rng);
             for (size_t k = 0; k < order.size() * 2 / 3; ++k, ++step) {
-                ProxyWndEntry* entry = r->GetEntry(order[k]);
                 r->RemoveWnd(order[k]);
-                delete entry;
                 model.erase(order[k]);
                 if (k % 53 == 0) ExpectAgrees(model, ids, p.name, step);
             }
@@ -96,9 +94,7 @@ TEST_F(RegistryIndex, AgreesWithTheMapThroughGrowthAndRemovals) {
         }
         while (!model.empty()) {
             const int id = model.begin()->first;
-            ProxyWndEntry* entry = r->GetEntry(id);
             r->RemoveWnd(id);
-            delete entry;
             model.erase(model.begin());
         }
         ExpectAgrees(model, ids, p.name, step);

@@ -23,9 +23,13 @@ unset PYTHONPATH QORHOST_SCRIPT_ROOT QORGUI_LAYOUT_DIR LD_LIBRARY_PATH
 echo "== install into $prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 for f in include/QorGUIPyProxy.h include/QorGUI/QorWnd.h bin/qorhost \
-         share/QorGUIPyProxy/python/qortest.py share/QorGUIPyProxy/script/gameclient/gui/PyGUIProxy.py; do
+         share/QorGUIPyProxy/python/qortest.py share/QorGUIPyProxy/python/PyWindowProxy.pyi \
+         share/QorGUIPyProxy/python/qorsim.pyi \
+         share/QorGUIPyProxy/script/gameclient/gui/PyGUIProxy.py; do
     [ -e "$prefix/$f" ] || { echo "missing $f" >&2; exit 1; }
 done
+# The stand-in's instrumentation is not part of the GUI's interface.
+[ ! -e "$prefix/include/QorGUI/QorSim.h" ] || { echo "QorSim.h installed" >&2; exit 1; }
 
 echo "== find_package(QorGUIPyProxy)"
 cmake -S "$here" -B "$work/cmake-build" -DCMAKE_PREFIX_PATH="$prefix" \

@@ -11,7 +11,8 @@ import sys
 import PyWindowProxy as P
 import qorsim
 from fuzz_driver import Answers
-from test_refcount_surface import FORMATLESS, NO_ID, ORDER, ROWS, Bench, good_args
+from surface import FORMATLESS, NO_ID, ORDER, ROWS
+from test_refcount_surface import Bench, good_args
 
 # Around every edge of "i", "I", "h", "b" and "l", on both sides of 32 and
 # 64 bits, as ints, longs and the odd types the parser converts or refuses.

@@ -43,18 +43,13 @@ import qorsim
 from script.gameclient.gui import PyGUIProxy
 from script.gameclient.gui import PyWndBaseClass
 
-from test_refcount_surface import EVENT_VALUES, ORDER, ROWS, SCRIPT_FUNCTION
+from surface import ADOPTING, CLASSES, EVENT_VALUES, ORDER, ROWS, SCRIPT_FUNCTION
 
 HAS_REFCOUNT = hasattr(sys, "gettotalrefcount")
 
-CLASSES = ["CQorWnd", "CQorListBox", "CQorComboBox", "CQorListCtrl", "CQorListCtrl2",
-           "CQorTreeCtrl", "CQorProgress", "CQorScrollBar", "CQorRichWnd", "CQorItemWnd",
-           "CQorCheckButton", "CQorEditBox", "CQorFlashWnd"]
 LAYOUTS = ["small.json", "row.json", "dialog.json", "no-such-layout.json", ""]
 CHILD_NAMES = ["label", "box", "inner", "panel", "row", "icon", "caption", "HScrollBar",
                "VScrollBar", "nobody"]
-ADOPTING = set(["PyGetDlgChild", "PyGetResWnd", "PyGetHScrollBar", "PyGetVScrollBar",
-                "PyQorListCtrl2GetSubItem"])
 # Calls that may make the GUI delete or destroy windows under their first one.
 TEARING = set(["PyDeleteWnd", "PyDestoryWnd", "PyCreateWndResFile", "PyReCreateRes",
                "PyCreateWnd", "PyCopyFromWnd", "PyGetChildForWnd", "PyQorListCtrl2DeleteAllItem",

@@ -4,8 +4,6 @@ destroying and deleting: the first nine functions of "PyWindowProxy"."""
 import json
 import os
 import re
-import shutil
-import tempfile
 
 import PyWindowProxy as P
 import qorsim
@@ -90,40 +88,28 @@ class Recorder(PyWndBase):
         return 7
 
 
-class Lifecycle(qortest.TestCase):
+class Lifecycle(qortest.WindowTest):
+    """On the shared window fixture: the host windows it makes are
+    unregistered and deleted, the script windows it lists taken off the list;
+    the windows PyNewWnd made (`made`) are deleted through the library first."""
+
     @classmethod
     def setUpClass(cls):
-        cls.dir = tempfile.mkdtemp(prefix="qor-lifecycle-")
-        cls.layout = os.path.join(cls.dir, "small.json")
-        with open(cls.layout, "w") as f:
+        qortest.WindowTest.setUpClass()
+        cls.small = os.path.join(cls.folder, "small.json")
+        with open(cls.small, "w") as f:
             json.dump(LAYOUT, f)
 
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.dir)
-
     def setUp(self):
-        qortest.TestCase.setUp(self)
+        qortest.WindowTest.setUp(self)
         self.assertFalse(qorsim.lookup(UNKNOWN))
-        self.made = []    # script-owned: deleted through the library
-        self.hosted = []  # the host's: unregistered, then deleted by the GUI
-        self.listed = []  # put on the scripts' window list
-        qorsim.record(1)
-        qorsim.clear_journal()
+        self.made = []  # script-owned: deleted through the library
 
     def tearDown(self):
-        qorsim.record(0)
-        for wid in self.listed:
-            PyGUIProxy.RemoveWnd(wid)
         for wid in self.made:
             if qorsim.lookup(wid):
                 P.PyDeleteWnd(wid)
-        for wid in self.hosted:
-            qorsim.unregister(wid)
-            if alive(wid):
-                qorsim.delete_window(wid)
-        qorsim.clear_journal()
-        qortest.TestCase.tearDown(self)
+        qortest.WindowTest.tearDown(self)
 
     # ---- helpers ----
 
@@ -134,15 +120,14 @@ class Lifecycle(qortest.TestCase):
         return wid
 
     def host(self, cls="CQorWnd", register=True):
-        wid = qorsim.host_window(cls)
-        self.hosted.append(wid)
-        if register:
-            qorsim.register(wid)
+        wid = qortest.WindowTest.host(self, cls, register)
+        if not register:
+            self._ids.append(wid)  # a test may register it later
         return wid
 
     def listed_recorder(self, wid):
         wnd = PyGUIProxy.AddWnd(Recorder(wid))
-        self.listed.append(wid)
+        self._listed.append(wid)
         return wnd
 
     def ops(self, wid, name):
@@ -247,7 +232,7 @@ class Lifecycle(qortest.TestCase):
     def test_every_window_class_is_served(self):
         # None of the nine is a control's: a list box is a window like any other.
         wid, src = self.new("CQorListBox"), self.new("CQorTreeCtrl")
-        self.assertLong(P.PyCreateWndResFile(wid, self.layout, 0), 1)
+        self.assertLong(P.PyCreateWndResFile(wid, self.small, 0), 1)
         self.assertLong(P.PyRegisterAccelKey(wid, 0, 0, 0, 65, 0, 0), 0)
         self.assertIs(type(P.PyCopyFromWnd(wid, src, 0)), long)
         self.assertIs(type(P.PyDestoryWnd(wid)), long)
@@ -297,13 +282,13 @@ class Lifecycle(qortest.TestCase):
         # window the id is free again, while the registry still holds it.
         old = self.host()
         qorsim.delete_window(old)
-        self.hosted.remove(old)
+        self._made.remove(old)
         qorsim.set_next_id(old)
         wid = self.new()
         self.assertEqual(wid, old)
         # The older entry stays, so deleting does not free the new window.
         self.made.remove(wid)
-        self.hosted.append(wid)
+        self._made.append(wid)  # its id is still the host's, unregistered at the end
         self.assertLong(P.PyDeleteWnd(wid), 0)
         self.assertTrue(alive(wid))
 
@@ -322,7 +307,7 @@ class Lifecycle(qortest.TestCase):
 
     def test_delete_of_an_adopted_child_only_unregisters_it(self):
         wid = self.new()
-        self.assertLong(P.PyCreateWndResFile(wid, self.layout, 0), 1)
+        self.assertLong(P.PyCreateWndResFile(wid, self.small, 0), 1)
         child = P.PyGetDlgChild(wid, "ok")
         self.assertTrue(child > 0 and qorsim.lookup(child))
         self.assertLong(P.PyDeleteWnd(child), 0)
@@ -365,7 +350,7 @@ class Lifecycle(qortest.TestCase):
         P.PyDeleteWnd(wid)
         qorsim.clear_log()
         self.assertLong(P.PyDestoryWnd(wid), -17)
-        self.assertLong(P.PyCreateWndResFile(wid, self.layout, 0), -17)
+        self.assertLong(P.PyCreateWndResFile(wid, self.small, 0), -17)
         self.assertLong(P.PySetStyle(wid, 1), -17)
         self.assertEqual(len(qorsim.log()), 3)
 
@@ -436,7 +421,7 @@ class Lifecycle(qortest.TestCase):
                     P.PyCreateWnd(*self.create_args(wid, parent_id))
                     got = self.ops(wid, "CreateWnd")[0][7]
                 else:
-                    P.PyCreateWndResFile(wid, self.layout, parent_id)
+                    P.PyCreateWndResFile(wid, self.small, parent_id)
                     got = self.ops(wid, "Create")[0][2]
                 self.assertEqual(got, seen, (call, parent_id))
                 # A parent nobody registered is not worth a line.
@@ -444,14 +429,14 @@ class Lifecycle(qortest.TestCase):
 
     def test_load_from_a_layout_and_rebuild_from_another(self):
         wid = self.new()
-        self.assertLong(P.PyCreateWndResFile(wid, self.layout, 0), 1)
-        self.assertEqual(self.ops(wid, "Create"), [("Create", self.layout, qorsim.root())])
+        self.assertLong(P.PyCreateWndResFile(wid, self.small, 0), 1)
+        self.assertEqual(self.ops(wid, "Create"), [("Create", self.small, qorsim.root())])
         self.assertIs(P.PyIsCreated(wid), True)
         self.assertEqual(P.PyGetQorWndText(wid), "Dialog")
         self.assertTrue(P.PyGetDlgChild(wid, "title") > 0)
-        r = P.PyReCreateRes(wid, self.layout)
+        r = P.PyReCreateRes(wid, self.small)
         self.assertIs(type(r), long)
-        self.assertEqual(self.ops(wid, "ReCreateRes"), [("ReCreateRes", self.layout)])
+        self.assertEqual(self.ops(wid, "ReCreateRes"), [("ReCreateRes", self.small)])
 
     def test_missing_layout_is_the_gui_answer(self):
         wid = self.new()
@@ -465,7 +450,7 @@ class Lifecycle(qortest.TestCase):
 
     def test_copy_from_another_window(self):
         wid, src = self.new(), self.new()
-        P.PyCreateWndResFile(src, self.layout, 0)
+        P.PyCreateWndResFile(src, self.small, 0)
         for flag, deep in ((0, False), (1, True), (2, True), (255, True)):
             qorsim.clear_journal()
             r = P.PyCopyFromWnd(wid, src, flag)
@@ -489,7 +474,7 @@ class Lifecycle(qortest.TestCase):
     def test_destroy_answers_the_gui_and_leaves_the_id_usable(self):
         wid = self.new()
         wnd = self.listed_recorder(wid)
-        P.PyCreateWndResFile(wid, self.layout, 0)
+        P.PyCreateWndResFile(wid, self.small, 0)
         del wnd.events[:]
         r = P.PyDestoryWnd(wid)
         self.assertIs(type(r), long)
@@ -498,7 +483,7 @@ class Lifecycle(qortest.TestCase):
         self.assertIs(P.PyIsCreated(wid), False)
         self.assertTrue(qorsim.lookup(wid))
         # Still the same window: it can be created again and then deleted.
-        self.assertLong(P.PyCreateWndResFile(wid, self.layout, 0), 1)
+        self.assertLong(P.PyCreateWndResFile(wid, self.small, 0), 1)
         self.assertIs(P.PyIsCreated(wid), True)
         self.assertLong(P.PyDeleteWnd(wid), 0)
         self.assertFalse(alive(wid))
@@ -517,7 +502,7 @@ class Lifecycle(qortest.TestCase):
         self.assertIsNotNone(dlg)
         wid = dlg.GetWid()
         self.made.append(wid)
-        self.listed.append(wid)
+        self._listed.append(wid)
         self.assertEqual(PyGUIProxy.FindWnd(wid), dlg)
 
         # A layout named as scripts name them: found among the samples.
@@ -529,7 +514,7 @@ class Lifecycle(qortest.TestCase):
         # A named child of the layout, listed for the script by the framework.
         label = dlg.child("label")
         self.assertIsNotNone(label)
-        self.listed.append(label.GetWid())
+        self._listed.append(label.GetWid())
         self.assertEqual(P.PyGetQorWndText(label.GetWid()), "Label")
 
         del dlg.events[:]

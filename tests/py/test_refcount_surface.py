@@ -1,10 +1,9 @@
 """The whole script surface, path by path: no reference left behind, no
 error left pending, no exception raised into the script.
 
-The argument tuples come from the rows themselves: the source files of
-PyWindowProxy are read at test time (QOR_SOURCE_ROOT, or the tree this file
-sits in), and every row's format yields its good arguments and every kind of
-bad ones. Each (function, path) pair is called at least 100 times; on the
+The argument tuples come from the rows themselves: the host answers the
+library's declaration of each function (qorsim.rows()), and every row's
+format yields its good arguments and every kind of bad ones. Each (function, path) pair is called at least 100 times; on the
 debug interpreter the total reference count must come back to where it was.
 Elsewhere only the pending error and the answer are checked.
 
@@ -27,126 +26,13 @@ from script.gameclient.gui import PyWndBaseClass
 REPEAT = 100
 UNKNOWN_ID = 7654322  # no window here ever gets it
 
-SOURCE_ROOT = os.environ.get("QOR_SOURCE_ROOT") or os.path.dirname(
-    os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-ROW_SOURCES = ["QorPythonGUI/PythonWndRegFun.cpp", "QorPythonGUI/PythonOtherWndRegFun.cpp"]
-METHOD_TABLE = "QorPythonGUI/PyWindowProxyMethods.def"
-
+# What each answer name of a declaration must give the script.
 ANSWERS = {"kBadArgs": -18L, "kNotFound": -17L, "kNone": None, "kZero": 0L}
 
-# Raw rows look their windows up themselves: the class each one serves.
-RAW_CLASS = {
-    "PyDeleteWnd": "CQorWnd",
-    "PyCopyFromWnd": "CQorWnd",
-    "PyGetChildForWnd": "CQorWnd",
-    "PyComboBoxInsertItem": "CQorComboBox",
-    "PyComboBoxAddItem": "CQorComboBox",
-    "PyGetTreeNodeAllChildNode": "CQorTreeCtrl",
-    "PyProgressGetFillArea": "CQorProgress",
-}
-# Functions whose first unit is no window id.
-NO_ID = set(["PyNewWnd"])
-# Written by hand, without a format: it reads none of its arguments.
-FORMATLESS = set(["PyScrollBarSetBar"])
-# Functions that answer the id of a window they adopted.
-ADOPTING = set(["PyGetDlgChild", "PyGetResWnd", "PyGetHScrollBar", "PyGetVScrollBar",
-                "PyQorListCtrl2GetSubItem"])
-
-
-# ---- the rows, read from the source ----
-
-class Row(object):
-    def __init__(self, name, kind, fmt, on_parse, on_missing, cls):
-        self.name = name
-        self.kind = kind  # QOR_FN, QOR_FN_TEXT or QOR_FN_RAW
-        self.fmt = fmt
-        self.on_parse = on_parse  # answer name, e.g. "kBadArgs"
-        self.on_missing = on_missing  # None for raw rows
-        self.cls = cls
-
-    @property
-    def fn(self):
-        return getattr(P, self.name)
-
-    @property
-    def has_id(self):
-        return self.name not in NO_ID and self.fmt and self.fmt[0] == "i"
-
-
-def _macro_args(text, pos):
-    """The top-level arguments of a macro call, from just after its '('."""
-    args, depth, cur, k = [], 0, [], pos
-    while True:
-        c = text[k]
-        if text.startswith("//", k):
-            k = text.index("\n", k)
-            continue
-        if text.startswith("/*", k):
-            k = text.index("*/", k) + 2
-            continue
-        if c == '"':
-            j = k + 1
-            while text[j] != '"':
-                j += 2 if text[j] == "\\" else 1
-            cur.append(text[k:j + 1])
-            k = j + 1
-            continue
-        if c in "([{":
-            depth += 1
-        elif c in ")]}":
-            if depth == 0:
-                args.append("".join(cur).strip())
-                return args
-            depth -= 1
-        elif c == "," and depth == 0:
-            args.append("".join(cur).strip())
-            cur = []
-            k += 1
-            continue
-        cur.append(c)
-        k += 1
-
-
-def _literal(arg):
-    parts = re.findall(r'"((?:[^"\\]|\\.)*)"', arg)
-    if not parts:
-        raise ValueError("no text literal in %r" % arg)
-    return "".join(parts)
-
-
-def _served_class(name, body):
-    m = re.search(r"^\[\]\s*\(\s*(CQor\w+)\s*&|Forwarded<&(CQor\w+)::", body)
-    if m:
-        return m.group(1) or m.group(2)
-    return RAW_CLASS.get(name, "CQorWnd")
-
-
-def read_rows():
-    rows = {}
-    start = re.compile(r"^(QOR_FN|QOR_FN_TEXT|QOR_FN_RAW)\(", re.M)
-    for rel in ROW_SOURCES:
-        text = open(os.path.join(SOURCE_ROOT, rel)).read()
-        for m in start.finditer(text):
-            kind, a = m.group(1), _macro_args(text, m.end())
-            if kind == "QOR_FN":
-                fmt, on_parse, on_missing, body = _literal(a[2]), a[3], a[4], a[5]
-            elif kind == "QOR_FN_TEXT":
-                fmt, on_parse, on_missing, body = _literal(a[3]), a[4], a[5], a[6]
-            else:
-                fmt, on_parse, on_missing, body = _literal(a[2]), a[3], None, a[4]
-            rows[a[0]] = Row(a[0], kind, fmt, on_parse, on_missing, _served_class(a[0], body))
-    for name in FORMATLESS:
-        rows[name] = Row(name, "manual", None, None, None, "CQorScrollBar")
-    return rows
-
-
-def read_method_order():
-    text = open(os.path.join(SOURCE_ROOT, METHOD_TABLE)).read()
-    return re.findall(r"^QOR_METHOD\((\w+),", text, re.M)
-
-
-ROWS = read_rows()
-ORDER = read_method_order()
+# The rows and events every surface-wide test iterates: one table, in surface.py.
+from surface import (  # noqa: F401 (re-exported to the fuzzer and the benchmarks)
+    ADOPTING, BOUND_NAMES, CLASSES, EVENT_VALUES, FORMATLESS, INT_MAX, INT_MIN, NO_ID,
+    ORDER, ROWS, SCRIPT_FUNCTION, U32_MAX, Row)
 
 
 # ---- argument values ----
@@ -214,10 +100,6 @@ def parse_failure_paths(row, good):
 
 
 # ---- windows ----
-
-CLASSES = ["CQorWnd", "CQorListBox", "CQorComboBox", "CQorListCtrl", "CQorListCtrl2",
-           "CQorTreeCtrl", "CQorProgress", "CQorScrollBar", "CQorRichWnd", "CQorItemWnd",
-           "CQorCheckButton", "CQorEditBox", "CQorFlashWnd"]
 
 
 def other_class(cls):
@@ -599,61 +481,6 @@ class FailingFactories(SurfaceCase):
 
 
 # ---- events ----
-
-U32_MAX = 0xFFFFFFFF
-INT_MIN, INT_MAX = -2 ** 31, 2 ** 31 - 1
-
-# The values each event takes after the id: typical ones, then edge ones.
-# The sender of a child message is a window id (0: none).
-EVENT_VALUES = {
-    "OnCommand": [(1, 2), (INT_MIN, INT_MAX)],
-    "OnChildmsg": [(0, 1, 2, 3), ("self", U32_MAX, 0, U32_MAX)],
-    "OnHeld": [(1, 2), (INT_MIN, INT_MAX)],
-    "OnDrag": [(1, 2, 3, 4), (INT_MIN, INT_MAX, INT_MAX, INT_MIN)],
-    "OnActive": [(1,), (0,)],
-    "OnCreate": [()],
-    "OnResCreate": [("res",), (None,), ("\xd6\xd0",)],
-    "OnChildCreate": [()],
-    "OnParentWndMoved": [(1, 2), (INT_MIN, INT_MAX)],
-    "OnWndMoved": [(1, 2), (INT_MIN, INT_MAX)],
-    "OnWndShow": [(1,), (0,)],
-    "OnPreShowtMouseDesc": [()],
-    "OnPreDestroy": [()],
-    "OnDestroyed": [()],
-    "OnSetWindowRect": [()],
-    "OnMouseEnter": [()],
-    "OnMouseLeave": [()],
-    "OnChar": [(97, 0), (U32_MAX, 2 ** 31)],
-    "OnImeChar": [(97, 0), (U32_MAX, 2 ** 31)],
-    "OnKeyDown": [(65, 0), (INT_MIN, INT_MAX)],
-    "OnKeyUp": [(65, 0), (INT_MIN, INT_MAX)],
-    "OnMButtonDBClick": [(1, 2, 3), (U32_MAX, INT_MIN, INT_MAX)],
-    "OnMButtonDown": [(1, 2, 3), (U32_MAX, INT_MIN, INT_MAX)],
-    "OnMButtonUp": [(1, 2, 3), (U32_MAX, INT_MIN, INT_MAX)],
-    "OnMouseWheel": [(0, 120, 1, 2), (U32_MAX, -32768, INT_MIN, INT_MAX)],
-    "OnSetCursor": [()],
-    "OnMouseMove": [(1, 2), (INT_MIN, INT_MAX)],
-    "OnLButtonDBClick": [(1, 2), (INT_MIN, INT_MAX)],
-    "OnLButtonDown": [(1, 2), (INT_MIN, INT_MAX)],
-    "OnLButtonUp": [(1, 2), (INT_MIN, INT_MAX)],
-    "OnRButtonDBClick": [(1, 2), (INT_MIN, INT_MAX)],
-    "OnRButtonDown": [(1, 2), (INT_MIN, INT_MAX)],
-    "OnRButtonUp": [(1, 2), (INT_MIN, INT_MAX)],
-    "OnPosChanged": [()],
-    "OnCheck": [(1,), (INT_MIN,)],
-    "OnMatchMaxTextLength": [()],
-    "OnNodeExpand": [(1,), (INT_MAX,)],
-    "OnLClickNode": [(1,), (INT_MIN,)],
-    "OnLDBClickNode": [(1,), (INT_MIN,)],
-    "OnRClickNode": [(1,), (INT_MIN,)],
-    "OnRDBClickNode": [(1,), (INT_MIN,)],
-}
-
-# The handler's operation -> the script function it calls.
-SCRIPT_FUNCTION = dict((op, op) for op in EVENT_VALUES)
-SCRIPT_FUNCTION["OnChildmsg"] = "OnChildMsg"
-BOUND_NAMES = sorted(set(SCRIPT_FUNCTION.values()) | set(["CheckWndListLen", "SetPyRootWnd"]))
-
 
 class _Unreadable(object):
     @property

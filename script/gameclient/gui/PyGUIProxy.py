@@ -5,7 +5,8 @@ that carries its script handler, with the window id first.  Each one finds
 the script window listed under that id and calls its event method of the
 same name (see ``PyWndBaseClass.PyWndBase``).
 
-The window list maps window ids to script window objects.  ``PyWndBase.new``,
+The window list (kept by ``PyWndBaseClass``, re-exported here) maps window
+ids to script window objects.  ``PyWndBase.new``,
 ``PyWndBase.child`` and ``AddWnd`` put windows on it; ``PyWndBase.delete``
 and ``RemoveWnd`` take them off.  An event for an id that is not listed is
 answered quietly with the event's neutral answer, since the GUI library also
@@ -23,40 +24,21 @@ list: the scripts did not make it, and it carries no script handler.
 
 from __future__ import absolute_import
 
-from script.gameclient.gui.PyWndBaseClass import PyPos, PyWndBase
+# The window list lives in PyWndBaseClass, whose windows put themselves on
+# it; it is re-exported here, where the library and the scripts have always
+# found it. This module imports that one, never the other way round.
+from script.gameclient.gui.PyWndBaseClass import (  # noqa: F401 (re-exported)
+    AddWnd,
+    FindWnd,
+    GetWndList,
+    PyPos,
+    PyWndBase,
+    RemoveWnd,
+    _Key,
+    _wndList,
+)
 
-_wndList = {}  # window id -> script window
 _rootWid = 0
-
-
-def _Key(wid):
-    # Ids come as ints from events and as longs from the library's functions.
-    return int(wid)
-
-
-# ---- the window list ----
-
-
-def AddWnd(wnd):
-    """List ``wnd`` under its ``_Wid``, replacing whatever was listed there;
-    answers ``wnd``."""
-    _wndList[_Key(wnd._Wid)] = wnd
-    return wnd
-
-
-def RemoveWnd(wid):
-    """Take the window of ``wid`` off the list; answers it, or None."""
-    return _wndList.pop(_Key(wid), None)
-
-
-def FindWnd(wid):
-    """The script window of ``wid``, or None."""
-    return _wndList.get(_Key(wid))
-
-
-def GetWndList():
-    """A copy of the window list (id -> window object with ``_Wid``)."""
-    return dict(_wndList)
 
 
 def CheckWndListLen():

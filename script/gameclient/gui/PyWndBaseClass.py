@@ -13,14 +13,15 @@ built-in module ``PyWindowProxy``.
         def OnLButtonDown(self, x, y):
             PyWndBase.OnLButtonDown(self, x, y)   # keep the default too
 
-    dlg = LoginDlg.new("CQorWnd")      # PyNewWnd, and listed in PyGUIProxy
+    dlg = LoginDlg.new("CQorWnd")      # PyNewWnd, and on the window list
     dlg.load("login.xml")              # PyCreateWndResFile, root as parent
     dlg.show()
     ...
     dlg.delete()                       # PyDeleteWnd, and off the list
 
-Events reach a window only while it is on the window list of ``PyGUIProxy``;
-``new``, ``create`` and ``child`` put it there, ``delete`` takes it off.
+Events reach a window only while it is on the window list, kept here and
+re-exported by ``PyGUIProxy``; ``new``, ``create`` and ``child`` put it
+there, ``delete`` takes it off.
 
 The module also holds the position and rectangle types that the library makes
 through ``CreateNewPos`` and ``CreateNewRECT`` and reads back by attribute.
@@ -47,11 +48,36 @@ def _Proxy():
         return PyWindowProxy
 
 
-def _WndList():
-    # PyGUIProxy imports this module, so the way back is taken at call time.
-    from script.gameclient.gui import PyGUIProxy
+# ---- the window list (PyGUIProxy re-exports it) ----
 
-    return PyGUIProxy
+_wndList = {}  # window id -> script window
+
+
+def _Key(wid):
+    # Ids come as ints from events and as longs from the library's functions.
+    return int(wid)
+
+
+def AddWnd(wnd):
+    """List ``wnd`` under its ``_Wid``, replacing whatever was listed there;
+    answers ``wnd``."""
+    _wndList[_Key(wnd._Wid)] = wnd
+    return wnd
+
+
+def RemoveWnd(wid):
+    """Take the window of ``wid`` off the list; answers it, or None."""
+    return _wndList.pop(_Key(wid), None)
+
+
+def FindWnd(wid):
+    """The script window of ``wid``, or None."""
+    return _wndList.get(_Key(wid))
+
+
+def GetWndList():
+    """A copy of the window list (id -> window object with ``_Wid``)."""
+    return dict(_wndList)
 
 
 def _Int32(value):
@@ -185,7 +211,7 @@ class PyWndBase(object):
         wid = _Proxy().PyNewWnd(className)
         if wid is None:
             return None
-        return _WndList().AddWnd(cls(wid))
+        return AddWnd(cls(wid))
 
     def load(self, layout, parentId=0):
         """Create the window from a layout file; parent id 0 means the root
@@ -199,10 +225,9 @@ class PyWndBase(object):
         """Delete the window (the library frees it only when ``new`` made it)
         and take this object off the window list.  Answers the library's code."""
         result = _Proxy().PyDeleteWnd(self._Wid)
-        wndList = _WndList()
         # A later window may have been listed under the same id: leave it be.
-        if wndList.FindWnd(self._Wid) is self:
-            wndList.RemoveWnd(self._Wid)
+        if FindWnd(self._Wid) is self:
+            RemoveWnd(self._Wid)
         return result
 
     def child(self, name, cls=None):
@@ -215,11 +240,10 @@ class PyWndBase(object):
         wid = _Proxy().PyGetDlgChild(self._Wid, name)
         if not wid or wid < 0:  # 0: no such child; negative: a result code
             return None
-        wndList = _WndList()
-        found = wndList.FindWnd(wid)
+        found = FindWnd(wid)
         if found is not None:
             return found
-        return wndList.AddWnd((cls or PyWndBase)(wid))
+        return AddWnd((cls or PyWndBase)(wid))
 
     # ---- events: each default runs the window's own handling ----
 
