@@ -16,8 +16,12 @@ TIMEOUT = float(os.environ.get("QOR_TMUX_TIMEOUT", "60"))
 
 
 class Screen:
+    made = 0
+
     def __init__(self, folder, command):
-        self.socket = os.path.join(folder, "tmux")
+        # A server of its own each: the last one may still be going away.
+        Screen.made += 1
+        self.socket = os.path.join(folder, "tmux-%d" % Screen.made)
         # Set before the pane starts: a host that ends at once keeps its pane.
         self.conf = os.path.join(folder, "tmux.conf")
         with open(self.conf, "w") as f:
