@@ -73,7 +73,7 @@ constexpr size_t NameCount(const char* names) {
 // declaration names each unit of its format.
 namespace rows {
 #define QOR_ROW(NAME, DOC, KIND, CLASS, FORMAT, PARAMS, ON_PARSE, ON_MISSING, NOT_FOUND, \
-                PARSE_OWN, SUMMARY)                                                      \
+                PARSE_OWN, SUMMARY, ANSWER, FAILS, NOTE)                                 \
     using NAME##_Class = CLASS;                                                          \
     constexpr RowRecord NAME{#NAME,      RowKind::KIND, FORMAT,   ON_PARSE,              \
                              ON_MISSING, NOT_FOUND,     PARSE_OWN};                      \
