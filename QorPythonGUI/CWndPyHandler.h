@@ -75,7 +75,7 @@ public:
 
     // The script functions the library calls (ScriptEvents.def), by their place.
     enum class Fn {
-#define QOR_EVENT(OP, SCRIPT) SCRIPT,
+#define QOR_EVENT(OP, SCRIPT, ...) SCRIPT,
 #define QOR_SCRIPT_FN(SCRIPT) SCRIPT,
 #include "ScriptEvents.def"
 #undef QOR_EVENT
@@ -99,7 +99,7 @@ private:
     ~CWndPyHandler() = default;
 
     // One owned reference each, from Init to Finit.
-#define QOR_EVENT(OP, SCRIPT) PyObject* m_p##SCRIPT = nullptr;
+#define QOR_EVENT(OP, SCRIPT, ...) PyObject* m_p##SCRIPT = nullptr;
 #define QOR_SCRIPT_FN(SCRIPT) PyObject* m_p##SCRIPT = nullptr;
 #include "ScriptEvents.def"
 #undef QOR_EVENT

@@ -29,7 +29,7 @@ struct RowDecl {
 inline const RowDecl kRowDecls[] = {
 #define QOR_ROW(NAME, DOC, KIND, CLASS, FORMAT, PARAMS, ON_PARSE, ON_MISSING, NOT_FOUND, \
                 PARSE_OWN, SUMMARY, ANSWER, FAILS, NOTE)                                 \
-    {#NAME,     DOC,         #KIND,     #CLASS,    FORMAT,  PARAMS, #ON_PARSE,           \
+    {#NAME,       DOC,       #KIND,     #CLASS,  FORMAT, PARAMS, #ON_PARSE,              \
      #ON_MISSING, NOT_FOUND, PARSE_OWN, SUMMARY, ANSWER, FAILS,  NOTE},
 #include "../QorPythonGUI/PyWindowProxyMethods.def"
 #undef QOR_ROW
@@ -50,9 +50,8 @@ inline PyObject* FailureList(const char* text) {
         const std::string line = all.substr(at, end - at);
         at = end == std::string::npos ? all.size() : end + 1;
         const size_t t1 = line.find('\t'), t2 = line.find('\t', t1 + 1);
-        PyObject* item = Py_BuildValue("(s#s#s)", line.c_str(), int(t1),
-                                       line.c_str() + t1 + 1, int(t2 - t1 - 1),
-                                       line.c_str() + t2 + 1);
+        PyObject* item = Py_BuildValue("(s#s#s)", line.c_str(), int(t1), line.c_str() + t1 + 1,
+                                       int(t2 - t1 - 1), line.c_str() + t2 + 1);
         const bool appended = item && PyList_Append(list, item) == 0;
         Py_XDECREF(item);
         if (!appended) {
@@ -71,12 +70,54 @@ inline PyObject* RowList() {
         const bool reads = r.format != nullptr;
         PyObject* item = Py_BuildValue(
             "{s:s,s:s,s:s,s:s,s:s,s:N,s:s,s:N,s:N,s:N,s:N,s:s,s:N,s:N}", "name", r.name, "summary",
-            r.summary,
-            "doc", r.doc, "kind", r.kind, "cls", r.cls, "format", TextOrNone(r.format), "params",
-            r.params, "on_parse", TextOrNone(reads ? r.onParse : nullptr), "on_missing",
+            r.summary, "doc", r.doc, "kind", r.kind, "cls", r.cls, "format", TextOrNone(r.format),
+            "params", r.params, "on_parse", TextOrNone(reads ? r.onParse : nullptr), "on_missing",
             TextOrNone(inBody ? nullptr : r.onMissing), "not_found", TextOrNone(r.notFound),
             "parse_own", TextOrNone(r.parseOwn), "answer", r.answer, "failures",
             FailureList(r.fails), "note", TextOrNone(r.note));
+        const bool appended = item && PyList_Append(list, item) == 0;
+        Py_XDECREF(item);
+        if (!appended) {
+            Py_DECREF(list);
+            return nullptr;
+        }
+    }
+    return list;
+}
+
+// The records of the script functions the library calls (ScriptEvents.def).
+struct EventDecl {
+    const char* script;
+    const char* op;  // null: no event calls it
+    const char* signature;
+    const char* format;
+    const char* values;
+    const char* notFound;
+    const char* failed;
+    int level;
+    const char* back;
+    const char* note;
+};
+inline const EventDecl kEventDecls[] = {
+#define QOR_EVENT(OP, SCRIPT, SIGNATURE, FORMAT, VALUES, NOT_FOUND, FAILED, LEVEL, BACK, NOTE) \
+    {#SCRIPT, #OP, SIGNATURE, FORMAT, VALUES, NOT_FOUND, FAILED, LEVEL, BACK, NOTE},
+#define QOR_SCRIPT_FN(SCRIPT) \
+    {#SCRIPT, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, nullptr},
+#include "../QorPythonGUI/ScriptEvents.def"
+#undef QOR_EVENT
+#undef QOR_SCRIPT_FN
+};
+
+inline PyObject* EventList() {
+    PyObject* list = PyList_New(0);
+    if (!list) return nullptr;
+    for (const EventDecl& e : kEventDecls) {
+        PyObject* item =
+            Py_BuildValue("{s:s,s:N,s:N,s:N,s:N,s:N,s:N,s:i,s:N,s:N}", "script", e.script, "op",
+                          TextOrNone(e.op), "signature", TextOrNone(e.signature), "format",
+                          TextOrNone(e.format), "values", TextOrNone(e.values), "not_found",
+                          TextOrNone(e.notFound), "failed", TextOrNone(e.failed), "level", e.level,
+                          "back", TextOrNone(e.back), "note", TextOrNone(e.note));
         const bool appended = item && PyList_Append(list, item) == 0;
         Py_XDECREF(item);
         if (!appended) {
@@ -97,4 +138,13 @@ inline PyObject* RowList() {
 // when not logged) and note (or None).
 inline PyObject* QorRowDeclarations() {
     return qorrows::RowList();
+}
+
+// A new list of one dict per script function the library calls, in the order
+// the binding fetches them: script, op (None: no event calls it), signature
+// (the GUI's operation), format, values (their names, comma-separated),
+// not_found and failed (the handler's log texts), level (of not_found), back
+// (what the GUI gets) and note; None where a field does not apply.
+inline PyObject* QorEventDeclarations() {
+    return qorrows::EventList();
 }
