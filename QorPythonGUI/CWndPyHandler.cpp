@@ -42,10 +42,12 @@ namespace ev {
 #define QOR_EVENT(OP, SCRIPT, SIGNATURE, FORMAT, VALUES, NOT_FOUND, FAILED, LEVEL, BACK, NOTE) \
     constexpr EventText OP{NOT_FOUND, FAILED, LEVEL};                                          \
     constexpr const char* OP##_Format = FORMAT;
-#define QOR_SCRIPT_FN(SCRIPT)
+#define QOR_SCRIPT_FN(SCRIPT, FORMAT, CALLER)
+#define QOR_LOOKUP_FN(SCRIPT, FORMAT, CALLER) constexpr const char* SCRIPT##_Format = FORMAT;
 #include "ScriptEvents.def"
 #undef QOR_EVENT
 #undef QOR_SCRIPT_FN
+#undef QOR_LOOKUP_FN
 }  // namespace ev
 
 // What came back from one event function: whether the window was
@@ -236,7 +238,7 @@ int SenderValue(const CQorWnd* sender) {
 
 const CWndPyHandler::ContractName CWndPyHandler::kContract[kFnCount] = {
 #define QOR_EVENT(OP, SCRIPT, ...) {#SCRIPT, &CWndPyHandler::m_p##SCRIPT},
-#define QOR_SCRIPT_FN(SCRIPT) {#SCRIPT, &CWndPyHandler::m_p##SCRIPT},
+#define QOR_SCRIPT_FN(SCRIPT, ...) {#SCRIPT, &CWndPyHandler::m_p##SCRIPT},
 #include "ScriptEvents.def"
 #undef QOR_EVENT
 #undef QOR_SCRIPT_FN
@@ -366,7 +368,7 @@ PyObject* CWndPyHandler::GetPyWndList() {
     PyObject* fn = m_pGUIProxyDict ? PyDict_GetItemString(m_pGUIProxyDict, "GetWndList") : nullptr;
     // A null function makes the call fail with Python's own error, which is printed.
     const Held held(fn);
-    PyObject* r = PyObject_CallFunction(fn, const_cast<char*>(""));
+    PyObject* r = PyObject_CallFunction(fn, const_cast<char*>(ev::GetWndList_Format));
     if (!r) {
         PyErr_Print();
         PyErr_Clear();
@@ -376,7 +378,8 @@ PyObject* CWndPyHandler::GetPyWndList() {
 }
 
 void CWndPyHandler::PrintWndList() {
-    PyObject* r = PyObject_CallFunction(Held(m_pCheckWndListLen), const_cast<char*>(""));
+    PyObject* r = PyObject_CallFunction(Held(m_pCheckWndListLen),
+                                        const_cast<char*>(kFormat[size_t(Fn::CheckWndListLen)]));
     if (!r) {
         PyErr_Print();
         QorCommon::QorLog(3, " CWndPyHandler::PrintWndList Error  NULL == ret ");

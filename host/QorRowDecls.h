@@ -97,15 +97,18 @@ struct EventDecl {
     int level;
     const char* back;
     const char* note;
+    const char* caller;  // the entry point that calls a script function no event calls
 };
 inline const EventDecl kEventDecls[] = {
 #define QOR_EVENT(OP, SCRIPT, SIGNATURE, FORMAT, VALUES, NOT_FOUND, FAILED, LEVEL, BACK, NOTE) \
-    {#SCRIPT, #OP, SIGNATURE, FORMAT, VALUES, NOT_FOUND, FAILED, LEVEL, BACK, NOTE},
-#define QOR_SCRIPT_FN(SCRIPT) \
-    {#SCRIPT, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, nullptr},
+    {#SCRIPT, #OP, SIGNATURE, FORMAT, VALUES, NOT_FOUND, FAILED, LEVEL, BACK, NOTE, nullptr},
+#define QOR_SCRIPT_FN(SCRIPT, FORMAT, CALLER) \
+    {#SCRIPT, nullptr, nullptr, FORMAT, nullptr, nullptr, nullptr, 0, nullptr, nullptr, CALLER},
+#define QOR_LOOKUP_FN(SCRIPT, FORMAT, CALLER) QOR_SCRIPT_FN(SCRIPT, FORMAT, CALLER)
 #include "../QorPythonGUI/ScriptEvents.def"
 #undef QOR_EVENT
 #undef QOR_SCRIPT_FN
+#undef QOR_LOOKUP_FN
 };
 
 inline PyObject* EventList() {
@@ -113,7 +116,7 @@ inline PyObject* EventList() {
     if (!list) return nullptr;
     for (const EventDecl& e : kEventDecls) {
         PyObject* item =
-            Py_BuildValue("{s:s,s:N,s:N,s:N,s:N,s:N,s:N,s:i,s:N,s:N}", "script", e.script, "op",
+            Py_BuildValue("{s:s,s:N,s:N,s:N,s:N,s:N,s:N,s:i,s:N,s:N,s:N}", "script", e.script, "op",
                           TextOrNone(e.op), "signature", TextOrNone(e.signature), "format",
                           TextOrNone(e.format), "values", TextOrNone(e.values), "not_found",
                           TextOrNone(e.notFound), "failed", TextOrNone(e.failed), "level", e.level,
@@ -144,7 +147,8 @@ inline PyObject* QorRowDeclarations() {
 // the binding fetches them: script, op (None: no event calls it), signature
 // (the GUI's operation), format, values (their names, comma-separated),
 // not_found and failed (the handler's log texts), level (of not_found), back
-// (what the GUI gets) and note; None where a field does not apply.
+// (what the GUI gets), note and caller (the entry point that calls a script
+// function no event calls); None where a field does not apply.
 inline PyObject* QorEventDeclarations() {
     return qorrows::EventList();
 }

@@ -419,7 +419,7 @@ const std::unordered_map<std::string, Fire>& FireTable() {
     {#OP, [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {            \
          return FireOp<&IQorGUIScriptHandler::OP>(#OP, h, wid, v);                    \
      }},
-#define QOR_SCRIPT_FN(SCRIPT)
+#define QOR_SCRIPT_FN(SCRIPT, ...)
     // clang-format on
     static const std::unordered_map<std::string, Fire> table = {
 #include "../QorPythonGUI/ScriptEvents.def"
