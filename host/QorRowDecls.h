@@ -115,12 +115,12 @@ inline PyObject* EventList() {
     PyObject* list = PyList_New(0);
     if (!list) return nullptr;
     for (const EventDecl& e : kEventDecls) {
-        PyObject* item =
-            Py_BuildValue("{s:s,s:N,s:N,s:N,s:N,s:N,s:N,s:i,s:N,s:N,s:N}", "script", e.script, "op",
-                          TextOrNone(e.op), "signature", TextOrNone(e.signature), "format",
-                          TextOrNone(e.format), "values", TextOrNone(e.values), "not_found",
-                          TextOrNone(e.notFound), "failed", TextOrNone(e.failed), "level", e.level,
-                          "back", TextOrNone(e.back), "note", TextOrNone(e.note));
+        PyObject* item = Py_BuildValue(
+            "{s:s,s:N,s:N,s:N,s:N,s:N,s:N,s:i,s:N,s:N,s:N}", "script", e.script, "op",
+            TextOrNone(e.op), "signature", TextOrNone(e.signature), "format", TextOrNone(e.format),
+            "values", TextOrNone(e.values), "not_found", TextOrNone(e.notFound), "failed",
+            TextOrNone(e.failed), "level", e.level, "back", TextOrNone(e.back), "note",
+            TextOrNone(e.note), "caller", TextOrNone(e.caller));
         const bool appended = item && PyList_Append(list, item) == 0;
         Py_XDECREF(item);
         if (!appended) {
