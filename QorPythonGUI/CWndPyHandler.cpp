@@ -36,11 +36,19 @@ struct EventText {
     unsigned char notFoundLevel;
 };
 
-#define QOR_EVENT_TEXT(OP)                                              \
-    EventText {                                                         \
-        " CWndPyHandler::" #OP "  Error  Wid Not Found wid is %d ",     \
-            " CWndPyHandler::" #OP "  Error  NULL == ret wid is %d ", 3 \
-    }
+// Each event's log texts and format, from its record in ScriptEvents.def:
+// the texts the handler logs are the ones the reference quotes.
+namespace ev {
+#define QOR_EVENT(OP, SCRIPT, SIGNATURE, FORMAT, VALUES, NOT_FOUND, FAILED, LEVEL, BACK, NOTE) \
+    constexpr EventText OP{NOT_FOUND, FAILED, LEVEL};                                          \
+    constexpr const char* OP##_Format = FORMAT;
+#define QOR_SCRIPT_FN(SCRIPT, FORMAT, CALLER)
+#define QOR_LOOKUP_FN(SCRIPT, FORMAT, CALLER) constexpr const char* SCRIPT##_Format = FORMAT;
+#include "ScriptEvents.def"
+#undef QOR_EVENT
+#undef QOR_SCRIPT_FN
+#undef QOR_LOOKUP_FN
+}  // namespace ev
 
 // What came back from one event function: whether the window was
 // registered, and the result it returned (owned, released on scope exit).
@@ -229,8 +237,8 @@ int SenderValue(const CQorWnd* sender) {
 }  // namespace
 
 const CWndPyHandler::ContractName CWndPyHandler::kContract[kFnCount] = {
-#define QOR_EVENT(OP, SCRIPT) {#SCRIPT, &CWndPyHandler::m_p##SCRIPT},
-#define QOR_SCRIPT_FN(SCRIPT) {#SCRIPT, &CWndPyHandler::m_p##SCRIPT},
+#define QOR_EVENT(OP, SCRIPT, ...) {#SCRIPT, &CWndPyHandler::m_p##SCRIPT},
+#define QOR_SCRIPT_FN(SCRIPT, ...) {#SCRIPT, &CWndPyHandler::m_p##SCRIPT},
 #include "ScriptEvents.def"
 #undef QOR_EVENT
 #undef QOR_SCRIPT_FN
@@ -360,7 +368,7 @@ PyObject* CWndPyHandler::GetPyWndList() {
     PyObject* fn = m_pGUIProxyDict ? PyDict_GetItemString(m_pGUIProxyDict, "GetWndList") : nullptr;
     // A null function makes the call fail with Python's own error, which is printed.
     const Held held(fn);
-    PyObject* r = PyObject_CallFunction(fn, const_cast<char*>(""));
+    PyObject* r = PyObject_CallFunction(fn, const_cast<char*>(ev::GetWndList_Format));
     if (!r) {
         PyErr_Print();
         PyErr_Clear();
@@ -370,7 +378,8 @@ PyObject* CWndPyHandler::GetPyWndList() {
 }
 
 void CWndPyHandler::PrintWndList() {
-    PyObject* r = PyObject_CallFunction(Held(m_pCheckWndListLen), const_cast<char*>(""));
+    PyObject* r = PyObject_CallFunction(Held(m_pCheckWndListLen),
+                                        const_cast<char*>(kFormat[size_t(Fn::CheckWndListLen)]));
     if (!r) {
         PyErr_Print();
         QorCommon::QorLog(3, " CWndPyHandler::PrintWndList Error  NULL == ret ");
@@ -427,33 +436,29 @@ void SetGuiThread() {
 // ---- events ----
 
 int CWndPyHandler::OnCommand(int wid, int a, int b) {
-    return ResultOr0(FireCommon(QOR_EVENT_TEXT(OnCommand), m_pOnCommand, "iii", wid, a, b));
+    return ResultOr0(FireCommon(ev::OnCommand, m_pOnCommand, ev::OnCommand_Format, wid, a, b));
 }
 
 void CWndPyHandler::OnChildmsg(int wid, const CTRL_MSG& cm) {
-    static constexpr EventText kText{
-        " CWndPyHandler::OnChildmsg Error  Wid Not Found wid is %d, cm is %d %d %d  %d ",
-        " CWndPyHandler::OnChildmsg Error  NULL == ret wid is %d, cm is %d %d %d  %d ", 3};
     // A message without a sender goes out with address 0 and sender id 0.
     const int senderId = cm.pSender ? cm.pSender->GetWndID() : 0;
     DeliveryFrame frame{cm.pSender, senderId, g_delivering, false};
     g_delivering = &frame;
-    Fire(kText, std::make_tuple(wid, senderId, int(cm.nParam1), int(cm.nParam2), int(cm.nParam3)),
-         m_pOnChildMsg, "iiiNNN", wid, SenderValue(cm.pSender), senderId, U32{cm.nParam1},
-         U32{cm.nParam2}, U32{cm.nParam3});
+    Fire(ev::OnChildmsg,
+         std::make_tuple(wid, senderId, int(cm.nParam1), int(cm.nParam2), int(cm.nParam3)),
+         m_pOnChildMsg, ev::OnChildmsg_Format, wid, SenderValue(cm.pSender), senderId,
+         U32{cm.nParam1}, U32{cm.nParam2}, U32{cm.nParam3});
     g_delivering = frame.outer;
 }
 
 void CWndPyHandler::OnHeld(int wid, int xScreen, int yScreen) {
-    static constexpr EventText kText{
-        " CWndPyHandler::OnHeld  Error  Wid Not Found wid is %d, xScreen is %d, yScreen is %d ",
-        " CWndPyHandler::OnHeld  Error  NULL == ret wid is %d, xScreen is %d, yScreen is %d  ", 3};
-    Fire(kText, std::make_tuple(wid, xScreen, yScreen), m_pOnHeld, "iii", wid, xScreen, yScreen);
+    Fire(ev::OnHeld, std::make_tuple(wid, xScreen, yScreen), m_pOnHeld, ev::OnHeld_Format, wid,
+         xScreen, yScreen);
 }
 
 TPos CWndPyHandler::OnDrag(int wid, const TPos& from, const TPos& to) {
     ScriptResult res =
-        FireCommon(QOR_EVENT_TEXT(OnDrag), m_pOnDrag, "iiiii", wid, from.x, from.y, to.x, to.y);
+        FireCommon(ev::OnDrag, m_pOnDrag, ev::OnDrag_Format, wid, from.x, from.y, to.x, to.y);
     if (!res.found) return to;
     if (!res.r) return TPos{0, 0};
     const int x = AttrInt32(res.r, "_x");
@@ -462,49 +467,44 @@ TPos CWndPyHandler::OnDrag(int wid, const TPos& from, const TPos& to) {
 }
 
 void CWndPyHandler::OnActive(int wid, bool active) {
-    FireCommon(QOR_EVENT_TEXT(OnActive), m_pOnActive, "ib", wid, int(active));
+    FireCommon(ev::OnActive, m_pOnActive, ev::OnActive_Format, wid, int(active));
 }
 
 void CWndPyHandler::OnCreate(int wid) {
-    FireCommon(QOR_EVENT_TEXT(OnCreate), m_pOnCreate, "i", wid);
+    FireCommon(ev::OnCreate, m_pOnCreate, ev::OnCreate_Format, wid);
 }
 
 void CWndPyHandler::OnResCreate(int wid, const char* szResInfo) {
-    static constexpr EventText kText{
-        " CWndPyHandler::OnResCreate Error  Wid Not Found wid is %d, szResInfo is %s ",
-        " CWndPyHandler::OnResCreate Error  NULL == ret wid is %d, szResInfo is %s ", 3};
     // printf of a null text is undefined; the log shows "(null)" instead.
     const char* shown = szResInfo ? szResInfo : "(null)";
-    Fire(kText, std::make_tuple(wid, shown), m_pOnResCreate, "is", wid, szResInfo);
+    Fire(ev::OnResCreate, std::make_tuple(wid, shown), m_pOnResCreate, ev::OnResCreate_Format, wid,
+         szResInfo);
 }
 
 void CWndPyHandler::OnChildCreate(int wid) {
-    FireCommon(QOR_EVENT_TEXT(OnChildCreate), m_pOnChildCreate, "i", wid);
+    FireCommon(ev::OnChildCreate, m_pOnChildCreate, ev::OnChildCreate_Format, wid);
 }
 
 void CWndPyHandler::OnParentWndMoved(int wid, int a, int b) {
-    FireCommon(QOR_EVENT_TEXT(OnParentWndMoved), m_pOnParentWndMoved, "iii", wid, a, b);
+    FireCommon(ev::OnParentWndMoved, m_pOnParentWndMoved, ev::OnParentWndMoved_Format, wid, a, b);
 }
 
 void CWndPyHandler::OnWndMoved(int wid, int a, int b) {
-    FireCommon(QOR_EVENT_TEXT(OnWndMoved), m_pOnWndMoved, "iii", wid, a, b);
+    FireCommon(ev::OnWndMoved, m_pOnWndMoved, ev::OnWndMoved_Format, wid, a, b);
 }
 
 void CWndPyHandler::OnWndShow(int wid, bool show) {
-    FireCommon(QOR_EVENT_TEXT(OnWndShow), m_pOnWndShow, "ib", wid, int(show));
+    FireCommon(ev::OnWndShow, m_pOnWndShow, ev::OnWndShow_Format, wid, int(show));
 }
 
 int CWndPyHandler::OnPreShowtMouseDesc(int wid) {
-    return ResultOr0(
-        FireCommon(QOR_EVENT_TEXT(OnPreShowtMouseDesc), m_pOnPreShowtMouseDesc, "i", wid));
+    return ResultOr0(FireCommon(ev::OnPreShowtMouseDesc, m_pOnPreShowtMouseDesc,
+                                ev::OnPreShowtMouseDesc_Format, wid));
 }
 
 void CWndPyHandler::OnPreDestroy(int wid) {
     // Level 2: the usual case is a window whose id the script has already
     // deleted while the GUI takes it down.
-    static constexpr EventText kText{" CWndPyHandler::OnPreDestroy Error  Wid Not Found wid is %d ",
-                                     " CWndPyHandler::OnPreDestroy Error  NULL == ret wid is %d ",
-                                     2};
     // Outside any call of ours the GUI may be deleting the window, or only
     // destroying it: taken as going while it is told.
     const bool inCall = CallFrame::Any();
@@ -512,7 +512,7 @@ void CWndPyHandler::OnPreDestroy(int wid) {
     if (deleted || !inCall) ForgetSenderId(wid);
     {
         const EndReport report(deleted || !inCall);
-        FireCommon(kText, m_pOnPreDestroy, "i", wid);
+        FireCommon(ev::OnPreDestroy, m_pOnPreDestroy, ev::OnPreDestroy_Format, wid);
     }
     PyWndRegistry* registry = PyWndRegistry::Existing();  // the script may have ended it all
     const ProxyWndEntry* entry = registry ? registry->GetEntry(wid) : nullptr;
@@ -527,96 +527,98 @@ void CWndPyHandler::OnPreDestroy(int wid) {
 }
 
 void CWndPyHandler::OnDestroyed(int wid) {
-    FireCommon(QOR_EVENT_TEXT(OnDestroyed), m_pOnDestroyed, "i", wid);
+    FireCommon(ev::OnDestroyed, m_pOnDestroyed, ev::OnDestroyed_Format, wid);
 }
 
 void CWndPyHandler::OnSetWindowRect(int wid) {
-    FireCommon(QOR_EVENT_TEXT(OnSetWindowRect), m_pOnSetWindowRect, "i", wid);
+    FireCommon(ev::OnSetWindowRect, m_pOnSetWindowRect, ev::OnSetWindowRect_Format, wid);
 }
 
 void CWndPyHandler::OnMouseEnter(int wid) {
-    FireCommon(QOR_EVENT_TEXT(OnMouseEnter), m_pOnMouseEnter, "i", wid);
+    FireCommon(ev::OnMouseEnter, m_pOnMouseEnter, ev::OnMouseEnter_Format, wid);
 }
 
 void CWndPyHandler::OnMouseLeave(int wid) {
-    FireCommon(QOR_EVENT_TEXT(OnMouseLeave), m_pOnMouseLeave, "i", wid);
+    FireCommon(ev::OnMouseLeave, m_pOnMouseLeave, ev::OnMouseLeave_Format, wid);
 }
 
 void CWndPyHandler::OnChar(int wid, unsigned int a, unsigned int b) {
-    FireCommon(QOR_EVENT_TEXT(OnChar), m_pOnChar, "iNN", wid, U32{a}, U32{b});
+    FireCommon(ev::OnChar, m_pOnChar, ev::OnChar_Format, wid, U32{a}, U32{b});
 }
 
 void CWndPyHandler::OnImeChar(int wid, unsigned int a, unsigned int b) {
-    FireCommon(QOR_EVENT_TEXT(OnImeChar), m_pOnImeChar, "iNN", wid, U32{a}, U32{b});
+    FireCommon(ev::OnImeChar, m_pOnImeChar, ev::OnImeChar_Format, wid, U32{a}, U32{b});
 }
 
 void CWndPyHandler::OnKeyDown(int wid, int a, int b) {
-    FireCommon(QOR_EVENT_TEXT(OnKeyDown), m_pOnKeyDown, "iii", wid, a, b);
+    FireCommon(ev::OnKeyDown, m_pOnKeyDown, ev::OnKeyDown_Format, wid, a, b);
 }
 
 void CWndPyHandler::OnKeyUp(int wid, int a, int b) {
-    FireCommon(QOR_EVENT_TEXT(OnKeyUp), m_pOnKeyUp, "iii", wid, a, b);
+    FireCommon(ev::OnKeyUp, m_pOnKeyUp, ev::OnKeyUp_Format, wid, a, b);
 }
 
 void CWndPyHandler::OnMButtonDBClick(int wid, unsigned int k, int x, int y) {
-    FireCommon(QOR_EVENT_TEXT(OnMButtonDBClick), m_pOnMButtonDBClick, "iNii", wid, U32{k}, x, y);
+    FireCommon(ev::OnMButtonDBClick, m_pOnMButtonDBClick, ev::OnMButtonDBClick_Format, wid, U32{k},
+               x, y);
 }
 
 void CWndPyHandler::OnMButtonDown(int wid, unsigned int k, int x, int y) {
-    FireCommon(QOR_EVENT_TEXT(OnMButtonDown), m_pOnMButtonDown, "iNii", wid, U32{k}, x, y);
+    FireCommon(ev::OnMButtonDown, m_pOnMButtonDown, ev::OnMButtonDown_Format, wid, U32{k}, x, y);
 }
 
 void CWndPyHandler::OnMButtonUp(int wid, unsigned int k, int x, int y) {
-    FireCommon(QOR_EVENT_TEXT(OnMButtonUp), m_pOnMButtonUp, "iNii", wid, U32{k}, x, y);
+    FireCommon(ev::OnMButtonUp, m_pOnMButtonUp, ev::OnMButtonUp_Format, wid, U32{k}, x, y);
 }
 
 void CWndPyHandler::OnMouseWheel(int wid, unsigned int k, short delta, int x, int y) {
-    FireCommon(QOR_EVENT_TEXT(OnMouseWheel), m_pOnMouseWheel, "iNhii", wid, U32{k}, int(delta), x,
-               y);
+    FireCommon(ev::OnMouseWheel, m_pOnMouseWheel, ev::OnMouseWheel_Format, wid, U32{k}, int(delta),
+               x, y);
 }
 
 bool CWndPyHandler::OnSetCursor(int wid) {
-    return ResultOr0(FireCommon(QOR_EVENT_TEXT(OnSetCursor), m_pOnSetCursor, "i", wid)) != 0;
+    return ResultOr0(FireCommon(ev::OnSetCursor, m_pOnSetCursor, ev::OnSetCursor_Format, wid)) != 0;
 }
 
 void CWndPyHandler::OnMouseMove(int wid, int x, int y) {
-    FireCommon(QOR_EVENT_TEXT(OnMouseMove), m_pOnMouseMove, "iii", wid, x, y);
+    FireCommon(ev::OnMouseMove, m_pOnMouseMove, ev::OnMouseMove_Format, wid, x, y);
 }
 
 void CWndPyHandler::OnLButtonDBClick(int wid, int x, int y) {
-    FireCommon(QOR_EVENT_TEXT(OnLButtonDBClick), m_pOnLButtonDBClick, "iii", wid, x, y);
+    FireCommon(ev::OnLButtonDBClick, m_pOnLButtonDBClick, ev::OnLButtonDBClick_Format, wid, x, y);
 }
 
 void CWndPyHandler::OnLButtonDown(int wid, int x, int y) {
-    FireCommon(QOR_EVENT_TEXT(OnLButtonDown), m_pOnLButtonDown, "iii", wid, x, y);
+    FireCommon(ev::OnLButtonDown, m_pOnLButtonDown, ev::OnLButtonDown_Format, wid, x, y);
 }
 
 void CWndPyHandler::OnLButtonUp(int wid, int x, int y) {
-    FireCommon(QOR_EVENT_TEXT(OnLButtonUp), m_pOnLButtonUp, "iii", wid, x, y);
+    FireCommon(ev::OnLButtonUp, m_pOnLButtonUp, ev::OnLButtonUp_Format, wid, x, y);
 }
 
 void CWndPyHandler::OnRButtonDBClick(int wid, int x, int y) {
-    FireCommon(QOR_EVENT_TEXT(OnRButtonDBClick), m_pOnRButtonDBClick, "iii", wid, x, y);
+    FireCommon(ev::OnRButtonDBClick, m_pOnRButtonDBClick, ev::OnRButtonDBClick_Format, wid, x, y);
 }
 
 void CWndPyHandler::OnRButtonDown(int wid, int x, int y) {
-    FireCommon(QOR_EVENT_TEXT(OnRButtonDown), m_pOnRButtonDown, "iii", wid, x, y);
+    FireCommon(ev::OnRButtonDown, m_pOnRButtonDown, ev::OnRButtonDown_Format, wid, x, y);
 }
 
 void CWndPyHandler::OnRButtonUp(int wid, int x, int y) {
-    FireCommon(QOR_EVENT_TEXT(OnRButtonUp), m_pOnRButtonUp, "iii", wid, x, y);
+    FireCommon(ev::OnRButtonUp, m_pOnRButtonUp, ev::OnRButtonUp_Format, wid, x, y);
 }
 
 void CWndPyHandler::OnPosChanged(int wid) {
-    FireCommon(QOR_EVENT_TEXT(OnPosChanged), m_pOnPosChanged, "i", wid);
+    FireCommon(ev::OnPosChanged, m_pOnPosChanged, ev::OnPosChanged_Format, wid);
 }
 
 void CWndPyHandler::OnCheck(int wid, int state) {
-    FireCommon(QOR_EVENT_TEXT(OnCheck), m_pOnCheck, "ii", wid, state);
+    FireCommon(ev::OnCheck, m_pOnCheck, ev::OnCheck_Format, wid, state);
 }
 
 void CWndPyHandler::OnMatchMaxTextLength(int wid) {
-    FireCommon(QOR_EVENT_TEXT(OnMatchMaxTextLength), m_pOnMatchMaxTextLength, "i", wid);
+    FireCommon(ev::OnMatchMaxTextLength, m_pOnMatchMaxTextLength, ev::OnMatchMaxTextLength_Format,
+               wid);
 }
 
 // Bound with the others, yet never called: a node's expansion has never
@@ -624,18 +626,22 @@ void CWndPyHandler::OnMatchMaxTextLength(int wid) {
 void CWndPyHandler::OnNodeExpand(int, int) {}
 
 void CWndPyHandler::OnLClickNode(int wid, int node) {
-    FireCommon(QOR_EVENT_TEXT(OnLClickNode), m_pOnLClickNode, "ii", wid, NodeValue(wid, node));
+    FireCommon(ev::OnLClickNode, m_pOnLClickNode, ev::OnLClickNode_Format, wid,
+               NodeValue(wid, node));
 }
 
 void CWndPyHandler::OnLDBClickNode(int wid, int node) {
-    FireCommon(QOR_EVENT_TEXT(OnLDBClickNode), m_pOnLDBClickNode, "ii", wid, NodeValue(wid, node));
+    FireCommon(ev::OnLDBClickNode, m_pOnLDBClickNode, ev::OnLDBClickNode_Format, wid,
+               NodeValue(wid, node));
 }
 
 void CWndPyHandler::OnRClickNode(int wid, int node) {
     // Its messages name the member, not the operation, as they always have.
-    FireCommon(QOR_EVENT_TEXT(m_pOnRClickNode), m_pOnRClickNode, "ii", wid, NodeValue(wid, node));
+    FireCommon(ev::OnRClickNode, m_pOnRClickNode, ev::OnRClickNode_Format, wid,
+               NodeValue(wid, node));
 }
 
 void CWndPyHandler::OnRDBClickNode(int wid, int node) {
-    FireCommon(QOR_EVENT_TEXT(OnRDBClickNode), m_pOnRDBClickNode, "ii", wid, NodeValue(wid, node));
+    FireCommon(ev::OnRDBClickNode, m_pOnRDBClickNode, ev::OnRDBClickNode_Format, wid,
+               NodeValue(wid, node));
 }

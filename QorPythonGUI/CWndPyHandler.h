@@ -75,14 +75,22 @@ public:
 
     // The script functions the library calls (ScriptEvents.def), by their place.
     enum class Fn {
-#define QOR_EVENT(OP, SCRIPT) SCRIPT,
-#define QOR_SCRIPT_FN(SCRIPT) SCRIPT,
+#define QOR_EVENT(OP, SCRIPT, ...) SCRIPT,
+#define QOR_SCRIPT_FN(SCRIPT, ...) SCRIPT,
 #include "ScriptEvents.def"
 #undef QOR_EVENT
 #undef QOR_SCRIPT_FN
         kCount
     };
     static constexpr size_t kFnCount = size_t(Fn::kCount);  // 43
+    // The format each is called with, by its place (null: OnNodeExpand's, never called).
+    static constexpr const char* kFormat[kFnCount] = {
+#define QOR_EVENT(OP, SCRIPT, SIGNATURE, FORMAT, ...) FORMAT,
+#define QOR_SCRIPT_FN(SCRIPT, FORMAT, CALLER) FORMAT,
+#include "ScriptEvents.def"
+#undef QOR_EVENT
+#undef QOR_SCRIPT_FN
+    };
     // The bound function (borrowed), or null while unbound.
     PyObject* Bound(Fn fn) const;
 
@@ -99,8 +107,8 @@ private:
     ~CWndPyHandler() = default;
 
     // One owned reference each, from Init to Finit.
-#define QOR_EVENT(OP, SCRIPT) PyObject* m_p##SCRIPT = nullptr;
-#define QOR_SCRIPT_FN(SCRIPT) PyObject* m_p##SCRIPT = nullptr;
+#define QOR_EVENT(OP, SCRIPT, ...) PyObject* m_p##SCRIPT = nullptr;
+#define QOR_SCRIPT_FN(SCRIPT, ...) PyObject* m_p##SCRIPT = nullptr;
 #include "ScriptEvents.def"
 #undef QOR_EVENT
 #undef QOR_SCRIPT_FN

@@ -3,9 +3,12 @@
 // the window up, call the GUI, answer a Python value. Failures are logged and
 // answered with a value; no Python exception ever reaches the script.
 //
-// A function is declared once, in PyWindowProxyMethods.def:
-//   QOR_ROW(PySetStyle, "", Fn, CQorWnd, "iI", kBadArgs, kNotFound,
-//           " PySetStyle  ERROR  NULL == pWnd id is %d", nullptr)
+// A function is declared once, in PyWindowProxyMethods.def (its format,
+// parameter names, failure answers and log texts, and in words what it does
+// and answers), e.g.
+//   QOR_ROW(PySetStyle, "", Fn, CQorWnd, "iI", "wid, style", kBadArgs, kNotFound,
+//           " PySetStyle  ERROR  NULL == pWnd id is %d", nullptr, "Sets ...", "`0`",
+//           nullptr, nullptr)
 // and its body is one row:
 //   QOR_FN(PySetStyle, [](CQorWnd& w, unsigned int style) { w.SetStyle(style); return Zero(); })
 // The body's first parameter is the window class the function serves, which
@@ -73,7 +76,7 @@ constexpr size_t NameCount(const char* names) {
 // declaration names each unit of its format.
 namespace rows {
 #define QOR_ROW(NAME, DOC, KIND, CLASS, FORMAT, PARAMS, ON_PARSE, ON_MISSING, NOT_FOUND, \
-                PARSE_OWN, SUMMARY)                                                      \
+                PARSE_OWN, SUMMARY, ANSWER, FAILS, NOTE)                                 \
     using NAME##_Class = CLASS;                                                          \
     constexpr RowRecord NAME{#NAME,      RowKind::KIND, FORMAT,   ON_PARSE,              \
                              ON_MISSING, NOT_FOUND,     PARSE_OWN};                      \

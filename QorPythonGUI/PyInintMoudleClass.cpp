@@ -63,9 +63,10 @@ void PyInintMoudleClass::SetRootWnd(CQorWnd* pRootWnd) {
     }
     PyWndRegistry::Instance()->rootWnd = pRootWnd;
     RegisterUnowned(pRootWnd);
-    PyObject* r =
-        PyObject_CallFunction(Held(GetPyHandler()->Bound(CWndPyHandler::Fn::SetPyRootWnd)),
-                              const_cast<char*>("i"), pRootWnd->GetWndID());
+    PyObject* r = PyObject_CallFunction(
+        Held(GetPyHandler()->Bound(CWndPyHandler::Fn::SetPyRootWnd)),
+        const_cast<char*>(CWndPyHandler::kFormat[size_t(CWndPyHandler::Fn::SetPyRootWnd)]),
+        pRootWnd->GetWndID());
     if (!r) {
         PyErr_Print();
         PyErr_Clear();

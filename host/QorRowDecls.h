@@ -22,12 +22,15 @@ struct RowDecl {
     const char* notFound;
     const char* parseOwn;
     const char* summary;  // one sentence of what it does
+    const char* answer;   // its answer on success, in words
+    const char* fails;    // "when\tanswer\tlog\n" lines, or null
+    const char* note;     // or null
 };
 inline const RowDecl kRowDecls[] = {
 #define QOR_ROW(NAME, DOC, KIND, CLASS, FORMAT, PARAMS, ON_PARSE, ON_MISSING, NOT_FOUND, \
-                PARSE_OWN, SUMMARY)                                                      \
-    {#NAME,     DOC,         #KIND,     #CLASS,    FORMAT, PARAMS,                       \
-     #ON_PARSE, #ON_MISSING, NOT_FOUND, PARSE_OWN, SUMMARY},
+                PARSE_OWN, SUMMARY, ANSWER, FAILS, NOTE)                                 \
+    {#NAME,       DOC,       #KIND,     #CLASS,  FORMAT, PARAMS, #ON_PARSE,              \
+     #ON_MISSING, NOT_FOUND, PARSE_OWN, SUMMARY, ANSWER, FAILS,  NOTE},
 #include "../QorPythonGUI/PyWindowProxyMethods.def"
 #undef QOR_ROW
 };
@@ -37,6 +40,28 @@ inline PyObject* TextOrNone(const char* s) {
     Py_RETURN_NONE;
 }
 
+// "when\tanswer\tlog\n" lines as a list of (when, answer, log) tuples.
+inline PyObject* FailureList(const char* text) {
+    PyObject* list = PyList_New(0);
+    if (!list || !text) return list;
+    std::string all(text);
+    for (size_t at = 0; at < all.size();) {
+        const size_t end = all.find('\n', at);
+        const std::string line = all.substr(at, end - at);
+        at = end == std::string::npos ? all.size() : end + 1;
+        const size_t t1 = line.find('\t'), t2 = line.find('\t', t1 + 1);
+        PyObject* item = Py_BuildValue("(s#s#s)", line.c_str(), int(t1), line.c_str() + t1 + 1,
+                                       int(t2 - t1 - 1), line.c_str() + t2 + 1);
+        const bool appended = item && PyList_Append(list, item) == 0;
+        Py_XDECREF(item);
+        if (!appended) {
+            Py_DECREF(list);
+            return nullptr;
+        }
+    }
+    return list;
+}
+
 inline PyObject* RowList() {
     PyObject* list = PyList_New(0);
     if (!list) return nullptr;
@@ -44,11 +69,58 @@ inline PyObject* RowList() {
         const bool inBody = std::string(r.onMissing) == "kInBody";
         const bool reads = r.format != nullptr;
         PyObject* item = Py_BuildValue(
-            "{s:s,s:s,s:s,s:s,s:s,s:N,s:s,s:N,s:N,s:N,s:N}", "name", r.name, "summary", r.summary,
-            "doc", r.doc, "kind", r.kind, "cls", r.cls, "format", TextOrNone(r.format), "params",
-            r.params, "on_parse", TextOrNone(reads ? r.onParse : nullptr), "on_missing",
+            "{s:s,s:s,s:s,s:s,s:s,s:N,s:s,s:N,s:N,s:N,s:N,s:s,s:N,s:N}", "name", r.name, "summary",
+            r.summary, "doc", r.doc, "kind", r.kind, "cls", r.cls, "format", TextOrNone(r.format),
+            "params", r.params, "on_parse", TextOrNone(reads ? r.onParse : nullptr), "on_missing",
             TextOrNone(inBody ? nullptr : r.onMissing), "not_found", TextOrNone(r.notFound),
-            "parse_own", TextOrNone(r.parseOwn));
+            "parse_own", TextOrNone(r.parseOwn), "answer", r.answer, "failures",
+            FailureList(r.fails), "note", TextOrNone(r.note));
+        const bool appended = item && PyList_Append(list, item) == 0;
+        Py_XDECREF(item);
+        if (!appended) {
+            Py_DECREF(list);
+            return nullptr;
+        }
+    }
+    return list;
+}
+
+// The records of the script functions the library calls (ScriptEvents.def).
+struct EventDecl {
+    const char* script;
+    const char* op;  // null: no event calls it
+    const char* signature;
+    const char* format;
+    const char* values;
+    const char* notFound;
+    const char* failed;
+    int level;
+    const char* back;
+    const char* note;
+    const char* caller;  // the entry point that calls a script function no event calls
+};
+inline const EventDecl kEventDecls[] = {
+#define QOR_EVENT(OP, SCRIPT, SIGNATURE, FORMAT, VALUES, NOT_FOUND, FAILED, LEVEL, BACK, NOTE) \
+    {#SCRIPT, #OP, SIGNATURE, FORMAT, VALUES, NOT_FOUND, FAILED, LEVEL, BACK, NOTE, nullptr},
+#define QOR_SCRIPT_FN(SCRIPT, FORMAT, CALLER) \
+    {#SCRIPT, nullptr, nullptr, FORMAT, nullptr, nullptr, nullptr, 0, nullptr, nullptr, CALLER},
+#define QOR_LOOKUP_FN(SCRIPT, FORMAT, CALLER) QOR_SCRIPT_FN(SCRIPT, FORMAT, CALLER)
+#include "../QorPythonGUI/ScriptEvents.def"
+#undef QOR_EVENT
+#undef QOR_SCRIPT_FN
+#undef QOR_LOOKUP_FN
+};
+
+inline PyObject* EventList() {
+    PyObject* list = PyList_New(0);
+    if (!list) return nullptr;
+    for (const EventDecl& e : kEventDecls) {
+        PyObject* item = Py_BuildValue(
+            "{s:s,s:N,s:N,s:N,s:N,s:N,s:N,s:i,s:N,s:N,s:N}", "script", e.script, "op",
+            TextOrNone(e.op), "signature", TextOrNone(e.signature), "format", TextOrNone(e.format),
+            "values", TextOrNone(e.values), "not_found", TextOrNone(e.notFound), "failed",
+            TextOrNone(e.failed), "level", e.level, "back", TextOrNone(e.back), "note",
+            TextOrNone(e.note), "caller", TextOrNone(e.caller));
         const bool appended = item && PyList_Append(list, item) == 0;
         Py_XDECREF(item);
         if (!appended) {
@@ -64,7 +136,19 @@ inline PyObject* RowList() {
 // A new list of one dict per function: name, summary (one sentence), doc, kind ("Fn", "Raw",
 // "Manual"), cls, format (None: it reads no arguments), params (the
 // arguments' names, comma-separated), on_parse and on_missing (the answer's name, e.g. "kBadArgs";
-// None where the body answers for itself), not_found and parse_own (log texts, or None).
+// None where the body answers for itself), not_found and parse_own (log texts, or None), answer
+// (on success, in words), failures (the body's own: a list of (when, answer, log) tuples, log ""
+// when not logged) and note (or None).
 inline PyObject* QorRowDeclarations() {
     return qorrows::RowList();
+}
+
+// A new list of one dict per script function the library calls, in the order
+// the binding fetches them: script, op (None: no event calls it), signature
+// (the GUI's operation), format, values (their names, comma-separated),
+// not_found and failed (the handler's log texts), level (of not_found), back
+// (what the GUI gets), note and caller (the entry point that calls a script
+// function no event calls); None where a field does not apply.
+inline PyObject* QorEventDeclarations() {
+    return qorrows::EventList();
 }

@@ -415,11 +415,11 @@ PyObject* FireOp(const char* name, IQorGUIScriptHandler* h, int wid, PyObject* v
 
 const std::unordered_map<std::string, Fire>& FireTable() {
     // clang-format off
-#define QOR_EVENT(OP, SCRIPT)                                                         \
+#define QOR_EVENT(OP, SCRIPT, ...)                                                         \
     {#OP, [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {            \
          return FireOp<&IQorGUIScriptHandler::OP>(#OP, h, wid, v);                    \
      }},
-#define QOR_SCRIPT_FN(SCRIPT)
+#define QOR_SCRIPT_FN(SCRIPT, ...)
     // clang-format on
     static const std::unordered_map<std::string, Fire> table = {
 #include "../QorPythonGUI/ScriptEvents.def"
@@ -480,6 +480,10 @@ PyObject* SimRows(PyObject*, PyObject*) {
     return QorRowDeclarations();
 }
 
+PyObject* SimEventsTable(PyObject*, PyObject*) {
+    return QorEventDeclarations();
+}
+
 PyMethodDef kSimMethods[] = {
     {"log", SimLog, METH_NOARGS, "the log lines as (level, message) tuples"},
     {"clear_log", SimClearLog, METH_NOARGS, "forget the log lines seen so far"},
@@ -501,6 +505,8 @@ PyMethodDef kSimMethods[] = {
     {"fire", SimFire, METH_VARARGS, "fire(wid, op, *values): raise an event"},
     {"events", SimEvents, METH_NOARGS, "the names fire knows"},
     {"rows", SimRows, METH_NOARGS, "the declarations of PyWindowProxy's functions, in order"},
+    {"events_table", SimEventsTable, METH_NOARGS,
+     "the records of the script functions the library calls, in order"},
     {"tree_node", SimTreeNode, METH_VARARGS, "tree_node(wid, text): a node as its events carry it"},
     {"pending_error", SimPendingError, METH_NOARGS, "the error left pending, cleared; or None"},
     {"set_next_id", SimSetNextId, METH_VARARGS, "set_next_id(wid): id of the next window"},

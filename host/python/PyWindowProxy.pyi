@@ -15,15 +15,15 @@ def PyDeleteWnd(wid: int) -> Any:
     """Unregisters the id and frees the window when the script made it. Bad arguments: -18."""
 
 
-def PyRegisterAccelKey(wid: int, f1: int, f2: int, f3: int, key: int, value: int, f4: int) -> Any:
+def PyRegisterAccelKey(wid: int, ctrl: int, alt: int, shift: int, key: int, value: int, flag4: int) -> Any:
     """Registers a keyboard shortcut on the window. Bad arguments: -18. Unknown id: -17."""
 
 
-def PyUnRegisterAccelKey(wid: int, f1: int, f2: int, f3: int, key: int, value: int, f4: int) -> Any:
+def PyUnRegisterAccelKey(wid: int, ctrl: int, alt: int, shift: int, key: int, value: int, flag4: int) -> Any:
     """Takes back a keyboard shortcut registered on the window. Bad arguments: -18. Unknown id: -17."""
 
 
-def PyCreateWnd(wid: int, text: str, n1: int, n2: int, n3: int, n4: int, n5: int, parentId: int, text2: str, n6: int, n7: int) -> Any:
+def PyCreateWnd(wid: int, text: str, left: int, top: int, width: int, height: int, style: int, parentId: int, layout: str, groupId: int, flags: int) -> Any:
     """Creates the window with its text, position, size, style and parent. Bad arguments: -18. Unknown id: -17."""
 
 

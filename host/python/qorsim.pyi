@@ -46,6 +46,10 @@ def events() -> Any:
     """the names fire knows"""
 
 
+def events_table() -> Any:
+    """the records of the script functions the library calls, in order"""
+
+
 def excepthook(type: Any, value: Any, traceback: Any) -> Any:
     """sys.excepthook: notes tracebacks, prints them"""
 
