@@ -509,9 +509,10 @@ void CWndPyHandler::OnPreDestroy(int wid) {
     // destroying it: taken as going while it is told.
     const bool inCall = CallFrame::Any();
     const bool deleted = CallFrame::Deletes(wid);
-    if (deleted || !inCall) ForgetSenderId(wid);
+    const bool going = deleted || !inCall;
+    if (going) ForgetSenderId(wid);
     {
-        const EndReport report(deleted || !inCall);
+        const EndReport report(going);
         FireCommon(ev::OnPreDestroy, m_pOnPreDestroy, ev::OnPreDestroy_Format, wid);
     }
     PyWndRegistry* registry = PyWndRegistry::Existing();  // the script may have ended it all

@@ -1,6 +1,7 @@
 #pragma once
 // What the benchmark binaries share: variants of one call timed by turns.
 
+#include <Python.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,6 +10,17 @@
 #include <vector>
 
 #include "heapcount.h"
+
+// Calls a case's Python runner for `n` calls; false (the error printed) when it raised.
+inline bool CallRunner(PyObject* run, long n) {
+    PyObject* r = PyObject_CallFunction(run, const_cast<char*>("l"), n);
+    if (!r) {
+        PyErr_Print();
+        return false;
+    }
+    Py_DECREF(r);
+    return true;
+}
 
 // One way to make a call, run `calls` times in a row; false when it raised.
 struct Variant {

@@ -486,16 +486,6 @@ PyObject* Runner(const std::string& name) {
     return run;
 }
 
-bool CallRunner(PyObject* run, long n) {
-    PyObject* r = PyObject_CallFunction(run, const_cast<char*>("l"), n);
-    if (!r) {
-        PyErr_Print();
-        return false;
-    }
-    Py_DECREF(r);
-    return true;
-}
-
 bool IsListBoxCase(const std::string& name) {
     return name.find("ListBox") != std::string::npos;
 }

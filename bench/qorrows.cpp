@@ -109,16 +109,6 @@ std::vector<std::string> Names(const char* fn) {
     return out;
 }
 
-bool CallRunner(PyObject* run, long n) {
-    PyObject* r = PyObject_CallFunction(run, const_cast<char*>("l"), n);
-    if (!r) {
-        PyErr_Print();
-        return false;
-    }
-    Py_DECREF(r);
-    return true;
-}
-
 bool CallHook(PyObject* hook) {
     if (hook == Py_None) return true;
     PyObject* r = PyObject_CallObject(hook, nullptr);

@@ -82,18 +82,8 @@ int VirtualKey(SDL_Keycode key) {
 // Keys whose press also types a character, as the GUI's message loop
 // translates them (text input reports the printable ones).
 unsigned int ControlChar(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return 0x0D;
-        case SDLK_BACKSPACE:
-            return 0x08;
-        case SDLK_TAB:
-            return 0x09;
-        case SDLK_ESCAPE:
-            return 0x1B;
-    }
-    return 0;
+    const int vk = VirtualKey(key);
+    return vk == 0x0D || vk == 0x08 || vk == 0x09 || vk == 0x1B ? unsigned(vk) : 0;
 }
 
 // Typed text arrives as UTF-8; the GUI's characters are GBK.

@@ -40,6 +40,15 @@ inline PyObject* TextOrNone(const char* s) {
     Py_RETURN_NONE;
 }
 
+// Appends a new item and lets it go; when making or appending it failed,
+// the list goes too and the answer is false.
+inline bool AppendNew(PyObject*& list, PyObject* item) {
+    const bool appended = item && PyList_Append(list, item) == 0;
+    Py_XDECREF(item);
+    if (!appended) Py_CLEAR(list);
+    return appended;
+}
+
 // "when\tanswer\tlog\n" lines as a list of (when, answer, log) tuples.
 inline PyObject* FailureList(const char* text) {
     PyObject* list = PyList_New(0);
@@ -52,12 +61,7 @@ inline PyObject* FailureList(const char* text) {
         const size_t t1 = line.find('\t'), t2 = line.find('\t', t1 + 1);
         PyObject* item = Py_BuildValue("(s#s#s)", line.c_str(), int(t1), line.c_str() + t1 + 1,
                                        int(t2 - t1 - 1), line.c_str() + t2 + 1);
-        const bool appended = item && PyList_Append(list, item) == 0;
-        Py_XDECREF(item);
-        if (!appended) {
-            Py_DECREF(list);
-            return nullptr;
-        }
+        if (!AppendNew(list, item)) return nullptr;
     }
     return list;
 }
@@ -75,12 +79,7 @@ inline PyObject* RowList() {
             TextOrNone(inBody ? nullptr : r.onMissing), "not_found", TextOrNone(r.notFound),
             "parse_own", TextOrNone(r.parseOwn), "answer", r.answer, "failures",
             FailureList(r.fails), "note", TextOrNone(r.note));
-        const bool appended = item && PyList_Append(list, item) == 0;
-        Py_XDECREF(item);
-        if (!appended) {
-            Py_DECREF(list);
-            return nullptr;
-        }
+        if (!AppendNew(list, item)) return nullptr;
     }
     return list;
 }
@@ -121,12 +120,7 @@ inline PyObject* EventList() {
             "values", TextOrNone(e.values), "not_found", TextOrNone(e.notFound), "failed",
             TextOrNone(e.failed), "level", e.level, "back", TextOrNone(e.back), "note",
             TextOrNone(e.note), "caller", TextOrNone(e.caller));
-        const bool appended = item && PyList_Append(list, item) == 0;
-        Py_XDECREF(item);
-        if (!appended) {
-            Py_DECREF(list);
-            return nullptr;
-        }
+        if (!AppendNew(list, item)) return nullptr;
     }
     return list;
 }
