@@ -9,6 +9,7 @@
 
 #include "CallFrame.h"
 #include "FatalCheck.h"
+#include "PyApiFrame.h"
 #include "PyHandleTable.h"
 #include "PyWndRegistry.h"
 #include "QorCommon/QorLog.h"
@@ -324,6 +325,7 @@ void CWndPyHandler::Init() {
     m_pCreateNewRECT = PyDict_GetItemString(m_pWndBaseClassDict, "CreateNewRECT");
     check(m_pCreateNewRECT);
     Py_INCREF(m_pCreateNewRECT);
+    qorapi::ShareSideLongs(true);
     bBound = true;
 }
 
@@ -343,6 +345,7 @@ void CWndPyHandler::Finit() {
     m_pCreateNewPos = nullptr;
     m_pCreateNewRECT = nullptr;
     for (size_t k = 0; k < n; ++k) Py_XDECREF(held[k]);
+    qorapi::ShareSideLongs(false);
     if (m_pGUIProxyModule) Py_DECREF(m_pGUIProxyModule);
     m_pGUIProxyModule = nullptr;
     m_pGUIProxyDict = nullptr;

@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "PyApiFrame.h"
+
+#include <cstdint>
 #include "PythonWndRegFun.h"
 
 namespace qorapi {
@@ -123,15 +125,19 @@ namespace {
 // Attribute names as interned strings, made once: setting an attribute by
 // its C string makes and interns a new string object on every call, which
 // costs a rectangle answer more than its four longs. Keyed by the literal's
-// address; a name that finds no slot goes by its C string.
+// address, in slots found from it; a name that finds no slot goes by its C
+// string.
 struct AttrNameSlot {
     const char* text;
     PyObject* name;  // one reference of ours
 };
-AttrNameSlot g_attrNames[16];
+constexpr size_t kAttrSlots = 32;  // a power of two
+AttrNameSlot g_attrNames[kAttrSlots];
 
 PyObject* AttrName(const char* text) {
-    for (AttrNameSlot& slot : g_attrNames) {
+    const size_t start = (reinterpret_cast<uintptr_t>(text) >> 3) & (kAttrSlots - 1);
+    for (size_t k = 0; k < kAttrSlots; ++k) {
+        AttrNameSlot& slot = g_attrNames[(start + k) & (kAttrSlots - 1)];
         if (slot.text == text) return slot.name;
         if (slot.text) continue;
         PyObject* name = PyString_InternFromString(text);
@@ -145,17 +151,49 @@ PyObject* AttrName(const char* text) {
     return nullptr;
 }
 
+// Longs for the values sides mostly hold, made at Init and shared until
+// Finit: making a side's long was the largest part of a rectangle answer.
+// Longs are immutable, so a shared one reads as a new one (only `is` tells).
+constexpr long kSharedLow = -64, kSharedHigh = 2048;
+PyObject* g_sharedLongs[kSharedHigh - kSharedLow];
+bool g_sharing = false;
+
+PyObject* SideLong(long v) {
+    if (g_sharing && v >= kSharedLow && v < kSharedHigh) {
+        PyObject* o = g_sharedLongs[v - kSharedLow];
+        Py_INCREF(o);
+        return o;
+    }
+    return PyLong_FromLong(v);
+}
+
+// The name each position of a filled object had last: rectangles and
+// positions set the same names in the same order, so this is found first.
+AttrNameSlot g_lastNames[4];
+
 PyObject* FilledObject(PyObject* obj, std::initializer_list<Attr> attrs) {
     if (!obj) return None();
+    size_t k = 0;
     for (const Attr& a : attrs) {
-        PyObject* v = PyLong_FromLong(a.value);
+        PyObject* v = SideLong(a.value);
         if (!v) {
             Py_DECREF(obj);
             return nullptr;
         }
-        PyObject* name = AttrName(a.name);
-        const int set =
-            name ? PyObject_SetAttr(obj, name, v) : PyObject_SetAttrString(obj, a.name, v);
+        PyObject* name = nullptr;
+        if (k < 4 && g_lastNames[k].text == a.name) {
+            name = g_lastNames[k].name;
+        } else {
+            name = AttrName(a.name);
+            if (name && k < 4) g_lastNames[k] = AttrNameSlot{a.name, name};
+        }
+        ++k;
+        // An interned name goes to the type's setter as PyObject_SetAttr
+        // would hand it on, without its checks and interning on the way.
+        setattrofunc setter = Py_TYPE(obj)->tp_setattro;
+        const int set = !name    ? PyObject_SetAttrString(obj, a.name, v)
+                        : setter ? setter(obj, name, v)
+                                 : PyObject_SetAttr(obj, name, v);
         if (set != 0) PyErr_Clear();  // a side refused: the next setter starts clean
         Py_DECREF(v);
     }
@@ -163,6 +201,25 @@ PyObject* FilledObject(PyObject* obj, std::initializer_list<Attr> attrs) {
 }
 
 }  // namespace
+
+void ShareSideLongs(bool share) {
+    if (share == g_sharing) return;
+    if (share) {
+        for (long v = kSharedLow; v < kSharedHigh; ++v) {
+            PyObject* o = PyLong_FromLong(v);
+            if (!o) {  // no memory: the sides are made one by one as before
+                PyErr_Clear();
+                for (long u = kSharedLow; u < v; ++u) Py_CLEAR(g_sharedLongs[u - kSharedLow]);
+                return;
+            }
+            g_sharedLongs[v - kSharedLow] = o;
+        }
+        g_sharing = true;
+        return;
+    }
+    g_sharing = false;
+    for (PyObject*& o : g_sharedLongs) Py_CLEAR(o);
+}
 
 PyObject* RectObject(std::initializer_list<Attr> attrs) {
     return FilledObject(GetPyHandler()->GetPyRectObject(), attrs);

@@ -549,6 +549,8 @@ struct Attr {
     const char* name;
     long value;
 };
+// Shares the longs of the commonest side values between Init and Finit.
+void ShareSideLongs(bool share);
 // A new object of the script factory with the attributes set in the given
 // order, or None when the factory gives nothing.
 PyObject* RectObject(std::initializer_list<Attr> attrs);

@@ -52,6 +52,7 @@
 #include "QorGUI/QorWnd.h"
 #include "QorGUIPyProxy.h"
 #include "../host/QorRowDecls.h"
+#include "../host/ScriptNative.h"
 #include "floors.h"
 #include "group.h"
 
@@ -353,6 +354,8 @@ void StartPython(char* argv0, bool shipped) {
         "import sys\nsys.dont_write_bytecode = True\n"
         "sys.path[0:0] = ['" +
         scripts + "', '" QORBENCH_SOURCE_ROOT "/bench', '" + QORBENCH_SOURCE_ROOT "/tests/py']\n");
+    const char* pure = std::getenv("QORHOST_PURE_SCRIPTS");  // as qorhost reads it
+    if (!pure || std::strcmp(pure, "1") != 0) InitScriptNativeModule();
     PyInintMoudleClass::InitGlobalPyWindowMoudle();
     PyInintMoudleClass::InitIOHook();
     PyInintMoudleClass::Init();

@@ -26,6 +26,7 @@
 #include "QorGUI/QorWnd.h"
 #include "QorGUIPyProxy.h"
 #include "QorSimModule.h"
+#include "ScriptNative.h"
 
 namespace {
 
@@ -46,6 +47,10 @@ void WireUpLibrary() {
     CQorWnd* rootWnd = CQorWndClass::CreateQorWndobject("CQorWnd");
     rootWnd->SetWndName("root");
     InitQorSimModule(rootWnd);
+    // QORHOST_PURE_SCRIPTS=1: the framework as written, every function a
+    // Python frame (what a client without the native half runs).
+    const char* pure = std::getenv("QORHOST_PURE_SCRIPTS");
+    if (!pure || std::strcmp(pure, "1") != 0) InitScriptNativeModule();
 
     PyInintMoudleClass::InitGlobalPyWindowMoudle();
     PyInintMoudleClass::InitIOHook();

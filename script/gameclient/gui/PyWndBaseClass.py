@@ -95,11 +95,11 @@ def _Int32(value):
 class PyPos(object):
     """A position: integer attributes ``_x`` and ``_y``."""
 
+    # Slots: the library sets both on every position it answers, and a slot
+    # is set and freed for a fraction of an instance dict's entry. The
+    # "__dict__" slot keeps a script's own attributes possible.
+    __slots__ = ("_x", "_y", "__dict__", "__weakref__")
     __hash__ = None  # mutable: the library sets the attributes in place
-    # Read until the instance sets its own: CreateNewPos makes one without
-    # running __init__.
-    _x = 0
-    _y = 0
 
     def __init__(self, x=0, y=0):
         self._x = int(x)
@@ -120,15 +120,19 @@ class PyPos(object):
         equal = self.__eq__(other)
         return equal if equal is NotImplemented else not equal
 
+    # Pickled and copied with the slots and whatever the script added.
+    def __getstate__(self):
+        return _State(self, PyPos.__slots__[:2])
+
+    def __setstate__(self, state):
+        _SetState(self, state)
+
 
 class PyRect(object):
     """A rectangle: integer attributes ``_left``, ``_top``, ``_right``, ``_bottom``."""
 
+    __slots__ = ("_left", "_top", "_right", "_bottom", "__dict__", "__weakref__")
     __hash__ = None
-    _left = 0
-    _top = 0
-    _right = 0
-    _bottom = 0
 
     def __init__(self, left=0, top=0, right=0, bottom=0):
         self._left = int(left)
@@ -157,12 +161,34 @@ class PyRect(object):
         equal = self.__eq__(other)
         return equal if equal is NotImplemented else not equal
 
+    def __getstate__(self):
+        return _State(self, PyRect.__slots__[:4])
 
-# The factories make the shipped classes without __init__: the library sets
-# every attribute at once, and the class gives the zeros until then. Running
+    def __setstate__(self, state):
+        _SetState(self, state)
+
+
+def _State(obj, sides):
+    state = dict(obj.__dict__)
+    for name in sides:
+        if hasattr(obj, name):
+            state[name] = getattr(obj, name)
+    return state
+
+
+def _SetState(obj, state):
+    for name, value in state.items():
+        setattr(obj, name, value)
+
+
+# The factories make the shipped classes without __init__ and set the sides
+# to 0 themselves: the library sets every attribute right after, and running
 # __init__ (a Python frame, an int() and a store per attribute) cost a
 # rectangle answer five times what the library itself does. A class put in
 # the place of PyPos or PyRect is made as before, through its __init__.
+# Where the host has the framework's native half, each factory is wrapped in
+# an object that does the same without a Python frame while it stays as
+# written here.
 _New = object.__new__
 _ShippedPos = PyPos
 _ShippedRect = PyRect
@@ -171,13 +197,33 @@ _ShippedRect = PyRect
 def CreateNewPos():
     """A new position (0, 0); the library sets ``_x`` and ``_y`` on it."""
     cls = PyPos
-    return _New(cls) if cls is _ShippedPos else cls()
+    if cls is not _ShippedPos:
+        return cls()
+    made = _New(cls)
+    made._x = made._y = 0
+    return made
 
 
 def CreateNewRECT():
     """A new rectangle (0, 0, 0, 0); the library sets its four sides on it."""
     cls = PyRect
-    return _New(cls) if cls is _ShippedRect else cls()
+    if cls is not _ShippedRect:
+        return cls()
+    made = _New(cls)
+    made._left = made._top = made._right = made._bottom = 0
+    return made
+
+
+try:
+    import _qorscript
+except ImportError:  # a client without the framework's native half
+    pass
+else:
+    CreateNewPos = _qorscript.factory(CreateNewPos, "PyPos", PyPos, ("_x", "_y"))
+    CreateNewRECT = _qorscript.factory(
+        CreateNewRECT, "PyRect", PyRect, ("_left", "_top", "_right", "_bottom")
+    )
+    del _qorscript
 
 
 class PyWndBase(object):
