@@ -47,6 +47,32 @@ from surface import ADOPTING, CLASSES, EVENT_VALUES, ORDER, ROWS, SCRIPT_FUNCTIO
 
 HAS_REFCOUNT = hasattr(sys, "gettotalrefcount")
 
+try:
+    import _qorscript  # the host's native half of the framework
+except ImportError:
+    _qorscript = None
+
+ANSWER_KIND = {"OnCommand": "int", "OnPreShowtMouseDesc": "int", "OnSetCursor": "flag"}
+FACTORY_CLASS = {"CreateNewPos": ("Pos", ("_x", "_y")),
+                 "CreateNewRECT": ("Rect", ("_left", "_top", "_right", "_bottom"))}
+
+
+def native_twin(name, fn, copy):
+    """What the handler's own object runs while it is untouched: with its
+    code swapped for the fuzzer's hook, the original is called through a
+    wrapper of the same kind, so that its native road is taken too."""
+    if _qorscript is None or type(fn) is not _qorscript.native:
+        return copy
+    if name in FACTORY_CLASS:
+        cls, attrs = FACTORY_CLASS[name]
+        return _qorscript.factory(copy, "Py" + cls, getattr(PyWndBaseClass, "_Shipped" + cls),
+                                  attrs)
+    return _qorscript.event(copy, ANSWER_KIND.get(name, "none"))
+
+
+def _no_trace(frame, event, arg):
+    return None
+
 LAYOUTS = ["small.json", "row.json", "dialog.json", "no-such-layout.json", ""]
 CHILD_NAMES = ["label", "box", "inner", "panel", "row", "icon", "caption", "HScrollBar",
                "VScrollBar", "nobody"]
@@ -228,7 +254,7 @@ class Fuzzer(object):
         self.trace = trace
         self.stats = dict(calls=0, events=0, creates=0, deletes=0, cycles=0, host_refused=0,
                           nested=0, raises=0, avoided=0, rebinds=0, reloads=0, threaded=0,
-                          host_deletes=0, inflight_deletes=0, going_reaches=0)
+                          host_deletes=0, inflight_deletes=0, going_reaches=0, framework=0)
         self.faults = []
         self.depth = 0
         self.step = 0
@@ -240,6 +266,7 @@ class Fuzzer(object):
         self.reloaded = False  # in this epoch: the modules' objects are new ones
         self.other = OtherThread(seed, self.functions)
         self.answers = None  # an Answers, to write down every answer
+        self.side = None  # (class, its "_left" slot) while a property stands in its place
 
     # ---- what the fuzzer knows of the windows ----
 
@@ -533,6 +560,8 @@ class Fuzzer(object):
             self.host_deletes()
         elif r < 0.8:
             self.delete_inflight()
+        elif r < 0.88:
+            self.framework()
         else:
             self.other.run_while_we_sleep()
             self.stats["threaded"] += 1
@@ -565,6 +594,29 @@ class Fuzzer(object):
         for wnd in listed.values():
             PyGUIProxy.AddWnd(wnd)
         gc.collect()
+
+    def framework(self):
+        """What scripts do to the framework's own objects: a trace function
+        set or taken off (the wrapped functions then run as written), a side
+        of the shipped rectangle made a property, or its slot put back."""
+        self.stats["framework"] += 1
+        if self.rng.random() < 0.5:
+            sys.settrace(None if sys.gettrace() else _no_trace)
+        elif self.side:
+            self.undo_framework()
+        else:
+            cls = PyWndBaseClass.PyRect
+            self.side = (cls, cls.__dict__["_left"])
+
+            cls._left = property(lambda rect: rect.__dict__.get("left", 0),
+                                 lambda rect, value: rect.__dict__.__setitem__("left", value))
+
+    def undo_framework(self):
+        sys.settrace(None)
+        if self.side:
+            cls, slot = self.side
+            cls._left = slot
+            self.side = None
 
     def host_deletes(self):
         """The host loads one of its windows, lets the scripts adopt its
@@ -629,13 +681,15 @@ class Fuzzer(object):
     def swap(self, module, name, hook):
         fn = getattr(module, name)
         # The handler holds this very function object: only its code changes.
-        self.originals[name] = types.FunctionType(fn.func_code, fn.func_globals, name)
+        self.originals[name] = native_twin(
+            name, fn, types.FunctionType(fn.func_code, fn.func_globals, name))
         self.bound[name] = (module, fn)
         scope = {}
         exec ("def %s(*args):\n    return %s(%r, args)\n" % (name, hook, name)) in scope
         fn.func_code = scope[name].func_code
 
     def restore(self):
+        self.undo_framework()
         sys.modules["PyWindowProxy"] = P
         for name, (module, fn) in self.bound.items():
             fn.func_code = self.originals[name].func_code
@@ -696,6 +750,7 @@ class Fuzzer(object):
 
     def cleanup(self):
         """Deletes what this epoch made: the state the next epoch starts from."""
+        self.undo_framework()
         for name, (module, fn) in self.bound.items():
             setattr(module, name, fn)
         for wid in list(self.adopted):
@@ -838,12 +893,12 @@ def main(argv):
     say("fuzz seed %d: %d steps, %d calls, %d events (%d refused by the host), %d creates, "
         "%d deletes, %d nested, %d raising script functions, %d tracebacks, %d cycles, "
         "%d calls avoided; %d rebinds, %d reloads, %d host deletions, %d deletions in calls, "
-        "%d reaches from a going window, %d rounds of another thread"
-        % (seed, fuzzer.step, stats["calls"], stats["events"], stats["host_refused"],
+        "%d reaches from a going window, %d rounds of another thread, %d changes to the "
+        "framework" % (seed, fuzzer.step, stats["calls"], stats["events"], stats["host_refused"],
            stats["creates"], stats["deletes"], stats["nested"], stats["raises"],
            sink.tracebacks, stats["cycles"], stats["avoided"], stats["rebinds"],
            stats["reloads"], stats["host_deletes"], stats["inflight_deletes"],
-           stats["going_reaches"], stats["threaded"]))
+           stats["going_reaches"], stats["threaded"], stats["framework"]))
     failed = list(fuzzer.faults) + fuzzer.other.faults
     if HAS_REFCOUNT:
         say("fuzz seed %d: reference count after each epoch, against the first: %r"
