@@ -171,6 +171,8 @@ PyObject* SideLong(long v) {
 // positions set the same names in the same order, so this is found first.
 AttrNameSlot g_lastNames[4];
 
+}  // namespace
+
 PyObject* FilledObject(PyObject* obj, std::initializer_list<Attr> attrs) {
     if (!obj) return None();
     size_t k = 0;
@@ -199,8 +201,6 @@ PyObject* FilledObject(PyObject* obj, std::initializer_list<Attr> attrs) {
     }
     return obj;
 }
-
-}  // namespace
 
 void ShareSideLongs(bool share) {
     if (share == g_sharing) return;

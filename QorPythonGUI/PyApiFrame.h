@@ -555,6 +555,10 @@ void ShareSideLongs(bool share);
 // order, or None when the factory gives nothing.
 PyObject* RectObject(std::initializer_list<Attr> attrs);
 PyObject* PosObject(TPos pos);
+// `obj` (a factory's new object, owned by the caller) with the attributes
+// set in the given order, each to a long; a refused one is passed over.
+// None for no object, null (obj released) when a long cannot be made.
+PyObject* FilledObject(PyObject* obj, std::initializer_list<Attr> attrs);
 // Reads "_left", "_right", "_top" and "_bottom", in this order, all before
 // testing any; false (and nothing changed, no error left) when one is missing.
 bool ReadRectAttrs(PyObject* obj, tagRECT& out);

@@ -295,19 +295,8 @@ PyObject* FillAreaObject(int wid, const tagRECT& rc) {
         QorCommon::QorLog(3, " PyProgressGetFillArea  ERROR  NULL == pPyRect id is %d", wid);
         return None();
     }
-    const Attr sides[] = {
-        {"_left", rc.left}, {"_right", rc.right}, {"_top", rc.top}, {"_bottom", rc.bottom}};
-    for (const Attr& side : sides) {
-        PyObject* v = Long(side.value);
-        if (!v) {
-            Py_DECREF(obj);
-            return nullptr;
-        }
-        // An object that refuses keeps its own; the next setter starts clean.
-        if (PyObject_SetAttrString(obj, side.name, v) != 0) PyErr_Clear();
-        Py_DECREF(v);
-    }
-    return obj;
+    return FilledObject(
+        obj, {{"_left", rc.left}, {"_right", rc.right}, {"_top", rc.top}, {"_bottom", rc.bottom}});
 }
 
 }  // namespace
