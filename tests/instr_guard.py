@@ -4,7 +4,8 @@
     python3 tests/instr_guard.py QORROWS BASELINE [--update]
 
 Counts instructions per call under callgrind (bench/instr.py, one valgrind
-process per CPU, a few seconds) for the paths in BASELINE and fails when one
+process per CPU, a few seconds) for the paths in BASELINE (the "script." ones through the shipped script framework,
+with the host's native half) and fails when one
 grows more than 10% over its baseline. Counts are exact for one build of one
 machine's toolchain, so the baseline belongs to the normal build
 (RelWithDebInfo, 64-bit) that scripts/test.sh makes.
@@ -40,7 +41,12 @@ def main(argv):
     binary, baseline = [a for a in argv if a != "--update"][:2]
     head, want = read_baseline(baseline)
     cases = sorted(set(tag.rsplit(".", 1)[0] for tag in want))
-    got = instr.count(binary, cases)
+    # The script side's cases run with the shipped framework, the rest with
+    # the benchmark's own script functions.
+    got = instr.count(binary, [c for c in cases if not c.startswith("script.")])
+    shipped = [c for c in cases if c.startswith("script.")]
+    if shipped:
+        got.update(instr.count(binary, shipped, shipped=True))
     if update:
         with open(baseline, "w") as f:
             f.writelines(head)
