@@ -207,7 +207,13 @@ int AttrInt32(PyObject* obj, const char* name) {
 }
 
 PyObject* CallFactory(PyObject* factory, const char* failedText) {
-    PyObject* r = PyObject_CallFunction(Held(factory), const_cast<char*>(""));
+    // Called with no arguments, as the empty format calls it, without
+    // reading a format; no factory (unbound) fails as that call fails.
+    PyObject* r = nullptr;
+    if (factory)
+        r = PyObject_CallObject(Held(factory), nullptr);
+    else
+        PyErr_SetString(PyExc_SystemError, "null argument to internal routine");
     if (!r) {
         PyErr_Print();
         PyErr_Clear();

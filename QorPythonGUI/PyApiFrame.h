@@ -370,34 +370,45 @@ void ReportParseFailure(const RowText& text, const char* file, int line);
 // ---- the quick parse ----
 // PyArg_ParseTuple reads its format afresh at every call: a couple of hundred
 // instructions for one "i", as much as the rest of a call. The arguments
-// scripts pass nearly always (ints in range, strings without NUL, any
-// object for "O") are taken here directly, to the same values the parser
-// gives them; anything else (a long, a float, unicode, an object with
+// scripts pass nearly always (ints and longs in range, strings without NUL,
+// any object for "O") are taken here directly, to the same values the parser
+// gives them; anything else (a long beyond a C long, a float, unicode, an object with
 // __int__, a value out of range, a wrong count) is left to PyArg_ParseTuple,
 // which then converts or fails exactly as it always has.
+// An int, or an exact long that fits a C long: the ids the library answers
+// are longs, and scripts hand them straight back. (A long subclass may have
+// its own __int__, which the parser calls.)
+inline bool QuickInteger(PyObject* o, long& v) {
+    if (PyInt_Check(o)) {
+        v = PyInt_AS_LONG(o);
+        return true;
+    }
+    if (!PyLong_CheckExact(o)) return false;
+    int overflow = 0;
+    v = PyLong_AsLongAndOverflow(o, &overflow);
+    return overflow == 0;
+}
 inline bool QuickUnit(PyObject* o, int& out) {
-    if (!PyInt_Check(o)) return false;
-    const long v = PyInt_AS_LONG(o);
-    if (v < INT_MIN || v > INT_MAX) return false;
+    long v;
+    if (!QuickInteger(o, v) || v < INT_MIN || v > INT_MAX) return false;
     out = int(v);
     return true;
 }
 inline bool QuickUnit(PyObject* o, unsigned int& out) {  // "I" keeps the low 32 bits
-    if (!PyInt_Check(o)) return false;
-    out = static_cast<unsigned int>(static_cast<unsigned long>(PyInt_AS_LONG(o)));
+    long v;
+    if (!QuickInteger(o, v)) return false;
+    out = static_cast<unsigned int>(static_cast<unsigned long>(v));
     return true;
 }
 inline bool QuickUnit(PyObject* o, short& out) {
-    if (!PyInt_Check(o)) return false;
-    const long v = PyInt_AS_LONG(o);
-    if (v < SHRT_MIN || v > SHRT_MAX) return false;
+    long v;
+    if (!QuickInteger(o, v) || v < SHRT_MIN || v > SHRT_MAX) return false;
     out = short(v);
     return true;
 }
 inline bool QuickUnit(PyObject* o, unsigned char& out) {
-    if (!PyInt_Check(o)) return false;
-    const long v = PyInt_AS_LONG(o);
-    if (v < 0 || v > UCHAR_MAX) return false;
+    long v;
+    if (!QuickInteger(o, v) || v < 0 || v > UCHAR_MAX) return false;
     out = static_cast<unsigned char>(v);
     return true;
 }

@@ -133,6 +133,7 @@ void NodeHandles::DropTree(const CQorWnd* tree) {
 
 int32_t NodeHandles::EventValue(const CQorWnd* tree, int treeId, int32_t gui) const {
     if (const Entry* e = EntryOf(tree, treeId, gui); e && LowBits(e->node) == gui) return gui;
+    if (m_moved.empty()) return gui;  // the usual case: no node was given another value
     auto moved = m_moved.find(gui);
     if (moved != m_moved.end() && EntryOf(tree, treeId, moved->second)) return moved->second;
     return gui;

@@ -229,26 +229,30 @@ struct FastClass {
 FastClass g_fast[8];
 int g_fastCount = 0;
 
+const FastClass* g_lastFast = nullptr;  // the class the last store found
+
+const FastClass* FastClassOf(PyTypeObject* type) {
+    if (g_lastFast && g_lastFast->type == type) return g_lastFast;
+    for (int c = g_fastCount - 1; c >= 0; --c) {  // the newest (after a reload) first
+        if (g_fast[c].type == type) return g_lastFast = &g_fast[c];
+    }
+    return nullptr;
+}
+
 int FastSetAttr(PyObject* obj, PyObject* name, PyObject* value) {
     PyTypeObject* type = Py_TYPE(obj);
-    if (value) {
-        for (int c = g_fastCount - 1; c >= 0; --c) {  // the newest (after a reload) first
-            const FastClass& f = g_fast[c];
-            if (f.type != type) continue;
-            if (f.version != type->tp_version_tag ||
-                !PyType_HasFeature(type, Py_TPFLAGS_VALID_VERSION_TAG))
-                break;
-            for (Py_ssize_t k = 0; k < f.count; ++k) {
-                if (f.names[k] != name) continue;
-                PyObject** slot =
-                    reinterpret_cast<PyObject**>(reinterpret_cast<char*>(obj) + f.offsets[k]);
-                PyObject* old = *slot;
-                Py_INCREF(value);
-                *slot = value;
-                Py_XDECREF(old);
-                return 0;
-            }
-            break;
+    const FastClass* f = value ? FastClassOf(type) : nullptr;
+    if (f && f->version == type->tp_version_tag &&
+        PyType_HasFeature(type, Py_TPFLAGS_VALID_VERSION_TAG)) {
+        for (Py_ssize_t k = 0; k < f->count; ++k) {
+            if (f->names[k] != name) continue;
+            PyObject** slot =
+                reinterpret_cast<PyObject**>(reinterpret_cast<char*>(obj) + f->offsets[k]);
+            PyObject* old = *slot;
+            Py_INCREF(value);
+            *slot = value;
+            Py_XDECREF(old);
+            return 0;
         }
     }
     return PyObject_GenericSetAttr(obj, name, value);
@@ -274,8 +278,11 @@ void RegisterFastClass(NativeFn* self) {
     type->tp_setattro = FastSetAttr;
 }
 
+PyObject* Gone();
+
 PyObject* NativeCall(PyObject* o, PyObject* args, PyObject* kw) {
     NativeFn* self = reinterpret_cast<NativeFn*>(o);
+    if (!self->fn) return Gone();  // cleared with a cycle, and reached from its teardown
     return self->kind == kFactory ? Factory(self, args, kw) : Event(self, args, kw);
 }
 
