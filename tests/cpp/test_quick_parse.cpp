@@ -99,6 +99,8 @@ protected:
         qortest::StartPython();
         qortest::RunPy(
             "class IntSub(int): pass\n"
+            "class LongSub(long):\n"
+            "    def __int__(self): return 9\n"
             "class StrSub(str): pass\n"
             "class Intish(object):\n"
             "    def __int__(self): return 7\n"
@@ -109,10 +111,13 @@ protected:
 };
 
 TEST_F(QuickParse, IntUnitsTakeWhatTheParserTakes) {
-    const char* const kArgs[] = {
-        "(0,)",    "(-1,)",        "(2**31 - 1,)", "(-2**31,)", "(2**31,)", "(-2**31 - 1,)",
-        "(True,)", "(IntSub(5),)", "(5L,)",        "(2**40,)",  "(3.7,)",   "('1',)",
-        "(None,)", "(Intish(),)",  "(BadInt(),)",  "()",        "(1, 2)",   "(2**63 - 1,)"};
+    const char* const kArgs[] = {"(0,)", "(-1,)", "(2**31 - 1,)", "(-2**31,)", "(2**31,)",
+                                 "(-2**31 - 1,)", "(True,)", "(IntSub(5),)", "(5L,)", "(2**40,)",
+                                 "(3.7,)", "('1',)", "(None,)", "(Intish(),)", "(BadInt(),)", "()",
+                                 "(1, 2)", "(2**63 - 1,)",
+                                 // Longs, as the library answers ids and as scripts hand them back.
+                                 "(-5L,)", "(0L,)", "(2L**31 - 1,)", "(-2L**31,)", "(2L**31,)",
+                                 "(2L**63,)", "(-2L**63 - 1,)", "(LongSub(5),)"};
     for (const char* a : kArgs) {
         ExpectSameAsParser<int>("i", a);
         ExpectSameAsParser<unsigned int>("I", a);
