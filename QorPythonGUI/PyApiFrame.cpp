@@ -109,6 +109,12 @@ void ReportParseFailure(const RowText& text, const char* file, int line) {
     PyErr_Clear();
 }
 
+bool QuickLong(PyObject* o, long& v) {
+    int overflow = 0;
+    v = PyLong_AsLongAndOverflow(o, &overflow);
+    return overflow == 0;
+}
+
 PyObject* AdoptedId(CQorWnd* wnd, Adopt order) {
     if (!wnd) return Zero();
     const int wid = wnd->GetWndID();

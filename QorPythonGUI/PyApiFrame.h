@@ -378,66 +378,68 @@ void ReportParseFailure(const RowText& text, const char* file, int line);
 // An int, or an exact long that fits a C long: the ids the library answers
 // are longs, and scripts hand them straight back. (A long subclass may have
 // its own __int__, which the parser calls.)
-inline bool QuickInteger(PyObject* o, long& v) {
+// The long's value when it fits a C long; out of line, so that the int case
+// stays a few inlined instructions in every row.
+bool QuickLong(PyObject* o, long& v);
+[[gnu::always_inline]] inline bool QuickInteger(PyObject* o, long& v) {
     if (PyInt_Check(o)) {
         v = PyInt_AS_LONG(o);
         return true;
     }
-    if (!PyLong_CheckExact(o)) return false;
-    int overflow = 0;
-    v = PyLong_AsLongAndOverflow(o, &overflow);
-    return overflow == 0;
+    return PyLong_CheckExact(o) && QuickLong(o, v);
 }
-inline bool QuickUnit(PyObject* o, int& out) {
+[[gnu::always_inline]] inline bool QuickUnit(PyObject* o, int& out) {
     long v;
     if (!QuickInteger(o, v) || v < INT_MIN || v > INT_MAX) return false;
     out = int(v);
     return true;
 }
-inline bool QuickUnit(PyObject* o, unsigned int& out) {  // "I" keeps the low 32 bits
+// "I" keeps the low 32 bits.
+[[gnu::always_inline]] inline bool QuickUnit(PyObject* o, unsigned int& out) {
     long v;
     if (!QuickInteger(o, v)) return false;
     out = static_cast<unsigned int>(static_cast<unsigned long>(v));
     return true;
 }
-inline bool QuickUnit(PyObject* o, short& out) {
+[[gnu::always_inline]] inline bool QuickUnit(PyObject* o, short& out) {
     long v;
     if (!QuickInteger(o, v) || v < SHRT_MIN || v > SHRT_MAX) return false;
     out = short(v);
     return true;
 }
-inline bool QuickUnit(PyObject* o, unsigned char& out) {
+[[gnu::always_inline]] inline bool QuickUnit(PyObject* o, unsigned char& out) {
     long v;
     if (!QuickInteger(o, v) || v < 0 || v > UCHAR_MAX) return false;
     out = static_cast<unsigned char>(v);
     return true;
 }
-inline bool QuickUnit(PyObject* o, float& out) {  // the parser's (float) of the double
+[[gnu::always_inline]] inline bool QuickUnit(PyObject* o,
+                                             float& out) {  // the parser's (float) of the double
     if (!PyFloat_CheckExact(o)) return false;
     out = float(PyFloat_AS_DOUBLE(o));
     return true;
 }
-inline bool QuickUnit(PyObject* o, const char*& out) {
+[[gnu::always_inline]] inline bool QuickUnit(PyObject* o, const char*& out) {
     if (!PyString_Check(o)) return false;
     const char* s = PyString_AS_STRING(o);
     if (Py_ssize_t(std::strlen(s)) != PyString_GET_SIZE(o)) return false;
     out = s;
     return true;
 }
-inline bool QuickUnit(PyObject* o, PyObject*& out) {
+[[gnu::always_inline]] inline bool QuickUnit(PyObject* o, PyObject*& out) {
     out = o;
     return true;
 }
-inline bool QuickUnit(PyObject* o, Long32& out) {
+[[gnu::always_inline]] inline bool QuickUnit(PyObject* o, Long32& out) {
     int v;
     if (!QuickUnit(o, v)) return false;
     out.v = v;
     return true;
 }
-inline bool QuickUnit(PyObject* o, NodeArg& out) {
+[[gnu::always_inline]] inline bool QuickUnit(PyObject* o, NodeArg& out) {
     return QuickUnit(o, out.v);
 }
-inline bool QuickUnit(PyObject* o, AddrArg& out) {
+[[gnu::always_inline]] inline bool QuickUnit(PyObject* o, AddrArg& out) {
     return QuickUnit(o, out.v);
 }
 

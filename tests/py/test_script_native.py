@@ -281,7 +281,7 @@ class HandsOverToItsDefinition(Listing):
         scope = {"_wndList": {}}
         exec "def OnCreate(wid):\n    if wid in _wndList:\n        _wndList[wid].OnCreate()\n" in scope
         scope["OnCreate"] = _qorscript.event(scope["OnCreate"], "none")
-        marker = PyRect()
+        marker = Boom()
         scope["marker"] = marker
         gone = weakref.ref(marker)
         del scope, marker
@@ -360,7 +360,7 @@ class Factories(unittest.TestCase):
 
 
 class SlottedSides(unittest.TestCase):
-    def test_pickled_copied_and_weakly_referenced_with_a_scripts_own_attributes(self):
+    def test_pickled_and_copied_with_a_scripts_own_attributes(self):
         rect = PyRect(1, 2, 3, 4)
         rect.label = "ok"
         pos = PyPos(5, 6)
@@ -370,8 +370,15 @@ class SlottedSides(unittest.TestCase):
             self.assertEqual(((1, 2, 3, 4), "ok"), (made.AsTuple(), made.label))
         for proto in (0, 1, 2):
             self.assertEqual(pos, pickle.loads(pickle.dumps(pos, proto)))
-        self.assertIs(rect, weakref.ref(rect)())
         self.assertEqual({"label": "ok"}, vars(rect))
+
+    def test_weak_references_need_a_subclass(self):
+        class Watched(PyRect):
+            pass
+
+        self.assertRaises(TypeError, weakref.ref, PyRect())
+        watched = Watched(1, 2, 3, 4)
+        self.assertIs(watched, weakref.ref(watched)())
 
     def test_sides_hold_any_value_a_script_gives_them(self):
         rect = PyRect()

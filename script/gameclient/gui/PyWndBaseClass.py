@@ -97,8 +97,10 @@ class PyPos(object):
 
     # Slots: the library sets both on every position it answers, and a slot
     # is set and freed for a fraction of an instance dict's entry. The
-    # "__dict__" slot keeps a script's own attributes possible.
-    __slots__ = ("_x", "_y", "__dict__", "__weakref__")
+    # "__dict__" slot keeps a script's own attributes possible. No
+    # "__weakref__": clearing it at every free cost a rectangle answer a
+    # sixth of its time; a subclass without __slots__ has one again.
+    __slots__ = ("_x", "_y", "__dict__")
     __hash__ = None  # mutable: the library sets the attributes in place
 
     def __init__(self, x=0, y=0):
@@ -131,7 +133,7 @@ class PyPos(object):
 class PyRect(object):
     """A rectangle: integer attributes ``_left``, ``_top``, ``_right``, ``_bottom``."""
 
-    __slots__ = ("_left", "_top", "_right", "_bottom", "__dict__", "__weakref__")
+    __slots__ = ("_left", "_top", "_right", "_bottom", "__dict__")
     __hash__ = None
 
     def __init__(self, left=0, top=0, right=0, bottom=0):
