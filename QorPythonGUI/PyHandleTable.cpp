@@ -44,10 +44,6 @@ void HandleMap::Retire(int32_t h) {
 
 // ---- tree nodes ----
 
-NodeHandles& NodeHandles::Instance() {
-    static NodeHandles table;
-    return table;
-}
 
 const NodeHandles::Entry* NodeHandles::EntryOf(const CQorWnd* tree, int treeId, int32_t h) const {
     const Entry* e = m_entries.find(h);
@@ -148,10 +144,6 @@ void NodeHandles::Clear() {
 
 // ---- child-message senders ----
 
-SenderHandles& SenderHandles::Instance() {
-    static SenderHandles table;
-    return table;
-}
 
 int32_t SenderHandles::Give(const CQorWnd* sender) {
     if (!sender) return 0;

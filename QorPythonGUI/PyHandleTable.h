@@ -177,7 +177,11 @@ private:
 // when its memory holds a new node.
 class NodeHandles {
 public:
-    static NodeHandles& Instance();
+    // Inline: every node event and tree row asks for it.
+    static NodeHandles& Instance() {
+        static NodeHandles table;
+        return table;
+    }
 
     // The node's handle, made on first use as a child of `parent` (null for
     // the top level).
@@ -216,7 +220,10 @@ private:
 // Senders of child messages.
 class SenderHandles {
 public:
-    static SenderHandles& Instance();
+    static SenderHandles& Instance() {
+        static SenderHandles table;
+        return table;
+    }
     // The sender's handle, made on first use; 0 for none. Handles of
     // windows no longer registered go once the table has grown.
     int32_t Give(const CQorWnd* sender);
