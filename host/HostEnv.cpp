@@ -109,6 +109,10 @@ std::string HostScriptRoot() {
     return share.empty() ? std::string(QOR_SCRIPT_ROOT) : share;
 }
 
+std::string HostExeDir() {
+    return ExeDir();
+}
+
 std::string HostKitDir() {
     const std::string share = InstalledShare();
     if (!share.empty() && IsFile(share + "/python/qortest.py")) return share + "/python";

@@ -13,6 +13,8 @@ std::string HostScriptRoot();
 // The folder that holds qortest.py: ../share/QorGUIPyProxy/python beside an
 // installed host, else host/python of the source tree.
 std::string HostKitDir();
+// The folder of the running program (from /proc/self/exe).
+std::string HostExeDir();
 
 // After PySys_SetArgvEx (scriptDirFirst: it put the script's folder, or the
 // current one, first on sys.path): puts the script root and the kit folder on

@@ -4,7 +4,7 @@
 // the picture changes. What the person does goes through the gesture core
 // (QorGestures.cpp), the same path the test gestures take.
 
-#include "HostWindow.h"
+#include "HostWindow.h"  // the entry points it gives
 
 #include <Python.h>
 #include <SDL.h>
@@ -218,13 +218,7 @@ private:
     std::string shown_;
 };
 
-}  // namespace
-
-bool HostWindowBuiltIn() {
-    return true;
-}
-
-bool HostWindowOpenDisplay(std::string& why) {
+bool OpenDisplay(std::string& why) {
     const auto set = [](const char* name) {
         const char* v = SDL_getenv(name);
         return v && *v;
@@ -253,7 +247,7 @@ bool HostWindowOpenDisplay(std::string& why) {
     return true;
 }
 
-int HostWindowRun(const std::string& script, bool watch) {
+int Run(const std::string& script, bool watch) {
     PyObject* helper = PyImport_ImportModule("qorhost_window");
     if (!helper) {
         PyErr_Print();
@@ -385,4 +379,15 @@ int HostWindowRun(const std::string& script, bool watch) {
     Py_DECREF(helper);
     SDL_Quit();
     return status;
+}
+
+}  // namespace
+
+// The module's two entry points, looked up by name when qorhost loads it.
+extern "C" [[gnu::visibility("default")]] int qorhost_window_open_display(std::string* why) {
+    return OpenDisplay(*why) ? 1 : 0;
+}
+
+extern "C" [[gnu::visibility("default")]] int qorhost_window_run(const char* script, int watch) {
+    return Run(script, watch != 0);
 }

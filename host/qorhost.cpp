@@ -118,6 +118,10 @@ int CheckWindow(const WindowOptions& o, const qorhost::CommandLine& line) {
         return 2;
     }
     std::string why;
+    if (!HostWindowLoad(why)) {
+        std::fprintf(stderr, "qorhost: --window could not load its module (%s)\n", why.c_str());
+        return 2;
+    }
     if (!HostWindowOpenDisplay(why)) {
         std::fprintf(stderr,
                      "qorhost: --window needs a display, and none could be opened (%s); run it "

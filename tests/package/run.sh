@@ -62,6 +62,18 @@ grep -q "^qorhost: root window [0-9-]* is bound$" "$work/qorhost.out"
 grep -q "^qorhost: scripts from $moved/share/QorGUIPyProxy/script/gameclient/gui$" "$work/qorhost.out"
 grep -q "^qorhost: qortest from $moved/share/QorGUIPyProxy/python$" "$work/qorhost.out"
 
+# The live window's module, where it is built: the moved qorhost loads it
+# (and then wants a display) instead of failing to find it.
+window=$(find "$moved" -name qorhost_window.so | head -n 1)
+if [ -n "$window" ]; then
+    echo "== the moved qorhost loads its window module"
+    echo 'print 1' >"$work/shown.py"
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$moved/bin/qorhost" --window \
+        "$work/shown.py" >"$work/window.out" 2>&1 || true
+    cat "$work/window.out"
+    grep -q "^qorhost: --window needs a display" "$work/window.out"
+fi
+
 echo "== QORHOST_SCRIPT_ROOT names another script root"
 cp -r "$moved/share/QorGUIPyProxy" "$work/other-root"
 QORHOST_SCRIPT_ROOT="$work/other-root" "$moved/bin/qorhost" "$here/check_qorhost.py" \

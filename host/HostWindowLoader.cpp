@@ -1,0 +1,54 @@
+// qorhost's side of the live window: the module is loaded on the first ask.
+
+#include <dlfcn.h>
+
+#include <string>
+
+#include "HostEnv.h"
+#include "HostWindow.h"
+
+namespace {
+
+using OpenDisplayFn = int (*)(std::string*);
+using RunFn = int (*)(const char*, int);
+
+OpenDisplayFn g_openDisplay = nullptr;
+RunFn g_run = nullptr;
+
+}  // namespace
+
+bool HostWindowLoad(std::string& why) {
+    if (g_openDisplay && g_run) return true;
+    const std::string dir = HostExeDir();
+    std::string tried;
+    for (const std::string& path :
+         {dir + "/qorhost_window.so", dir + "/" QOR_WINDOW_MODULE_FROM_BIN "/qorhost_window.so"}) {
+        void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!module) {
+            const char* err = ::dlerror();
+            tried += (tried.empty() ? "" : "; ") + std::string(err ? err : path.c_str());
+            continue;
+        }
+        g_openDisplay =
+            reinterpret_cast<OpenDisplayFn>(::dlsym(module, "qorhost_window_open_display"));
+        g_run = reinterpret_cast<RunFn>(::dlsym(module, "qorhost_window_run"));
+        if (g_openDisplay && g_run) return true;
+        tried += (tried.empty() ? "" : "; ") + path + ": not the window module";
+        g_openDisplay = nullptr;
+        g_run = nullptr;
+        ::dlclose(module);
+    }
+    why = tried;
+    return false;
+}
+
+bool HostWindowOpenDisplay(std::string& why) {
+    if (!HostWindowLoad(why)) return false;
+    return g_openDisplay(&why) != 0;
+}
+
+int HostWindowRun(const std::string& script, bool watch) {
+    std::string why;
+    if (!HostWindowLoad(why)) return 2;
+    return g_run(script.c_str(), watch ? 1 : 0);
+}
