@@ -286,27 +286,20 @@ PyObject* NativeCall(PyObject* o, PyObject* args, PyObject* kw) {
     return self->kind == kFactory ? Factory(self, args, kw) : Event(self, args, kw);
 }
 
+// The references a wrapper holds, for the collector.
+PyObject* NativeFn::*const kHeld[] = {&NativeFn::fn,   &NativeFn::code,    &NativeFn::globals,
+                                      &NativeFn::name, &NativeFn::shipped, &NativeFn::attrs,
+                                      &NativeFn::asInt};
+
 int NativeTraverse(PyObject* o, visitproc visit, void* arg) {
     NativeFn* self = reinterpret_cast<NativeFn*>(o);
-    Py_VISIT(self->fn);
-    Py_VISIT(self->code);
-    Py_VISIT(self->globals);
-    Py_VISIT(self->name);
-    Py_VISIT(self->shipped);
-    Py_VISIT(self->attrs);
-    Py_VISIT(self->asInt);
+    for (PyObject* NativeFn::*member : kHeld) Py_VISIT(self->*member);
     return 0;
 }
 
 int NativeClear(PyObject* o) {
     NativeFn* self = reinterpret_cast<NativeFn*>(o);
-    Py_CLEAR(self->fn);
-    Py_CLEAR(self->code);
-    Py_CLEAR(self->globals);
-    Py_CLEAR(self->name);
-    Py_CLEAR(self->shipped);
-    Py_CLEAR(self->attrs);
-    Py_CLEAR(self->asInt);
+    for (PyObject* NativeFn::*member : kHeld) Py_CLEAR(self->*member);
     return 0;
 }
 
