@@ -43,7 +43,8 @@ enum Kind : int { kEventNone, kEventInt, kEventFlag, kFactory };
 constexpr int kMaxAttrs = 4;
 
 struct NativeFn {
-    PyObject_HEAD PyObject* fn;     // the Python definition
+    PyObject head;                  // what PyObject_HEAD would lay out
+    PyObject* fn;                   // the Python definition
     PyObject* code;                 // the code the wrapper was made for
     PyObject* globals;              // fn's globals
     PyObject* name;                 // events: the method; factories: the class's global name
