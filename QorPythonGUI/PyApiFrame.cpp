@@ -6,8 +6,6 @@
 #include <cstdio>
 
 #include "PyApiFrame.h"
-
-#include <cstdint>
 #include "PythonWndRegFun.h"
 
 namespace qorapi {
@@ -131,19 +129,15 @@ namespace {
 // Attribute names as interned strings, made once: setting an attribute by
 // its C string makes and interns a new string object on every call, which
 // costs a rectangle answer more than its four longs. Keyed by the literal's
-// address, in slots found from it; a name that finds no slot goes by its C
-// string.
+// address; a name that finds no slot goes by its C string.
 struct AttrNameSlot {
     const char* text;
     PyObject* name;  // one reference of ours
 };
-constexpr size_t kAttrSlots = 32;  // a power of two
-AttrNameSlot g_attrNames[kAttrSlots];
+AttrNameSlot g_attrNames[16];
 
 PyObject* AttrName(const char* text) {
-    const size_t start = (reinterpret_cast<uintptr_t>(text) >> 3) & (kAttrSlots - 1);
-    for (size_t k = 0; k < kAttrSlots; ++k) {
-        AttrNameSlot& slot = g_attrNames[(start + k) & (kAttrSlots - 1)];
+    for (AttrNameSlot& slot : g_attrNames) {
         if (slot.text == text) return slot.name;
         if (slot.text) continue;
         PyObject* name = PyString_InternFromString(text);

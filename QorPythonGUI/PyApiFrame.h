@@ -372,15 +372,16 @@ void ReportParseFailure(const RowText& text, const char* file, int line);
 // instructions for one "i", as much as the rest of a call. The arguments
 // scripts pass nearly always (ints and longs in range, strings without NUL,
 // any object for "O") are taken here directly, to the same values the parser
-// gives them; anything else (a long beyond a C long, a float, unicode, an object with
-// __int__, a value out of range, a wrong count) is left to PyArg_ParseTuple,
-// which then converts or fails exactly as it always has.
-// An int, or an exact long that fits a C long: the ids the library answers
-// are longs, and scripts hand them straight back. (A long subclass may have
-// its own __int__, which the parser calls.)
+// gives them; anything else (a long beyond a C long, a float, unicode, an
+// object with __int__, a value out of range, a wrong count) is left to
+// PyArg_ParseTuple, which then converts or fails exactly as it always has.
+
 // The long's value when it fits a C long; out of line, so that the int case
 // stays a few inlined instructions in every row.
 bool QuickLong(PyObject* o, long& v);
+// An int, or an exact long that fits a C long: the ids the library answers
+// are longs, and scripts hand them straight back. (A long subclass may have
+// its own __int__, which the parser calls.)
 [[gnu::always_inline]] inline bool QuickInteger(PyObject* o, long& v) {
     if (PyInt_Check(o)) {
         v = PyInt_AS_LONG(o);
@@ -413,8 +414,8 @@ bool QuickLong(PyObject* o, long& v);
     out = static_cast<unsigned char>(v);
     return true;
 }
-[[gnu::always_inline]] inline bool QuickUnit(PyObject* o,
-                                             float& out) {  // the parser's (float) of the double
+// The parser's (float) of the double.
+[[gnu::always_inline]] inline bool QuickUnit(PyObject* o, float& out) {
     if (!PyFloat_CheckExact(o)) return false;
     out = float(PyFloat_AS_DOUBLE(o));
     return true;

@@ -44,7 +44,6 @@ void HandleMap::Retire(int32_t h) {
 
 // ---- tree nodes ----
 
-
 const NodeHandles::Entry* NodeHandles::EntryOf(const CQorWnd* tree, int treeId, int32_t h) const {
     const Entry* e = m_entries.find(h);
     return e && e->tree == tree && e->treeId == treeId ? e : nullptr;
@@ -143,7 +142,6 @@ void NodeHandles::Clear() {
 }
 
 // ---- child-message senders ----
-
 
 int32_t SenderHandles::Give(const CQorWnd* sender) {
     if (!sender) return 0;

@@ -354,8 +354,7 @@ void StartPython(char* argv0, bool shipped) {
         "import sys\nsys.dont_write_bytecode = True\n"
         "sys.path[0:0] = ['" +
         scripts + "', '" QORBENCH_SOURCE_ROOT "/bench', '" + QORBENCH_SOURCE_ROOT "/tests/py']\n");
-    const char* pure = std::getenv("QORHOST_PURE_SCRIPTS");  // as qorhost reads it
-    if (!pure || std::strcmp(pure, "1") != 0) InitScriptNativeModule();
+    InitScriptNativeModule();
     PyInintMoudleClass::InitGlobalPyWindowMoudle();
     PyInintMoudleClass::InitIOHook();
     PyInintMoudleClass::Init();

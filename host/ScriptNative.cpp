@@ -33,6 +33,7 @@
 #include <frameobject.h>
 #include <structmember.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -471,6 +472,10 @@ PyMethodDef kMethods[] = {
 }  // namespace
 
 void InitScriptNativeModule() {
+    // QORHOST_PURE_SCRIPTS=1: the framework as written, every function a
+    // Python frame (what a client without the native half runs).
+    const char* pure = std::getenv("QORHOST_PURE_SCRIPTS");
+    if (pure && std::strcmp(pure, "1") == 0) return;
     Py_REFCNT(&g_nativeType) = 1;  // a static type, never freed
     g_nativeType.tp_name = "_qorscript.native";
     g_nativeType.tp_basicsize = sizeof(NativeFn);

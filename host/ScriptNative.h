@@ -7,5 +7,6 @@
 // definition is untouched and nothing traces. Without it, the framework runs
 // its Python definitions as they stand.
 //
-// Call after Py_Initialize and before the framework is first imported.
+// Call after Py_Initialize and before the framework is first imported. With
+// QORHOST_PURE_SCRIPTS=1 in the environment it makes no module.
 void InitScriptNativeModule();

@@ -47,10 +47,7 @@ void WireUpLibrary() {
     CQorWnd* rootWnd = CQorWndClass::CreateQorWndobject("CQorWnd");
     rootWnd->SetWndName("root");
     InitQorSimModule(rootWnd);
-    // QORHOST_PURE_SCRIPTS=1: the framework as written, every function a
-    // Python frame (what a client without the native half runs).
-    const char* pure = std::getenv("QORHOST_PURE_SCRIPTS");
-    if (!pure || std::strcmp(pure, "1") != 0) InitScriptNativeModule();
+    InitScriptNativeModule();
 
     PyInintMoudleClass::InitGlobalPyWindowMoudle();
     PyInintMoudleClass::InitIOHook();
