@@ -9,13 +9,10 @@ Checks what the script heard (its lines) and what the window shows.
 
 import os
 import shutil
-import subprocess
 import sys
-import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import Output, Screen  # noqa: E402
+from xsession import WindowRun  # noqa: E402
 
 # The dialog's place on the screen (samples/layouts/demo_dialog.json) and
 # its controls' centres, in the window's points.
@@ -33,23 +30,10 @@ TIP = "#ffffcc"  # the description's box
 def main():
     qorhost, dialog = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     keep = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else None
-    failures = []
-
-    def check(ok, what):
-        if not ok:
-            failures.append(what)
-            print("FAILED: " + what)
-
-    screen = Screen()
-    work = tempfile.mkdtemp()
-    log = os.path.join(work, "out.txt")
-    proc = None
-    try:
-        with open(log, "wb") as out:
-            proc = subprocess.Popen([qorhost, "--window", dialog], stdout=out,
-                                    stderr=subprocess.STDOUT, env=screen.env)
-        said = Output(log)
-        wid = screen.find_window("qorhost")
+    with WindowRun() as run:
+        screen, check, work = run.screen, run.check, run.work
+        wid = run.start([qorhost, "--window", dialog])
+        said, proc = run.said, run.proc
         check(said.wait_for("controls bound", proc), "the dialog loaded")
         first = screen.shot_when(wid, os.path.join(work, "first.png"),
                                  lambda p: p.at(DX + 200, DY + 20) == "#ffffff")
@@ -99,21 +83,8 @@ def main():
         # The name row is hidden now: drawn grey.
         check(last.at(DX + 340, DY + 43) != "#ffffff", "Add drawn hidden")
 
-        proc.terminate()  # SDL makes it a quit: the window closes as by hand
-        check(proc.wait(20) == 0, "a clean end (status %s)" % proc.returncode)
-        text = said.text()
-        check("Traceback" not in text, "no traceback")
-        sys.stdout.write(text)
-    finally:
-        if proc and proc.poll() is None:
-            proc.kill()
-        screen.close()
-        shutil.rmtree(work, ignore_errors=True)
-    if failures:
-        print("%d failure(s)" % len(failures))
-        return 1
-    print("played the party planner")
-    return 0
+        check("Traceback" not in run.end(), "no traceback")
+    return run.report("played the party planner")
 
 
 if __name__ == "__main__":

@@ -8,12 +8,11 @@ for its cursor on entry and for its description when the pointer rests.
 """
 
 import os
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import Output, Screen  # noqa: E402
+from xsession import WindowRun  # noqa: E402
 
 # (what the hand does, the lines the script must say after it, in order)
 STEPS = [
@@ -47,18 +46,11 @@ def in_order(heard, want):
 
 def main():
     qorhost, probe = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    screen = Screen()
-    log = os.path.join(os.environ.get("TMPDIR", "/tmp"), "qorhost-probe-%d.txt" % os.getpid())
-    failures = []
-    proc = None
-    try:
-        with open(log, "wb") as out:
-            proc = subprocess.Popen([qorhost, "--window", probe], stdout=out,
-                                    stderr=subprocess.STDOUT, env=screen.env)
-        said = Output(log)
-        wid = screen.find_window("qorhost")
-        if not said.wait_for("ready", proc):
-            failures.append("the probe did not start")
+    with WindowRun() as run:
+        screen = run.screen
+        wid = run.start([qorhost, "--window", probe])
+        said = run.said
+        run.check(said.wait_for("ready", run.proc), "the probe did not start")
         seen = 0  # lines of events checked so far
         for act, lines in STEPS:
             want = ["event " + line for line in lines]
@@ -77,22 +69,11 @@ def main():
                     time.sleep(0.05)
                 if in_order(events[seen:], want):
                     break
-            if not in_order(events[seen:], want):
-                failures.append("after %s: wanted %s, heard %s" % (act, want, events[seen:]))
+            run.check(in_order(events[seen:], want),
+                      "after %s: wanted %s, heard %s" % (act, want, events[seen:]))
             seen = len(events)
-        proc.terminate()
-        if proc.wait(20) != 0:
-            failures.append("status %d at the end" % proc.returncode)
-        sys.stdout.write(said.text())
-    finally:
-        if proc and proc.poll() is None:
-            proc.kill()
-        screen.close()
-        if os.path.exists(log):
-            os.remove(log)
-    for f in failures:
-        print("FAILED: " + f)
-    return 1 if failures else 0
+        run.end()
+    return run.report("the probe heard every gesture")
 
 
 if __name__ == "__main__":

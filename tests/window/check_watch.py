@@ -9,14 +9,11 @@ and leaves the window open for the next one.
 """
 
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import Output, Screen  # noqa: E402
+from xsession import WindowRun  # noqa: E402
 
 SCRIPT = '''\
 import os
@@ -46,27 +43,14 @@ def write(path, text):
 
 def main():
     qorhost = os.path.abspath(sys.argv[1])
-    failures = []
-
-    def check(ok, what):
-        if not ok:
-            failures.append(what)
-            print("FAILED: " + what)
-
-    screen = Screen()
-    work = tempfile.mkdtemp()
-    script, words, layout = (os.path.join(work, n) for n in ("main.py", "words.py", "panel.json"))
-    write(script, SCRIPT)
-    write(words, 'LABEL = "alpha"\n')
-    write(layout, LAYOUT % (20, 220))
-    log = os.path.join(work, "out.txt")
-    proc = None
-    try:
-        with open(log, "wb") as out:
-            proc = subprocess.Popen([qorhost, "--window", "--watch", script], stdout=out,
-                                    stderr=subprocess.STDOUT, env=screen.env)
-        said = Output(log)
-        wid = screen.find_window("qorhost")
+    with WindowRun() as run:
+        screen, check, work = run.screen, run.check, run.work
+        script, words, layout = (run.path(n) for n in ("main.py", "words.py", "panel.json"))
+        write(script, SCRIPT)
+        write(words, 'LABEL = "alpha"\n')
+        write(layout, LAYOUT % (20, 220))
+        wid = run.start([qorhost, "--window", "--watch", script])
+        said, proc = run.said, run.proc
         check(said.wait_for("shown: alpha, 1 listed", proc), "the first run")
         pic = screen.shot_when(wid, os.path.join(work, "1.png"), lambda p: p.at(*LEFT) == WHITE)
         check(pic.at(*LEFT) == WHITE and pic.at(*RIGHT) == GROUND, "the panel on the left")
@@ -94,19 +78,8 @@ def main():
         check(pic.at(5, pic.height - 5) == GROUND, "the traceback gone")
         check(screen.find_window("qorhost") == wid, "the same window throughout")
 
-        proc.terminate()
-        check(proc.wait(20) == 0, "a clean end (status %s)" % proc.returncode)
-        sys.stdout.write(said.text())
-    finally:
-        if proc and proc.poll() is None:
-            proc.kill()
-        screen.close()
-        shutil.rmtree(work, ignore_errors=True)
-    if failures:
-        print("%d failure(s)" % len(failures))
-        return 1
-    print("watched and reloaded")
-    return 0
+        run.end()
+    return run.report("watched and reloaded")
 
 
 if __name__ == "__main__":

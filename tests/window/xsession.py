@@ -10,6 +10,7 @@ import select
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 SKIP = 77
@@ -127,3 +128,69 @@ class Output:
                 break
             time.sleep(0.05)
         return False
+
+
+class WindowRun:
+    """One run of qorhost on a virtual screen: a work folder, the host's
+    output in a file of it, and the failures the checks found.
+
+        with WindowRun() as run:
+            run.start([qorhost, "--window", script])
+            run.check(run.said.wait_for("ready", run.proc), "it started")
+            ...
+            run.end()  # the window closed as by hand, and a clean status
+        return run.report("what passing means")
+    """
+
+    def __init__(self):
+        self.failures = []
+        self.screen = Screen()
+        self.work = tempfile.mkdtemp()
+        self.proc = None
+        self.said = None
+        self.wid = None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        if self.proc and self.proc.poll() is None:
+            self.proc.kill()
+        self.screen.close()
+        shutil.rmtree(self.work, ignore_errors=True)
+        return False
+
+    def path(self, name):
+        return os.path.join(self.work, name)
+
+    def start(self, command):
+        """Starts the host and finds its window; answers the window's id."""
+        log = self.path("out.txt")
+        with open(log, "wb") as out:
+            self.proc = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT,
+                                         env=self.screen.env)
+        self.said = Output(log)
+        self.wid = self.screen.find_window("qorhost")
+        return self.wid
+
+    def check(self, ok, what):
+        if not ok:
+            self.failures.append(what)
+            print("FAILED: " + what)
+        return ok
+
+    def end(self):
+        """Closes the window (SDL makes the signal a quit) and checks the
+        host ends cleanly; writes what it said and answers it."""
+        self.proc.terminate()
+        self.check(self.proc.wait(20) == 0, "a clean end (status %s)" % self.proc.returncode)
+        text = self.said.text()
+        sys.stdout.write(text)
+        return text
+
+    def report(self, passed):
+        if self.failures:
+            print("%d failure(s)" % len(self.failures))
+            return 1
+        print(passed)
+        return 0
