@@ -52,7 +52,6 @@
 #include "QorGUI/QorWnd.h"
 #include "QorGUIPyProxy.h"
 #include "../host/QorRowDecls.h"
-#include "../host/ScriptNative.h"
 #include "floors.h"
 #include "group.h"
 
@@ -354,7 +353,6 @@ void StartPython(char* argv0, bool shipped) {
         "import sys\nsys.dont_write_bytecode = True\n"
         "sys.path[0:0] = ['" +
         scripts + "', '" QORBENCH_SOURCE_ROOT "/bench', '" + QORBENCH_SOURCE_ROOT "/tests/py']\n");
-    InitScriptNativeModule();
     PyInintMoudleClass::InitGlobalPyWindowMoudle();
     PyInintMoudleClass::InitIOHook();
     PyInintMoudleClass::Init();

@@ -26,7 +26,6 @@
 #include "QorGUI/QorWnd.h"
 #include "QorGUIPyProxy.h"
 #include "QorSimModule.h"
-#include "ScriptNative.h"
 
 namespace {
 
@@ -47,7 +46,6 @@ void WireUpLibrary() {
     CQorWnd* rootWnd = CQorWndClass::CreateQorWndobject("CQorWnd");
     rootWnd->SetWndName("root");
     InitQorSimModule(rootWnd);
-    InitScriptNativeModule();
 
     PyInintMoudleClass::InitGlobalPyWindowMoudle();
     PyInintMoudleClass::InitIOHook();

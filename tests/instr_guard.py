@@ -4,8 +4,8 @@
     python3 tests/instr_guard.py QORROWS BASELINE [--update]
 
 Counts instructions per call under callgrind (bench/instr.py, one valgrind
-process per CPU, a few seconds) for the paths in BASELINE (the "script." ones through the shipped script framework,
-with the host's native half) and fails when one
+process per CPU, a few seconds) for the paths in BASELINE (the "script." ones
+through the shipped script framework, as plain Python) and fails when one
 grows more than 10% over its baseline. Counts are exact for one build of one
 machine's toolchain, so the baseline belongs to the normal build
 (RelWithDebInfo, 64-bit) that scripts/test.sh makes.

@@ -47,32 +47,6 @@ from surface import ADOPTING, CLASSES, EVENT_VALUES, ORDER, ROWS, SCRIPT_FUNCTIO
 
 HAS_REFCOUNT = hasattr(sys, "gettotalrefcount")
 
-try:
-    import _qorscript  # the host's native half of the framework
-except ImportError:
-    _qorscript = None
-
-ANSWER_KIND = {"OnCommand": "int", "OnPreShowtMouseDesc": "int", "OnSetCursor": "flag"}
-FACTORY_CLASS = {"CreateNewPos": ("Pos", ("_x", "_y")),
-                 "CreateNewRECT": ("Rect", ("_left", "_top", "_right", "_bottom"))}
-
-
-def native_twin(name, fn, copy):
-    """What the handler's own object runs while it is untouched: with its
-    code swapped for the fuzzer's hook, the original is called through a
-    wrapper of the same kind, so that its native road is taken too."""
-    if _qorscript is None or type(fn) is not _qorscript.native:
-        return copy
-    if name in FACTORY_CLASS:
-        cls, attrs = FACTORY_CLASS[name]
-        return _qorscript.factory(copy, "Py" + cls, getattr(PyWndBaseClass, "_Shipped" + cls),
-                                  attrs)
-    return _qorscript.event(copy, ANSWER_KIND.get(name, "none"))
-
-
-def _no_trace(frame, event, arg):
-    return None
-
 LAYOUTS = ["small.json", "row.json", "dialog.json", "no-such-layout.json", ""]
 CHILD_NAMES = ["label", "box", "inner", "panel", "row", "icon", "caption", "HScrollBar",
                "VScrollBar", "nobody"]
@@ -596,13 +570,10 @@ class Fuzzer(object):
         gc.collect()
 
     def framework(self):
-        """What scripts do to the framework's own objects: a trace function
-        set or taken off (the wrapped functions then run as written), a side
-        of the shipped rectangle made a property, or its slot put back."""
+        """What scripts do to the framework's own objects: a side of the
+        shipped rectangle made a property, or its slot put back."""
         self.stats["framework"] += 1
-        if self.rng.random() < 0.5:
-            sys.settrace(None if sys.gettrace() else _no_trace)
-        elif self.side:
+        if self.side:
             self.undo_framework()
         else:
             cls = PyWndBaseClass.PyRect
@@ -612,7 +583,6 @@ class Fuzzer(object):
                                  lambda rect, value: rect.__dict__.__setitem__("left", value))
 
     def undo_framework(self):
-        sys.settrace(None)
         if self.side:
             cls, slot = self.side
             cls._left = slot
@@ -681,8 +651,7 @@ class Fuzzer(object):
     def swap(self, module, name, hook):
         fn = getattr(module, name)
         # The handler holds this very function object: only its code changes.
-        self.originals[name] = native_twin(
-            name, fn, types.FunctionType(fn.func_code, fn.func_globals, name))
+        self.originals[name] = types.FunctionType(fn.func_code, fn.func_globals, name)
         self.bound[name] = (module, fn)
         scope = {}
         exec ("def %s(*args):\n    return %s(%r, args)\n" % (name, hook, name)) in scope

@@ -38,11 +38,6 @@ from script.gameclient.gui.PyWndBaseClass import (  # noqa: F401 (re-exported)
     _wndList,
 )
 
-try:
-    import _qorscript as _native
-except ImportError:  # a client without the framework's native half
-    _native = None
-
 _rootWid = 0
 
 
@@ -72,19 +67,7 @@ def GetRootWnd():
 
 # Each event function finds its window and calls its method itself, testing
 # the list with "in" and indexing it, which the interpreter does without a
-# call. Where the host has the framework's native half, each is also wrapped
-# (_Native) in an object that does the same without a Python frame while the
-# function stays as written here: a frame cost more than an empty handler.
-# OnDrag, whose answer is made here, runs as written.
-
-
-def _Native(answer):
-    """Wraps an event function of the shape below in its native dispatcher
-    (``answer``: "none", "int" through ``_AsInt``, or "flag"), where the host
-    has one; else leaves it as it is."""
-    if _native is None:
-        return lambda fn: fn
-    return lambda fn: _native.event(fn, answer)
+# call.
 
 
 def _Fire(wid, method, args, neutral=None):
@@ -108,7 +91,6 @@ def _AsPos(result, x, y):
     return result
 
 
-@_Native("none")
 def OnPreDestroy(wid):
     """The window is about to be destroyed; it stays listed (see the module
     docstring)."""
@@ -116,13 +98,11 @@ def OnPreDestroy(wid):
         _wndList[wid].OnPreDestroy()
 
 
-@_Native("none")
 def OnChildMsg(wid, senderAddress, senderWid, param1, param2, param3):
     if wid in _wndList:
         _wndList[wid].OnChildMsg(senderAddress, senderWid, param1, param2, param3)
 
 
-@_Native("none")
 def OnHeld(wid, xScreen, yScreen):
     if wid in _wndList:
         _wndList[wid].OnHeld(xScreen, yScreen)
@@ -136,226 +116,189 @@ def OnDrag(wid, x1, y1, x2, y2):
     return _AsPos(_wndList[wid].OnDrag(x1, y1, x2, y2), x2, y2)
 
 
-@_Native("none")
 def OnActive(wid, active):
     if wid in _wndList:
         _wndList[wid].OnActive(active)
 
 
-@_Native("none")
 def OnCreate(wid):
     if wid in _wndList:
         _wndList[wid].OnCreate()
 
 
-@_Native("none")
 def OnResCreate(wid, resInfo):
     if wid in _wndList:
         _wndList[wid].OnResCreate(resInfo)
 
 
-@_Native("none")
 def OnChildCreate(wid):
     if wid in _wndList:
         _wndList[wid].OnChildCreate()
 
 
-@_Native("none")
 def OnParentWndMoved(wid, x, y):
     if wid in _wndList:
         _wndList[wid].OnParentWndMoved(x, y)
 
 
-@_Native("none")
 def OnWndMoved(wid, x, y):
     if wid in _wndList:
         _wndList[wid].OnWndMoved(x, y)
 
 
-@_Native("none")
 def OnWndShow(wid, show):
     if wid in _wndList:
         _wndList[wid].OnWndShow(show)
 
 
-@_Native("int")
 def OnPreShowtMouseDesc(wid):
     if wid not in _wndList:
         return 0
     return _AsInt(_wndList[wid].OnPreShowtMouseDesc())
 
 
-@_Native("none")
 def OnDestroyed(wid):
     if wid in _wndList:
         _wndList[wid].OnDestroyed()
 
 
-@_Native("none")
 def OnSetWindowRect(wid):
     if wid in _wndList:
         _wndList[wid].OnSetWindowRect()
 
 
-@_Native("int")
 def OnCommand(wid, cmd, param):
     if wid not in _wndList:
         return 0
     return _AsInt(_wndList[wid].OnCommand(cmd, param))
 
 
-@_Native("none")
 def OnMouseEnter(wid):
     if wid in _wndList:
         _wndList[wid].OnMouseEnter()
 
 
-@_Native("none")
 def OnMouseLeave(wid):
     if wid in _wndList:
         _wndList[wid].OnMouseLeave()
 
 
-@_Native("none")
 def OnLButtonDown(wid, x, y):
     if wid in _wndList:
         _wndList[wid].OnLButtonDown(x, y)
 
 
-@_Native("none")
 def OnLButtonDBClick(wid, x, y):
     if wid in _wndList:
         _wndList[wid].OnLButtonDBClick(x, y)
 
 
-@_Native("none")
 def OnMouseMove(wid, x, y):
     if wid in _wndList:
         _wndList[wid].OnMouseMove(x, y)
 
 
-@_Native("none")
 def OnKeyDown(wid, key, flags):
     if wid in _wndList:
         _wndList[wid].OnKeyDown(key, flags)
 
 
-@_Native("none")
 def OnChar(wid, ch, flags):
     if wid in _wndList:
         _wndList[wid].OnChar(ch, flags)
 
 
-@_Native("none")
 def OnImeChar(wid, ch, flags):
     if wid in _wndList:
         _wndList[wid].OnImeChar(ch, flags)
 
 
-@_Native("none")
 def OnKeyUp(wid, key, flags):
     if wid in _wndList:
         _wndList[wid].OnKeyUp(key, flags)
 
 
-@_Native("none")
 def OnLButtonUp(wid, x, y):
     if wid in _wndList:
         _wndList[wid].OnLButtonUp(x, y)
 
 
-@_Native("none")
 def OnMButtonDBClick(wid, keys, x, y):
     if wid in _wndList:
         _wndList[wid].OnMButtonDBClick(keys, x, y)
 
 
-@_Native("none")
 def OnMButtonDown(wid, keys, x, y):
     if wid in _wndList:
         _wndList[wid].OnMButtonDown(keys, x, y)
 
 
-@_Native("none")
 def OnMButtonUp(wid, keys, x, y):
     if wid in _wndList:
         _wndList[wid].OnMButtonUp(keys, x, y)
 
 
-@_Native("none")
 def OnMouseWheel(wid, keys, delta, x, y):
     if wid in _wndList:
         _wndList[wid].OnMouseWheel(keys, delta, x, y)
 
 
-@_Native("none")
 def OnRButtonDBClick(wid, x, y):
     if wid in _wndList:
         _wndList[wid].OnRButtonDBClick(x, y)
 
 
-@_Native("none")
 def OnRButtonDown(wid, x, y):
     if wid in _wndList:
         _wndList[wid].OnRButtonDown(x, y)
 
 
-@_Native("none")
 def OnRButtonUp(wid, x, y):
     if wid in _wndList:
         _wndList[wid].OnRButtonUp(x, y)
 
 
-@_Native("flag")
 def OnSetCursor(wid):
     """Answers 1 when the script set the cursor itself, else 0."""
     return 1 if wid in _wndList and _wndList[wid].OnSetCursor() else 0
 
 
-@_Native("none")
 def OnPosChanged(wid):
     if wid in _wndList:
         _wndList[wid].OnPosChanged()
 
 
-@_Native("none")
 def OnCheck(wid, state):
     if wid in _wndList:
         _wndList[wid].OnCheck(state)
 
 
-@_Native("none")
 def OnMatchMaxTextLength(wid):
     if wid in _wndList:
         _wndList[wid].OnMatchMaxTextLength()
 
 
-@_Native("none")
 def OnNodeExpand(wid, node):
     """Bound by the library but never called by it; kept for completeness."""
     if wid in _wndList:
         _wndList[wid].OnNodeExpand(node)
 
 
-@_Native("none")
 def OnLClickNode(wid, node):
     if wid in _wndList:
         _wndList[wid].OnLClickNode(node)
 
 
-@_Native("none")
 def OnLDBClickNode(wid, node):
     if wid in _wndList:
         _wndList[wid].OnLDBClickNode(node)
 
 
-@_Native("none")
 def OnRClickNode(wid, node):
     if wid in _wndList:
         _wndList[wid].OnRClickNode(node)
 
 
-@_Native("none")
 def OnRDBClickNode(wid, node):
     if wid in _wndList:
         _wndList[wid].OnRDBClickNode(node)

@@ -14,7 +14,7 @@ built-in module ``PyWindowProxy``.
             PyWndBase.OnLButtonDown(self, x, y)   # keep the default too
 
     dlg = LoginDlg.new("CQorWnd")      # PyNewWnd, and on the window list
-    dlg.load("login.xml")              # PyCreateWndResFile, root as parent
+    dlg.load("login.json")             # PyCreateWndResFile, root as parent
     dlg.show()
     ...
     dlg.delete()                       # PyDeleteWnd, and off the list
@@ -184,13 +184,10 @@ def _SetState(obj, state):
 
 
 # The factories make the shipped classes without __init__ and set the sides
-# to 0 themselves: the library sets every attribute right after, and running
-# __init__ (a Python frame, an int() and a store per attribute) cost a
-# rectangle answer five times what the library itself does. A class put in
-# the place of PyPos or PyRect is made as before, through its __init__.
-# Where the host has the framework's native half, each factory is wrapped in
-# an object that does the same without a Python frame while it stays as
-# written here.
+# to 0 themselves: the library sets every attribute right after, and
+# __init__ (a Python frame, an int() and a store per side) would cost a
+# rectangle answer more than the library's own work. A class put in the
+# place of PyPos or PyRect is made through its __init__.
 _New = object.__new__
 _ShippedPos = PyPos
 _ShippedRect = PyRect
@@ -214,18 +211,6 @@ def CreateNewRECT():
     made = _New(cls)
     made._left = made._top = made._right = made._bottom = 0
     return made
-
-
-try:
-    import _qorscript
-except ImportError:  # a client without the framework's native half
-    pass
-else:
-    CreateNewPos = _qorscript.factory(CreateNewPos, "PyPos", PyPos, ("_x", "_y"))
-    CreateNewRECT = _qorscript.factory(
-        CreateNewRECT, "PyRect", PyRect, ("_left", "_top", "_right", "_bottom")
-    )
-    del _qorscript
 
 
 class PyWndBase(object):
