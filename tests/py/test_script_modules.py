@@ -590,6 +590,34 @@ class HostTest(unittest.TestCase):
             self.assertEqual(wnd.delete(), 0)
         self.assertIsNone(PyGUIProxy.FindWnd(wnd._Wid))
 
+    def test_an_edit_to_the_framework_is_obeyed(self):
+        # The library calls the very function objects of the modules: new
+        # code in an event function or a factory takes effect at once.
+        import PyWindowProxy
+
+        # Run with the framework's globals: _wndList and PyRect are its own.
+        def doubled(wid, x, y):
+            if wid in _wndList:
+                return _wndList[wid].OnLButtonDown(2 * x, 2 * y)
+
+        def marked():
+            made = PyRect()
+            made.marked = True
+            return made
+
+        event, factory = PyGUIProxy.OnLButtonDown, PyWndBaseClass.CreateNewRECT
+        codes = event.func_code, factory.func_code
+        wnd = Recorder.new("CQorWnd")
+        try:
+            event.func_code, factory.func_code = doubled.func_code, marked.func_code
+            qorsim.fire(wnd._Wid, "OnLButtonDown", 3, 4)
+            rect = PyWindowProxy.PyGetWindowRect(wnd._Wid)
+        finally:
+            event.func_code, factory.func_code = codes
+            wnd.delete()
+        self.assertEqual(wnd.seen, [("OnLButtonDown", 6, 8)])
+        self.assertTrue(getattr(rect, "marked", False))
+
 
 if __name__ == "__main__":
     unittest.main()
