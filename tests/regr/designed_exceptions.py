@@ -1,6 +1,6 @@
 """Designed exceptions: tests of CPython 2.7's suite that cannot pass inside
 qorhost because of what "game" is by design. Each is left out with its
-reason; README.md lists them. Keyed by regression module, then test id."""
+reason; README.md beside this file lists them. Keyed by regression module, then test id."""
 
 STDERR = ("standard error is \"game\": what python writes there (tracebacks, "
           "usage messages, warnings) reaches standard output")
