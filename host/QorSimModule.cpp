@@ -21,7 +21,7 @@
 
 namespace {
 
-long g_guiThread = 0;  // the thread that plays the GUI
+long g_eventThread = 0;  // the one thread that raises the GUI's events
 
 CQorWnd* g_root = nullptr;
 
@@ -431,7 +431,7 @@ const std::unordered_map<std::string, Fire>& FireTable() {
 
 PyObject* SimFire(PyObject*, PyObject* args) {
     // The GUI raises its events on its own thread, never on a script's.
-    if (PyThread_get_thread_ident() != g_guiThread)
+    if (PyThread_get_thread_ident() != g_eventThread)
         return PyErr_Format(PyExc_RuntimeError, "fire: events come from the GUI thread only");
     const Py_ssize_t n = PyTuple_Size(args);
     if (n < 2) return PyErr_Format(PyExc_TypeError, "fire(wid, op, *values)");
@@ -529,7 +529,7 @@ void QorSimNoteGuiFault(const std::string& text) {
 }
 
 void InitQorSimModule(CQorWnd* root) {
-    g_guiThread = PyThread_get_thread_ident();
+    g_eventThread = PyThread_get_thread_ident();
     g_root = root;
     PyObject* m = Py_InitModule4("qorsim", kSimMethods, "The GUI's side, played by the host.",
                                  nullptr, PYTHON_API_VERSION);
