@@ -3,6 +3,7 @@
 #include <Python.h>
 #include <pythread.h>
 
+#include <new>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -49,36 +50,56 @@ PyObject* SimWatch(PyObject*, PyObject* args) {
     Py_RETURN_NONE;
 }
 
-PyObject* SimTakeReports(PyObject*, PyObject*) {
-    PyObject* list = PyList_New(Py_ssize_t(g_reports.size()));
+// A list of one item a record, built from a copy of the records: making an
+// item may run script code (a collection runs finalisers), which may log,
+// clear the log or record more while the list is made.
+template <class T, class Make>
+PyObject* ListOf(const std::vector<T>& records, Make make) {
+    PyObject* list = PyList_New(Py_ssize_t(records.size()));
     if (!list) return nullptr;
-    for (size_t k = 0; k < g_reports.size(); ++k) {
-        const Report& r = g_reports[k];
-        PyObject* item = Py_BuildValue("(sis#s#)", r.kind, r.level, r.text.data(),
-                                       int(r.text.size()), r.origin.data(), int(r.origin.size()));
+    for (size_t k = 0; k < records.size(); ++k) {
+        PyObject* item = make(records[k]);
         if (!item) {
             Py_DECREF(list);
             return nullptr;
         }
         PyList_SET_ITEM(list, Py_ssize_t(k), item);
     }
-    g_reports.clear();
+    return list;
+}
+
+// Copies whose allocation may fail: Python's MemoryError, not a C++ exception.
+template <class T>
+bool CopyOf(const std::vector<T>& from, std::vector<T>& to) {
+    try {
+        to = from;
+        return true;
+    } catch (const std::bad_alloc&) {
+        PyErr_NoMemory();
+        return false;
+    }
+}
+
+PyObject* SimTakeReports(PyObject*, PyObject*) {
+    std::vector<Report> taken;
+    taken.swap(g_reports);
+    PyObject* list = ListOf(taken, [](const Report& r) {
+        return Py_BuildValue("(sis#s#)", r.kind, r.level, r.text.data(), int(r.text.size()),
+                             r.origin.data(), int(r.origin.size()));
+    });
+    if (!list) {  // kept for the next take, before any that came meanwhile
+        taken.insert(taken.end(), g_reports.begin(), g_reports.end());
+        taken.swap(g_reports);
+    }
     return list;
 }
 
 PyObject* SimGuiFaults(PyObject*, PyObject*) {
-    const std::vector<std::string> faults = QorSim::Faults();
-    PyObject* list = PyList_New(Py_ssize_t(faults.size()));
-    if (!list) return nullptr;
-    for (size_t k = 0; k < faults.size(); ++k) {
-        PyObject* s = PyString_FromStringAndSize(faults[k].data(), Py_ssize_t(faults[k].size()));
-        if (!s) {
-            Py_DECREF(list);
-            return nullptr;
-        }
-        PyList_SET_ITEM(list, Py_ssize_t(k), s);
-    }
-    return list;
+    std::vector<std::string> faults;
+    if (!CopyOf(QorSim::Faults(), faults)) return nullptr;
+    return ListOf(faults, [](const std::string& f) {
+        return PyString_FromStringAndSize(f.data(), Py_ssize_t(f.size()));
+    });
 }
 
 PyObject* SimClearGuiFaults(PyObject*, PyObject*) {
@@ -121,19 +142,12 @@ CQorWnd* LiveWnd(int wid) {
 }
 
 PyObject* SimLog(PyObject*, PyObject*) {
-    const auto& lines = QorCommon::QorLogCaptured();
-    PyObject* list = PyList_New(Py_ssize_t(lines.size()));
-    if (!list) return nullptr;
-    for (size_t k = 0; k < lines.size(); ++k) {
-        PyObject* item = Py_BuildValue("(is#)", int(lines[k].level), lines[k].message.data(),
-                                       int(lines[k].message.size()));
-        if (!item) {
-            Py_DECREF(list);
-            return nullptr;
-        }
-        PyList_SET_ITEM(list, Py_ssize_t(k), item);
-    }
-    return list;
+    std::vector<QorCommon::LogLine> lines;
+    if (!CopyOf(QorCommon::QorLogCaptured(), lines)) return nullptr;
+    return ListOf(lines, [](const QorCommon::LogLine& line) {
+        return Py_BuildValue("(is#)", int(line.level), line.message.data(),
+                             int(line.message.size()));
+    });
 }
 
 PyObject* SimClearLog(PyObject*, PyObject*) {
@@ -257,17 +271,21 @@ PyObject* JValToPy(const QorSim::JVal& v) {
 PyObject* SimJournal(PyObject*, PyObject* args) {
     int wid;
     if (!PyArg_ParseTuple(args, "i", &wid)) return nullptr;
-    const auto& entries = QorSim::Journal(wid);
-    PyObject* list = PyList_New(0);
-    for (const auto& e : entries) {
+    std::vector<QorSim::JournalEntry> entries;
+    if (!CopyOf(QorSim::Journal(wid), entries)) return nullptr;
+    return ListOf(entries, [](const QorSim::JournalEntry& e) -> PyObject* {
         PyObject* t = PyTuple_New(Py_ssize_t(e.args.size() + 1));
-        PyTuple_SET_ITEM(t, 0, PyString_FromString(e.op.c_str()));
-        for (size_t k = 0; k < e.args.size(); ++k)
-            PyTuple_SET_ITEM(t, Py_ssize_t(k + 1), JValToPy(e.args[k]));
-        PyList_Append(list, t);
-        Py_DECREF(t);
-    }
-    return list;
+        if (!t) return nullptr;
+        for (size_t k = 0; k <= e.args.size(); ++k) {
+            PyObject* v = k == 0 ? PyString_FromString(e.op.c_str()) : JValToPy(e.args[k - 1]);
+            if (!v) {
+                Py_DECREF(t);
+                return nullptr;
+            }
+            PyTuple_SET_ITEM(t, Py_ssize_t(k), v);
+        }
+        return t;
+    });
 }
 
 PyObject* SimClearJournal(PyObject*, PyObject*) {
@@ -303,7 +321,7 @@ PyObject* SimSetCursor(PyObject*, PyObject* args) {
 
 // ---- fire: raise an event on a window as the GUI would ----
 
-using Fire = PyObject* (*)(IQorGUIScriptHandler*, int, PyObject*);
+using Fire = PyObject* (*)(int, PyObject*);
 
 // One parameter of an event operation as fire reads it from the script's
 // values: its format units, where the parser stores them, and the value the
@@ -387,11 +405,22 @@ struct FireShape<R (IQorGUIScriptHandler::*)(int, P...)> {
     static std::string Units() { return (std::string() + ... + FireArg<std::decay_t<P>>::kUnits); }
 };
 
+// The handler the window carries now, or null with the error set.
+IQorGUIScriptHandler* HandlerOf(int wid) {
+    CQorWnd* w = LiveWnd(wid);
+    if (!w) return nullptr;
+    IQorGUIScriptHandler* h = w->GetPyHandler();
+    if (!h) PyErr_Format(PyExc_ValueError, "window %d carries no script handler", wid);
+    return h;
+}
+
 // Raises the operation Op on the window as the GUI would: the values parsed
 // after the operation's parameters ("NAME" names it in the parser's
-// messages), its answer returned (None for none).
+// messages), its answer returned (None for none). The window and its
+// handler are looked up after the values are read, since reading them may
+// run script code (an __int__) that deletes the window or ends the library.
 template <auto Op>
-PyObject* FireOp(const char* name, IQorGUIScriptHandler* h, int wid, PyObject* values) {
+PyObject* FireOp(const char* name, int wid, PyObject* values) {
     using Shape = FireShape<decltype(Op)>;
     static const std::string format = Shape::Units() + ":" + name;
     typename Shape::Args args;
@@ -404,6 +433,8 @@ PyObject* FireOp(const char* name, IQorGUIScriptHandler* h, int wid, PyObject* v
         args);
     if (!parsed) return nullptr;
     if (!std::apply([](auto&... a) { return (a.Ready() && ...); }, args)) return nullptr;
+    IQorGUIScriptHandler* h = HandlerOf(wid);
+    if (!h) return nullptr;
     const auto call = [&](auto&... a) { return (h->*Op)(wid, a.Value()...); };
     if constexpr (std::is_void_v<typename Shape::Ret>) {
         std::apply(call, args);
@@ -416,8 +447,8 @@ PyObject* FireOp(const char* name, IQorGUIScriptHandler* h, int wid, PyObject* v
 const std::unordered_map<std::string, Fire>& FireTable() {
     // clang-format off
 #define QOR_EVENT(OP, SCRIPT, ...)                                                         \
-    {#OP, [](IQorGUIScriptHandler* h, int wid, PyObject* v) -> PyObject* {            \
-         return FireOp<&IQorGUIScriptHandler::OP>(#OP, h, wid, v);                    \
+    {#OP, [](int wid, PyObject* v) -> PyObject* {                                     \
+         return FireOp<&IQorGUIScriptHandler::OP>(#OP, wid, v);                       \
      }},
 #define QOR_SCRIPT_FN(SCRIPT, ...)
     // clang-format on
@@ -443,13 +474,11 @@ PyObject* SimFire(PyObject*, PyObject* args) {
     if (!ok) return nullptr;
     auto it = FireTable().find(op);
     if (it == FireTable().end()) return PyErr_Format(PyExc_ValueError, "no event %s", op);
-    CQorWnd* w = LiveWnd(wid);
-    if (!w) return nullptr;
-    IQorGUIScriptHandler* h = w->GetPyHandler();
-    if (!h) return PyErr_Format(PyExc_ValueError, "window %d carries no script handler", wid);
+    // Raised as before when the window is not there, without reading values.
+    if (!HandlerOf(wid)) return nullptr;
     PyObject* values = PyTuple_GetSlice(args, 2, n);
     if (!values) return nullptr;
-    PyObject* r = it->second(h, wid, values);
+    PyObject* r = it->second(wid, values);
     Py_DECREF(values);
     return r;
 }

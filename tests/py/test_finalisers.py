@@ -1,0 +1,92 @@
+"""Script code that runs where no script is called: a collection started by
+any allocation runs finalisers and weak-reference callbacks, and an
+argument's __int__ runs inside the parse. Whatever the library or the host
+held across such a point may be gone when it comes back; none of it may
+reach freed memory, and each case names what it must answer.
+"""
+import gc
+import weakref
+
+import PyWindowProxy as P
+import qorsim
+import qortest
+
+
+class _Cycle(object):
+    pass
+
+
+class Storm(object):
+    """Arms `action` to run from the collector at the next allocations: a
+    garbage cycle whose weak reference calls it when the cycle is freed,
+    with collections after every allocation while armed."""
+
+    def __init__(self, action, times=1):
+        self.action = action
+        self.times = times
+        self.ran = 0
+        self._refs = []
+        self._thresholds = gc.get_threshold()
+
+    def _fire(self, ref):
+        if self.ran < self.times:
+            self.ran += 1
+            self.action()
+
+    def __enter__(self):
+        gc.collect()
+        for _ in range(self.times):
+            node = _Cycle()
+            node.me = node
+            self._refs.append(weakref.ref(node, self._fire))
+            del node
+        gc.set_threshold(1, 1, 1)
+        return self
+
+    def __exit__(self, *exc):
+        gc.set_threshold(*self._thresholds)
+        gc.collect()
+        return False
+
+
+class HostRecordsTest(qortest.WindowTest):
+    def test_the_log_answered_while_a_finaliser_clears_and_logs(self):
+        def churn():
+            qorsim.clear_log()
+            for _ in range(50):
+                P.PyEnableWindow(4242, 0)
+
+        for _ in range(200):
+            P.PyEnableWindow(4242, 0)
+        with self.expectLogged("4242"):
+            with Storm(churn, times=5):
+                for _ in range(20):
+                    lines = qorsim.log()
+                    self.assertTrue(all(isinstance(l, tuple) and len(l) == 2 for l in lines))
+        self.assertTrue(qorsim.log())
+
+    def test_the_journal_answered_while_a_finaliser_clears_it(self):
+        wid = self.host()
+        for k in range(200):
+            P.PySetQorWndText(wid, "t%d" % k)
+        with Storm(qorsim.clear_journal, times=3):
+            entries = qorsim.journal(wid)
+        self.assertTrue(all(isinstance(e, tuple) and isinstance(e[0], str) for e in entries))
+
+    def test_an_event_value_that_ends_the_library_leaves_no_handler_behind(self):
+        wid = P.PyNewWnd("CQorWnd")  # carries the handler
+
+        class Ends(object):
+            def __int__(self):
+                qorsim.finit()
+                return 3
+
+        try:
+            self.assertRaises(ValueError, qorsim.fire, wid, "OnLButtonDown", Ends(), 4)
+        finally:
+            qorsim.init()
+            qorsim.delete_window(wid)
+
+
+if __name__ == "__main__":
+    qortest.main()
