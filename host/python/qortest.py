@@ -75,7 +75,59 @@ def describe(report):
     return "[%d] %s%r" % (level, where, text)
 
 
+# Failures reported outside any test (a class's or a module's fixtures):
+# kept for the run's end, which fails on them.
+_outside = []
+
+
+def _note_outside(reports):
+    _outside.extend(r for r in reports if _is_failure(r))
+
+
+def _failures_outside():
+    """Takes the failures no test owned; prints them; answers whether any."""
+    _note_outside(qorsim.take_reports())
+    found = _outside[:]
+    del _outside[:]
+    if found:
+        sys.stdout.write("\nthe scripts or the GUI failed %d time(s) outside any test "
+                         "(a class's or a module's set-up or tear-down):\n\n%s\n" %
+                         (len(found), "\n\n".join(describe(r) for r in found)))
+    return bool(found)
+
+
+def _checked_fixture(func, name):
+    """A class fixture that fails, as a test does, on what the scripts or the
+    GUI reported while it ran."""
+
+    def fixture(cls):
+        _note_outside(qorsim.take_reports())
+        func(cls)
+        reports = qorsim.take_reports()
+        if not cls.strict:
+            return
+        tolerated = [re.compile(p) for p in cls.tolerated]
+        failures = [r for r in reports
+                    if _is_failure(r) and not any(t.search(r[2]) for t in tolerated)]
+        if failures:
+            raise AssertionError("%s.%s: the scripts or the GUI failed %d time(s):\n\n%s" %
+                                 (cls.__name__, name, len(failures),
+                                  "\n\n".join(describe(r) for r in failures)))
+
+    fixture.__name__ = name
+    return classmethod(fixture)
+
+
+class _StrictFixtures(type):
+    def __init__(cls, name, bases, namespace):
+        type.__init__(cls, name, bases, namespace)
+        for fixture in ("setUpClass", "tearDownClass"):
+            if fixture in namespace:
+                setattr(cls, fixture, _checked_fixture(getattr(cls, fixture).im_func, fixture))
+
+
 class TestCase(unittest.TestCase):
+    __metaclass__ = _StrictFixtures
     strict = True
     # Regular expressions: reports whose text matches one are expected
     # throughout the class's tests (a layout file missing on purpose, say).
@@ -98,7 +150,7 @@ class TestCase(unittest.TestCase):
     def setUp(self):
         qorsim.clear_log()
         self._pending = []
-        qorsim.take_reports()  # what came before the test is not its own
+        _note_outside(qorsim.take_reports())  # what came before is not the test's own
         self.assertIsNone(qorsim.pending_error())
 
     def tearDown(self):
@@ -106,6 +158,8 @@ class TestCase(unittest.TestCase):
         self.assertIsNone(qorsim.pending_error())
         if self.strict:
             self.assertNoScriptFailure()
+        else:
+            qorsim.take_reports()
 
     # ---- strictness ----
 
@@ -254,7 +308,8 @@ def main():
     exits with 0 when all pass, else 1."""
     runner = unittest.TextTestRunner(stream=_Stream(), verbosity=2)
     result = unittest.main(exit=False, testRunner=runner).result
-    sys.exit(0 if result.wasSuccessful() else 1)
+    outside = _failures_outside()
+    sys.exit(0 if result.wasSuccessful() and not outside else 1)
 
 
 def discover(start=".", pattern="test*.py", top=None):
@@ -263,7 +318,8 @@ def discover(start=".", pattern="test*.py", top=None):
     suite = unittest.TestLoader().discover(start, pattern=pattern, top_level_dir=top)
     runner = unittest.TextTestRunner(stream=_Stream(), verbosity=2)
     result = runner.run(suite)
-    sys.exit(0 if result.wasSuccessful() else 1)
+    outside = _failures_outside()
+    sys.exit(0 if result.wasSuccessful() and not outside else 1)
 
 
 class WindowTest(TestCase):

@@ -232,6 +232,38 @@ class Host(qortest.TestCase):
         self.assertEqual(1, status)
         self.assertIn("Ran 2 tests", out)
 
+    def test_a_script_error_in_a_class_or_module_fixture_fails_the_run(self):
+        body = """\
+            import PyWindowProxy as P, qorsim, qortest
+            from script.gameclient.gui.PyWndBaseClass import PyWndBase
+            class Broken(PyWndBase):
+                def OnLButtonDown(self, x, y):
+                    raise KeyError("in a fixture")
+            def trip():
+                wnd = Broken.new("CQorWnd")
+                qorsim.fire(wnd._Wid, "OnLButtonDown", 1, 2)
+                wnd.delete()
+            %s
+            class One(qortest.TestCase):
+                %s
+                def test_nothing(self):
+                    pass
+            if __name__ == "__main__":
+                qortest.main()
+            """
+        rows = [
+            ("setUpClass", "", "@classmethod\n                def setUpClass(cls):\n"
+                               "                    trip()"),
+            ("tearDownClass", "", "@classmethod\n                def tearDownClass(cls):\n"
+                                  "                    trip()"),
+            ("setUpModule", "def setUpModule():\n                trip()", ""),
+        ]
+        for fixture, module_level, class_level in rows:
+            script = self.write("test_%s.py" % fixture, body % (module_level, class_level))
+            status, out, err = qorhost([script], self.folder)
+            self.assertEqual(1, status, (fixture, out, err))
+            self.assertIn("in a fixture", out, fixture)
+
 
 if __name__ == "__main__":
     qortest.main()
