@@ -52,8 +52,10 @@ def watched(layouts):
 
 
 def _note(layouts):
+    # A file watched once stays watched: a module saved with a syntax error
+    # is in no run's imports, and its mend must still be seen.
     global _stamps
-    _stamps = dict((p, _stamp(p)) for p in watched(layouts))
+    _stamps = dict((p, _stamp(p)) for p in set(watched(layouts)) | set(_stamps))
 
 
 def changed(layouts):
@@ -112,14 +114,31 @@ def take_down():
     gc.collect()
 
 
+def _forget_user_modules():
+    """Forgets every user module, so that the next run imports them afresh,
+    whichever of them changed and however they are reached. A user package
+    that also holds modules of ours (the packages "script" and
+    "script.gameclient" span both trees) stays, without its user
+    submodules: the library is bound to the framework's modules as loaded."""
+    users = _user_modules()
+    others = [name for name in sys.modules if name not in users]
+    kept = set(name for name in users
+               if any(other.startswith(name + ".") for other in others))
+    for name in users:
+        if name not in kept:
+            del sys.modules[name]
+    for name in users:
+        parent, _, leaf = name.rpartition(".")
+        if name not in kept and parent in kept:
+            if getattr(sys.modules[parent], leaf, None) is not None:
+                delattr(sys.modules[parent], leaf)
+
+
 def rerun(moved, layouts):
-    """Takes the dialog down, forgets the user modules that changed, runs
-    the script again; the traceback, or ''."""
+    """Takes the dialog down, forgets the user modules, runs the script
+    again; the traceback, or ''."""
     print "qorhost: %s changed: running %s again" % (
         ", ".join(os.path.basename(p) for p in moved), os.path.basename(_script))
     take_down()
-    moved = set(moved)
-    for name, path in _user_modules().items():
-        if path in moved:
-            del sys.modules[name]
+    _forget_user_modules()
     return _run(layouts)

@@ -1,0 +1,102 @@
+"""What --watch runs again after a save, without a window: the script side
+of the live window (qorhost_window) driven by a small host script, on a
+user tree with a package of its own beside ours and modules reached
+through other modules."""
+import os
+import shutil
+import subprocess
+import tempfile
+import textwrap
+import unittest
+
+import qortest
+
+DRIVER = """\
+import os, sys, time
+import qorhost_window as w
+
+def save(rel, text):
+    path = os.path.join(HERE, rel)
+    before = os.stat(path).st_mtime
+    open(path, "w").write(text)
+    while os.stat(path).st_mtime == before:  # a new time even on a coarse clock
+        time.sleep(0.01)
+        open(path, "w").write(text)
+
+def again():
+    moved = w.changed([])
+    print "moved:", sorted(os.path.basename(p) for p in moved)
+    text = w.rerun(moved, [])
+    print "raised:", text.strip().splitlines()[-1:] if text else None
+
+HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "game")
+w.start(os.path.join(HERE, "main.py"), [])
+save("script/gameclient/ui/words.py", "LABEL = 'two'\\n")
+save("deep.py", "X = 2\\n")
+again()
+save("deep.py", "X = (\\n")
+again()
+save("deep.py", "X = 3\\n")
+again()
+"""
+
+# The game's tree in game/; the driver beside it, a module of its own (the
+# script runs in __main__, whose names each run clears).
+FILES = {
+    "game/script/__init__.py": "",
+    "game/script/gameclient/__init__.py": "",
+    "game/script/gameclient/ui/__init__.py": "",
+    "game/script/gameclient/ui/words.py": "LABEL = 'one'\n",
+    "game/helper.py": "import deep\nVALUE = deep.X\n",
+    "game/deep.py": "X = 1\n",
+    "game/main.py": textwrap.dedent("""\
+        from script.gameclient.ui import words
+        from script.gameclient.gui import PyGUIProxy
+        import helper
+        print "shown:", words.LABEL, helper.VALUE, PyGUIProxy.CheckWndListLen()
+        """),
+    "driver.py": DRIVER,
+    "drive.py": "import driver\n",
+}
+
+
+@unittest.skipUnless("QORHOST" in os.environ, "needs $QORHOST, the host to run")
+class WatchTest(qortest.TestCase):
+    def setUp(self):
+        qortest.TestCase.setUp(self)
+        self.folder = tempfile.mkdtemp(prefix="qor_watch_")
+        for rel, text in FILES.items():
+            path = os.path.join(self.folder, rel)
+            if not os.path.isdir(os.path.dirname(path)):
+                os.makedirs(os.path.dirname(path))
+            open(path, "w").write(text)
+
+    def tearDown(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+        qortest.TestCase.tearDown(self)
+
+    def test_every_user_module_runs_afresh_and_a_broken_one_stays_watched(self):
+        # The game's tree on the path from the start, as when the live
+        # window runs game/main.py itself.
+        env = dict(os.environ, PYTHONDONTWRITEBYTECODE="1",
+                   PYTHONPATH=os.path.join(self.folder, "game"))
+        p = subprocess.Popen([os.environ["QORHOST"], "drive.py"], cwd=self.folder, env=env,
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        out = p.communicate()[0]
+        self.assertEqual(0, p.returncode, out)
+        lines = [l for l in out.splitlines() if l.split(":")[0] in ("shown", "moved", "raised")]
+        self.assertEqual([
+            "shown: one 1 0",
+            "moved: ['deep.py', 'words.py']",
+            "shown: two 2 0",
+            "raised: None",
+            "moved: ['deep.py']",
+            "raised: ['SyntaxError: invalid syntax']",
+            "moved: ['deep.py']",
+            "shown: two 3 0",
+            "raised: None",
+        ], lines, out)
+
+
+if __name__ == "__main__":
+    qortest.main()
