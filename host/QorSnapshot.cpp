@@ -301,14 +301,34 @@ private:
 
 namespace {
 
-// Lines of a UTF-8 text, each shown as a <text> element.
-void Lines(std::ostringstream& out, const std::string& utf8, long long x, long long y, int step,
+bool IsUtf8(const std::string& text) {
+    size_t k = 0;
+    while (k < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[k]);
+        const size_t n = c < 0x80         ? 1
+                         : (c >> 5) == 6  ? 2
+                         : (c >> 4) == 14 ? 3
+                         : (c >> 3) == 30 ? 4
+                                          : 0;
+        if (n == 0 || k + n > text.size()) return false;
+        for (size_t j = 1; j < n; ++j)
+            if ((static_cast<unsigned char>(text[k + j]) >> 6) != 2) return false;
+        k += n;
+    }
+    return true;
+}
+
+// Lines of a text, each shown as a <text> element. A line that is no UTF-8
+// (a traceback quoting a script's GBK source or message) is read as GBK:
+// one stray byte would otherwise keep the whole picture from drawing.
+void Lines(std::ostringstream& out, const std::string& text, long long x, long long y, int step,
            const char* cls) {
-    std::istringstream in(utf8);
+    std::istringstream in(text);
     std::string line;
     for (; std::getline(in, line); y += step)
         out << "<text x=\"" << x << "\" y=\"" << y << "\" class=\"" << cls
-            << "\" xml:space=\"preserve\">" << Xml(line) << "</text>\n";
+            << "\" xml:space=\"preserve\">" << Xml(IsUtf8(line) ? line : GbkToUtf8(line))
+            << "</text>\n";
 }
 
 int LineCount(const std::string& text) {

@@ -13,7 +13,7 @@ struct SnapshotView {
     int width = 640, height = 480;
     std::string tip;  // GBK
     int tipX = 0, tipY = 0;
-    std::string error;  // UTF-8
+    std::string error;  // UTF-8, or GBK where a line is no UTF-8
 };
 
 // The picture as SVG text: of all windows (view null), or of the screen.

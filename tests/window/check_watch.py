@@ -64,7 +64,8 @@ def main():
         pic = screen.shot_when(wid, os.path.join(work, "2.png"), lambda p: p.at(*RIGHT) == WHITE)
         check(pic.at(*RIGHT) == WHITE and pic.at(*LEFT) == GROUND, "the panel moved right")
 
-        write(script, SCRIPT + 'raise RuntimeError("broken on purpose")\n')  # the script
+        # The script, raising a GBK text (two Chinese characters).
+        write(script, SCRIPT + 'raise RuntimeError("broken on purpose \\xb4\\xed\\xce\\xf3")\n')
         check(said.wait_for("RuntimeError: broken on purpose", proc), "the traceback told")
         pic = screen.shot_when(wid, os.path.join(work, "3.png"),
                                lambda p: p.at(5, p.height - 5) == ERROR)
