@@ -112,6 +112,15 @@ PyObject* SimClearGuiFaults(PyObject*, PyObject*) {
 PyObject* SimExceptHook(PyObject*, PyObject* args) {
     PyObject *type, *value, *tb;
     if (!PyArg_UnpackTuple(args, "excepthook", 3, 3, &type, &value, &tb)) return nullptr;
+    // Ctrl-C in a script function the GUI called: the library reports it as
+    // the call's failure and goes on, as a game must. Here it ends the run
+    // as in python: raised again in the script code the event returns to,
+    // which prints it if nothing catches it.
+    if (PyThreadState_GET()->frame && PyExceptionClass_Check(type) &&
+        PyObject_IsSubclass(type, PyExc_KeyboardInterrupt) == 1) {
+        PyErr_SetInterrupt();
+        Py_RETURN_NONE;
+    }
     if (g_watching) {
         std::string text;
         PyObject* mod = PyImport_ImportModule("traceback");

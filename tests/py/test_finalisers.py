@@ -5,6 +5,12 @@ held across such a point may be gone when it comes back; none of it may
 reach freed memory, and each case names what it must answer.
 """
 import gc
+import os
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
 import weakref
 
 import PyWindowProxy as P
@@ -86,6 +92,46 @@ class HostRecordsTest(qortest.WindowTest):
         finally:
             qorsim.init()
             qorsim.delete_window(wid)
+
+
+BUSY_HANDLER = """\
+import sys, time
+import qorsim
+from script.gameclient.gui.PyWndBaseClass import PyWndBase
+class Busy(PyWndBase):
+    def OnLButtonDown(self, x, y):
+        started = time.time()
+        while time.time() - started < 0.05:
+            pass
+wnd = Busy.new("CQorWnd")
+sys.stdout.write("ready\\n")
+while True:
+    qorsim.fire(wnd._Wid, "OnLButtonDown", 1, 2)
+"""
+
+
+@unittest.skipUnless("QORHOST" in os.environ, "needs $QORHOST, the host to run")
+class InterruptTest(qortest.TestCase):
+    def test_ctrl_c_in_a_handler_ends_the_run_as_in_python(self):
+        fd, path = tempfile.mkstemp(suffix=".py")
+        os.write(fd, BUSY_HANDLER)
+        os.close(fd)
+        try:
+            p = subprocess.Popen([os.environ["QORHOST"], path], stdout=subprocess.PIPE,
+                                 stderr=subprocess.STDOUT)
+            self.assertEqual("ready\n", p.stdout.readline())
+            time.sleep(0.2)
+            p.send_signal(signal.SIGINT)
+            deadline = time.time() + 10
+            while p.poll() is None and time.time() < deadline:
+                time.sleep(0.05)
+            if p.poll() is None:
+                p.kill()
+            out = p.communicate()[0]
+        finally:
+            os.remove(path)
+        self.assertEqual(1, p.returncode, out)
+        self.assertTrue(out.rstrip().endswith("KeyboardInterrupt"), out)
 
 
 if __name__ == "__main__":
