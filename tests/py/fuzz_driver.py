@@ -37,6 +37,7 @@ import sys
 import threading
 import time
 import types
+import weakref
 
 import PyWindowProxy as P
 import qorsim
@@ -166,6 +167,22 @@ class Ender(object):
         return self.key
 
 
+class Garbage(object):
+    """A cycle of one: freed only by a collection."""
+
+
+class Finaliser(object):
+    """Runs its action once, when freed."""
+
+    def __init__(self, action):
+        self.action = action
+
+    def __del__(self):
+        action, self.action = self.action, None
+        if action is not None:
+            action()
+
+
 class OtherThread(object):
     """A second thread of the scripts: while a callback of the GUI thread
     sleeps, it calls the module; every call must be refused quietly."""
@@ -228,7 +245,8 @@ class Fuzzer(object):
         self.trace = trace
         self.stats = dict(calls=0, events=0, creates=0, deletes=0, cycles=0, host_refused=0,
                           nested=0, raises=0, avoided=0, rebinds=0, reloads=0, threaded=0,
-                          host_deletes=0, inflight_deletes=0, going_reaches=0, framework=0)
+                          host_deletes=0, inflight_deletes=0, going_reaches=0, framework=0,
+                          storms=0, finalisers=0, traps=0, exits=0, interrupts=0)
         self.faults = []
         self.depth = 0
         self.step = 0
@@ -241,6 +259,9 @@ class Fuzzer(object):
         self.other = OtherThread(seed, self.functions)
         self.answers = None  # an Answers, to write down every answer
         self.side = None  # (class, its "_left" slot) while a property stands in its place
+        self.storming = False
+        self.callbacks = []  # weak references whose callbacks are armed
+        self.thresholds = gc.get_threshold()
 
     # ---- what the fuzzer knows of the windows ----
 
@@ -532,13 +553,111 @@ class Fuzzer(object):
             self.reload()
         elif r < 0.6:
             self.host_deletes()
-        elif r < 0.8:
+        elif r < 0.75:
             self.delete_inflight()
-        elif r < 0.88:
+        elif r < 0.8:
             self.framework()
+        elif r < 0.9 and not self.storming:
+            self.storm()
         else:
             self.other.run_while_we_sleep()
             self.stats["threaded"] += 1
+
+    # ---- script code at any allocation ----
+
+    def storm(self):
+        """A stretch of steps in which any allocation may run script code: a
+        collection after every allocation, and finalisers and weak-reference
+        callbacks armed at every step, each doing what a script may do at
+        any moment."""
+        self.stats["storms"] += 1
+        gc.collect()
+        self.storming = True
+        gc.set_threshold(1, 1, 1)
+        try:
+            for _ in range(self.rng.randint(5, 40)):
+                self.arm()
+                self.action()
+        finally:
+            self.calm()
+
+    def calm(self):
+        gc.set_threshold(*self.thresholds)
+        self.storming = False
+        self.callbacks = [ref for ref in self.callbacks if ref() is not None]
+
+    def arm(self):
+        node = Garbage()
+        node.me = node
+        if self.rng.random() < 0.5:
+            node.payload = Finaliser(self.at_any_moment)
+        else:
+            self.callbacks.append(weakref.ref(node, lambda ref: self.at_any_moment()))
+
+    def at_any_moment(self):
+        if not self.storming:
+            return
+        self.stats["finalisers"] += 1
+        if self.trace:
+            self.show("finaliser")
+        r = self.rng.random()
+        try:
+            if r < 0.2:
+                # The window a call works on, one it was reached through, or any.
+                pool = [w for w in self.inflight[-3:] + self.adopted.values()[-3:] + self.live[-3:]
+                        if isinstance(w, (int, long)) and not isinstance(w, bool)]
+                if pool:
+                    wid = self.rng.choice(pool)
+                    self.proxy(P.PyDeleteWnd, (wid,))
+                    PyGUIProxy.RemoveWnd(wid)
+            elif r < 0.3:
+                pool = self.live[-3:] + self.hosts[-2:] + self.adopted.keys()[-3:]
+                if pool:  # the GUI destroys a window on its own
+                    wid = self.rng.choice(pool)
+                    qorsim.delete_window(wid)
+                    self.forget(wid)
+            elif r < 0.38:
+                self.restart()
+            elif r < 0.42:
+                self.trap()
+            elif r < 0.6:
+                self.event()
+            elif r < 0.7:
+                self.rng.choice([qorsim.clear_log, qorsim.clear_journal])()
+            elif r < 0.8:
+                qorsim.log()
+                qorsim.journal(self.rng.choice(self.live + self.hosts + [0]))
+            else:
+                self.random_call()
+        except (ValueError, TypeError):
+            sys.exc_clear()  # the host's refusal of a window gone
+
+    def restart(self):
+        """Finit and Init, as a host that restarts its scripts."""
+        for name, (module, fn) in self.bound.items():
+            setattr(module, name, fn)
+        qorsim.finit()
+        qorsim.init()
+        qorsim.set_root(qorsim.root())
+
+    def trap(self):
+        """A function that only the handler holds, whose release at the next
+        Finit runs a finaliser that ends or starts the library again."""
+        self.stats["traps"] += 1
+        name = self.rng.choice(sorted(self.bound))
+        module, fn = self.bound[name]
+
+        def wrapper(*args):
+            return fn(*args)
+
+        wrapper.trap = Finaliser(self.rng.choice([qorsim.finit, qorsim.init, self.restart]))
+        for other, (m, f) in self.bound.items():
+            setattr(m, other, f)
+        setattr(module, name, wrapper)
+        qorsim.finit()
+        qorsim.init()  # binds the wrapper
+        qorsim.set_root(qorsim.root())
+        setattr(module, name, fn)
 
     def rebind(self):
         """A bound name of the script modules set to something else, deleted,
@@ -684,6 +803,11 @@ class Fuzzer(object):
                 self.proxy(fn, (target,) + extra)
         if self.answers and name == "OnChildMsg" and len(args) > 1:
             self.answers.handles.add(args[1])
+        if self.storming and self.rng.random() < 0.02:
+            # A script that exits or is interrupted inside an event: reported
+            # as its failure; qorhost raises Ctrl-C again where it returns.
+            self.stats["exits"] += 1
+            raise self.rng.choice([SystemExit(3), KeyboardInterrupt()])
         r = self.rng.random()
         if r < 0.4:
             return self.originals[name](*args)
@@ -768,7 +892,14 @@ class Fuzzer(object):
         try:
             while self.stats["calls"] < self.budget and not self.faults:
                 self.step += 1
-                self.action()
+                try:
+                    self.action()
+                except KeyboardInterrupt:
+                    # Raised again where a handler's Ctrl-C returned to us.
+                    self.stats["interrupts"] += 1
+                    self.calm()
+                    self.inflight = []
+                    sys.exc_clear()
                 if self.step % 2000 == 0:
                     qorsim.clear_log()
                 if self.stats["calls"] >= next_cleanup:
@@ -863,11 +994,13 @@ def main(argv):
         "%d deletes, %d nested, %d raising script functions, %d tracebacks, %d cycles, "
         "%d calls avoided; %d rebinds, %d reloads, %d host deletions, %d deletions in calls, "
         "%d reaches from a going window, %d rounds of another thread, %d changes to the "
-        "framework" % (seed, fuzzer.step, stats["calls"], stats["events"], stats["host_refused"],
+        "framework; %d storms, %d finalisers, %d traps, %d exits and interrupts raised in "
+        "events, %d interrupts come back" % (seed, fuzzer.step, stats["calls"], stats["events"], stats["host_refused"],
            stats["creates"], stats["deletes"], stats["nested"], stats["raises"],
            sink.tracebacks, stats["cycles"], stats["avoided"], stats["rebinds"],
            stats["reloads"], stats["host_deletes"], stats["inflight_deletes"],
-           stats["going_reaches"], stats["threaded"], stats["framework"]))
+           stats["going_reaches"], stats["threaded"], stats["framework"], stats["storms"],
+           stats["finalisers"], stats["traps"], stats["exits"], stats["interrupts"]))
     failed = list(fuzzer.faults) + fuzzer.other.faults
     if HAS_REFCOUNT:
         say("fuzz seed %d: reference count after each epoch, against the first: %r"
