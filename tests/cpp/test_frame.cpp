@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "PyApiFrame.h"
+#include "RowFrame.h"
 #include "PythonWndRegFun.h"
 #include "qortest.h"
 
