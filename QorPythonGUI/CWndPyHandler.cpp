@@ -9,11 +9,11 @@
 
 #include "CallFrame.h"
 #include "FatalCheck.h"
-#include "PyApiFrame.h"
 #include "PyHandleTable.h"
 #include "PyWndRegistry.h"
 #include "QorCommon/QorLog.h"
 #include "QorGUI/QorWnd.h"
+#include "ScriptObjects.h"
 
 bool bBound = false;
 

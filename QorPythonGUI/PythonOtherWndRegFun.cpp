@@ -1,14 +1,19 @@
 // The control functions of "PyWindowProxy" (lists, tree, rich and item
 // windows, progress and scroll bars) and the default-handler forwarders.
+//
+// What each function does, answers and fails with, and what else a reader
+// should know of it, is in its declaration (PyWindowProxyMethods.def); a
+// comment here says only how its body goes about it.
 
-#include "PyApiFrame.h"
+#include "RowFrame.h"
+#include "ScriptObjects.h"
+#include "WndAdoption.h"
 #include "PythonWndRegFun.h"
 
 using namespace qorapi;
 
 // ==== List control ====
 
-// Unknown ids answer -17, the text getter None.
 QOR_FN(PyListCtrlInsertColumn, [](CQorListCtrl& w, int index, const char* title, int width) {
     return Long(w.InsertColumn(index, ScriptText(title), width));
 })
@@ -36,8 +41,6 @@ QOR_FN(PyListCtrlSelectItem, [](CQorListCtrl& w, int item) {
 
 // ==== Second list control ====
 
-// The functions that answer a value answer None on any failure, the others
-// -18; the sub-item answers 0.
 QOR_FN(PyQorListCtrl2InsertColumn,
        [](CQorListCtrl2& w, int index, int width) { return Long(w.InsertColumn(index, width)); })
 QOR_FN(PyQorListCtrl2InsertItem,
@@ -49,7 +52,6 @@ QOR_FN(PyQorListCtrl2SetItemHeight, [](CQorListCtrl2& w, int item, int height) {
     w.SetItemHeight(item, height);
     return Zero();
 })
-// A cell window already registered is left as it is, handler included.
 QOR_FN(PyQorListCtrl2GetSubItem, [](CQorListCtrl2& w, int item, int sub) {
     return AdoptedId(w.GetSubItem(item, sub), Adopt::OnlyWhenNew);
 })
@@ -100,7 +102,6 @@ PyObject* StoreScriptRect(PyObject* obj, tagRECT& into) {
 
 }  // namespace
 
-// Unknown ids answer -18, the text getters None.
 QOR_FN(PyQorListBoxInsertItem,
        [](CQorListBox& w, int index, const char* text, int n1, int n2, int n3, int n4) {
            return Long(w.InsertItem(index, ScriptText(text), n1, n2, n3, n4));
@@ -112,7 +113,6 @@ QOR_FN(PyQorListBoxRemoveAllItem, [](CQorListBox& w) {
     w.RemoveAllItem();
     return Zero();
 })
-// What is left after the removal is not the script's business.
 QOR_FN(PyQorListBoxRemoveItem, [](CQorListBox& w, int index) {
     w.RemoveItem(index);
     return Zero();
@@ -121,7 +121,6 @@ QOR_FN(PyQorListBoxRemoveItemByText, [](CQorListBox& w, const char* text) {
     w.RemoveItemByText(ScriptText(text));
     return Zero();
 })
-// A selection made by a script always notifies.
 QOR_FN(PyQorListBoxSetSel, [](CQorListBox& w, int index) {
     w.SetSel(index, true);
     return Zero();
@@ -177,7 +176,6 @@ QOR_FN(PyQorListBoxSetItemSelectFx, [](CQorListBox& w, const char* fx) {
 
 // ==== Tree control ====
 
-// Nodes cross as handles (PyApiFrame.h): a forged or stale one is the null node.
 QOR_FN(PyQorTreeCtrlInsertNode, [](CQorTreeCtrl& w, NodeArg parent, const char* text,
                                    unsigned int ascendData, unsigned int param) {
     TreeNode* owner = NodeOf(w, parent);
@@ -205,7 +203,6 @@ QOR_FN(PyQorTreeCtrlExpandNode, [](CQorTreeCtrl& w, NodeArg node, unsigned char 
 })
 QOR_FN(PyQorTreeCtrlIsExpand,
        [](CQorTreeCtrl& w, NodeArg node) { return Bool(w.IsExpand(NodeOf(w, node))); })
-// From here on unknown ids answer -18, as the setters always have.
 QOR_FN(PyQorTreeCtrlSelectNode, [](CQorTreeCtrl& w, NodeArg node, unsigned char select) {
     w.SelectNode(NodeOf(w, node), select != 0);
     return Zero();
@@ -251,7 +248,6 @@ QOR_FN(PyQorRichWndDownPage, [](CQorRichWnd& w) {
     w.DownPage();
     return Zero();
 })
-// No rectangle object to be had answers None; the factory has said why.
 QOR_FN(PyQorRichWndGetClickItemRect, [](CQorRichWnd& w, int x, int y) {
     tagRECT rc{0, 0, 0, 0};  // what a rich window that fills nothing answers
     w.GetClickItemRect(x, y, &rc);
@@ -301,27 +297,19 @@ PyObject* FillAreaObject(int wid, const tagRECT& rc) {
 
 }  // namespace
 
-// The bar's members are read and written directly: no GUI operation runs.
-// Unknown ids answer -18; the two object getters answer None on failure.
 QOR_FN(PyProgressGetPos, [](CQorProgress& w) { return Long(w.m_nPos); })
 QOR_FN(PyProgressGetRange, [](CQorProgress& w) { return LongPair(w.m_nRangeMin, w.m_nRangeMax); })
-// Looks the bar up itself: the factory's failure names the id asked for.
 QOR_FN_RAW(PyProgressGetFillArea, [](int wid) -> PyObject* {
     CQorProgress* w = FindWnd<CQorProgress>(wid);
-    if (!w) {
-        QorCommon::QorLog(3, " PyProgressGetFillArea  ERROR  NULL == pProgress id is %d", wid);
-        return None();
-    }
+    if (!w) return Fail<fails::PyProgressGetFillArea::NoProgressBar>(wid);
     const tagRECT area = w->m_rcFillArea;  // the factory may delete the bar
     return FillAreaObject(wid, area);
 })
 QOR_FN(PyProgressGetStep, [](CQorProgress& w) { return Long(w.m_nStep); })
-// Capped at the maximum only: a position below the minimum is kept.
 QOR_FN(PyProgressSetPos, [](CQorProgress& w, int pos) {
     w.m_nPos = pos < w.m_nRangeMax ? pos : w.m_nRangeMax;
     return Zero();
 })
-// Taken as given, even reversed; the position stays where it was.
 QOR_FN(PyProgressSetRange, [](CQorProgress& w, int rangeMin, int rangeMax) {
     w.m_nRangeMin = rangeMin;
     w.m_nRangeMax = rangeMax;
@@ -356,8 +344,6 @@ long TruncatedPos(float pos) {
 
 }  // namespace
 
-// The setters go through the bar (which reports the change), the getters
-// read its members. Unknown ids answer -17, or None for the getters.
 QOR_FN(PyScrollBarSetRange, [](CQorScrollBar& w, int range) {
     w.SetRange(range);
     return Zero();
@@ -371,12 +357,10 @@ QOR_FN(PyScrollBarSetPos, [](CQorScrollBar& w, int pos) {
     return Zero();
 })
 
-// Parses nothing, so any arguments do: it only asks whether a window, of any
-// class, is registered under id 0 (it uses none).
+// Written by hand: the frame's rows all parse their arguments.
 PyObject* PyScrollBarSetBar(PyObject*, PyObject*) {
     if (FindWnd<CQorWnd>(0)) return Zero();
-    QorCommon::QorLog(3, " PyScrollBarSetBar  ERROR  NULL == pScrollBar id is %d", 0);
-    return Long(PYRET_WND_NOT_FOUND);
+    return Fail<fails::PyScrollBarSetBar::NoWindowAtZero>(0);
 }
 
 QOR_FN(PyScrollBarGetRange, [](CQorScrollBar& w) { return Long(w.m_nRange); })
@@ -447,20 +431,19 @@ QOR_FN(PyWndOnPreDestroy, Forwarded<&CQorWnd::OnPreDestroy>{})
 QOR_FN(PyWndOnChildmsg,
        [](CQorWnd& w, AddrArg addr, unsigned int p1, unsigned int p2, unsigned int p3) {
            CQorWnd* sender = nullptr;
-           if (!forward_rows::Vouched(addr, sender)) {
-               QorCommon::QorLog(3, " PyWndOnChildmsg  ERROR  unknown pSender %d", addr.v);
-               return None();
-           }
+           if (!forward_rows::Vouched(addr, sender))
+               return Fail<fails::PyWndOnChildmsg::UnknownSender>(addr.v);
            w.OnChildMsg(CTRL_MSG{sender, p1, p2, p3});
            return None();
        })
 QOR_FN(PyWndOnHeld, Forwarded<&CQorWnd::OnHeld>{})
-// A fresh position for the answer: the two given stay the script's.
 QOR_FN(PyWndOnDrag, [](CQorWnd& w, PyObject* from, PyObject* to) {
     TPos a{0, 0};
     TPos b{0, 0};
-    if (!forward_rows::ReadDragPositions(from, to, a, b)) return None();
-    if (!CallFrame::Alive()) return None();  // a getter deleted the window
+    if (!forward_rows::ReadDragPositions(from, to, a, b))
+        return Fail<fails::PyWndOnDrag::PositionUnread>();
+    // A getter may have deleted the window.
+    if (!CallFrame::Alive()) return Fail<fails::PyWndOnDrag::WindowGone>();
     return PosObject(w.OnDrag(a, b));
 })
 QOR_FN(PyWndOnActive, [](CQorWnd& w, unsigned char active) {
@@ -478,7 +461,6 @@ QOR_FN(PyWndOnWndShow, [](CQorWnd& w, unsigned char show) {
 })
 QOR_FN(PyWndOnPreShowtMouseDesc, [](CQorWnd& w) { return Long(w.OnPreShowtMouseDesc()); })
 QOR_FN(PyWndOnSetWindowRect, Forwarded<&CQorWnd::OnSetWindowRect>{})
-// 1 says the window ran it; the window's own answer stays with the GUI.
 QOR_FN(PyWndOnCommand, [](CQorWnd& w, unsigned int cmd, unsigned int param) {
     w.OnCommand(cmd, param);
     return Long(1);
@@ -501,7 +483,6 @@ QOR_FN(PyWndOnRButtonDBClick, Forwarded<&CQorWnd::OnRButtonDBClick>{})
 QOR_FN(PyWndOnRButtonDown, Forwarded<&CQorWnd::OnRButtonDown>{})
 QOR_FN(PyWndOnRButtonUp, Forwarded<&CQorWnd::OnRButtonUp>{})
 QOR_FN(PyWndOnSetCursor, Forwarded<&CQorWnd::OnSetCursor>{})
-// The control's class is checked: another window under the id is no window.
 QOR_FN(PyScorllBarOnPosChanged, Forwarded<&CQorScrollBar::OnPosChanged>{})
 QOR_FN(PyCheckButtonOnCheck, Forwarded<&CQorCheckButton::OnCheck>{})
 QOR_FN(PyEditBoxOnMatchMaxTextLength, Forwarded<&CQorEditBox::OnMatchMaxTextLength>{})

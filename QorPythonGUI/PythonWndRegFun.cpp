@@ -1,13 +1,19 @@
 // The window-level functions of "PyWindowProxy" (lifecycle, messaging and
 // hierarchy, attributes, geometry, edit box, check button and combo box, and
 // the tree walk).
+//
+// What each function does, answers and fails with, and what else a reader
+// should know of it, is in its declaration (PyWindowProxyMethods.def); a
+// comment here says only how its body goes about it.
 
 #include "PythonWndRegFun.h"
 
 #include <cstdio>
 #include <vector>
 
-#include "PyApiFrame.h"
+#include "RowFrame.h"
+#include "ScriptObjects.h"
+#include "WndAdoption.h"
 
 using namespace qorapi;
 
@@ -22,13 +28,9 @@ inline CQorWnd* ParentOf(int parentId) {
 }
 }  // namespace life_rows
 
-// The only window the library makes itself, so the only one PyDeleteWnd frees.
 QOR_FN_RAW(PyNewWnd, [](const char* type) -> PyObject* {
     CQorWnd* wnd = CQorWndClass::CreateQorWndobject(type);
-    if (!wnd) {
-        QorCommon::QorLog(3, " PyNewWnd Error,Type Not Found, type is %s ", type);
-        return None();
-    }
+    if (!wnd) return Fail<fails::PyNewWnd::NoSuchClass>(type);
     const int wid = wnd->GetWndID();
     wnd->RegisterPyHandler(GetPyHandler());
     // A clash keeps the older entry; the script still learns the new id.
@@ -39,17 +41,12 @@ QOR_FN_RAW(PyNewWnd, [](const char* type) -> PyObject* {
 QOR_FN_RAW(PyDeleteWnd, [](int wid) -> PyObject* {
     PyWndRegistry* registry = PyWndRegistry::Instance();
     const ProxyWndEntry* found = registry->GetEntry(wid);
-    if (!found) {
-        QorCommon::QorLog(3, " PyDeleteWnd   ERROR  NULL == pWndProxy id is %d", wid);
-        return Long(PYRET_WND_NOT_FOUND);
-    }
+    if (!found) return Fail<fails::PyDeleteWnd::NotRegistered>(wid);
     // Freed under a call that works on it, the window would be used after
     // its end when that call goes on (a parent taking its layout down, a
     // list removing its cells): refused, the script may delete it later.
-    if (CallFrame::OuterCallOn(wid) || CallFrame::InProgress(found->wnd)) {
-        QorCommon::QorLog(3, " PyDeleteWnd   ERROR  call in progress id is %d", wid);
-        return Long(PYRET_BAD_ARGS);
-    }
+    if (CallFrame::OuterCallOn(wid) || CallFrame::InProgress(found->wnd))
+        return Fail<fails::PyDeleteWnd::CallInProgress>(wid);
     CWndPyHandler::ForgetSender(found->wnd);
     // Unregistered first: what the GUI reports while taking the window down
     // must find no script window left to call.
@@ -62,14 +59,11 @@ QOR_FN_RAW(PyDeleteWnd, [](int wid) -> PyObject* {
     return Zero();
 })
 
-// The value travels unsigned (-1 is 65535); the last flag is never global.
 QOR_FN(PyRegisterAccelKey, [](CQorWnd& w, unsigned char f1, unsigned char f2, unsigned char f3,
                               unsigned char key, short value, unsigned char f4) {
     w.RegisterAccelKey(f1 != 0, f2 != 0, f3 != 0, key, unsigned(uint16_t(value)), f4 != 0, false);
     return Zero();
 })
-// Same seven arguments as registering, so one table of keys serves both; the
-// value and the fourth flag are checked by the parser and then dropped.
 QOR_FN(PyUnRegisterAccelKey, [](CQorWnd& w, unsigned char f1, unsigned char f2, unsigned char f3,
                                 unsigned char key, short, unsigned char) {
     w.UnRegisterAccelKey(f1 != 0, f2 != 0, f3 != 0, key, false);
@@ -84,18 +78,13 @@ QOR_FN(PyCreateWnd, [](CQorWnd& w, const char* text, int n1, int n2, int n3, int
 QOR_FN(PyCreateWndResFile, [](CQorWnd& w, const char* resFile, int parentId) {
     return Long(w.Create(resFile, life_rows::ParentOf(parentId)));
 })
-// Registered under its old misspelling; its messages spell it right.
 QOR_FN(PyDestoryWnd, [](CQorWnd& w) { return Long(w.DestroyWnd()); })
 QOR_FN(PyReCreateRes, [](CQorWnd& w, const char* res) { return Long(w.ReCreateRes(res)); })
 
 QOR_FN_RAW(PyCopyFromWnd, [](int wid, int srcId, unsigned char deep) -> PyObject* {
     CQorWnd* wnd = FindWnd<CQorWnd>(wid);
     CQorWnd* src = FindWnd<CQorWnd>(srcId);
-    if (!wnd || !src) {
-        QorCommon::QorLog(3, " PyCopyFromWnd  ERROR  NULL == pWnd id is %d, SrcWndID is %d", wid,
-                          srcId);
-        return None();
-    }
+    if (!wnd || !src) return Fail<fails::PyCopyFromWnd::NotRegistered>(wid, srcId);
     return Long(wnd->CopyFromWnd(src, deep != 0));
 })
 
@@ -106,13 +95,11 @@ QOR_FN(PySendMessage, [](CQorWnd& w, int msg, int wParam, int lParam) {
     return Long(w.SendMessageA(unsigned(msg), unsigned(wParam), lParam));
 })
 
-// The second value is taken and dropped: scripts have always passed one there.
 QOR_FN(PySendMsgToParent, [](CQorWnd& w, int, int v1, int v2, int v3) {
     w.SendMsgToParent(CTRL_MSG{&w, uint32_t(v1), uint32_t(v2), uint32_t(v3)});
     return Zero();
 })
 
-// Relatives answered by id only: they stay unregistered until adopted elsewhere.
 QOR_FN(PyGetRootWnd, [](CQorWnd& w) { return WndId(w.GetRootWnd()); })
 QOR_FN(PyGetModuleWnd, [](CQorWnd& w) { return WndId(w.GetModuleWnd()); })
 QOR_FN(PyGetParent, [](CQorWnd& w) { return WndId(w.GetParent()); })
@@ -123,35 +110,29 @@ QOR_FN(PyGetDlgChild, [](CQorWnd& w, const char* name) {
 
 QOR_FN_RAW(PyGetChildForWnd, [](int parentId, int childId, const char* name) -> PyObject* {
     CQorWnd* parent = FindWnd<CQorWnd>(parentId);
-    if (!parent) {
-        QorCommon::QorLog(3, " PyGetChildForWnd  ERROR  NULL == pWnd nParentId is %d", parentId);
-        return Zero();
-    }
+    if (!parent) return Fail<fails::PyGetChildForWnd::NoParent>(parentId);
     CQorWnd* child = FindWnd<CQorWnd>(childId);
-    if (!child) {
-        QorCommon::QorLog(3, " PyGetChildForWnd  ERROR  NULL == pWnd nChildId is %d", childId);
-        return Zero();
-    }
-    if (!parent->GetDlgChild(*child, ScriptText(name))) return Zero();
+    if (!child) return Fail<fails::PyGetChildForWnd::NoChild>(childId);
+    if (!parent->GetDlgChild(*child, ScriptText(name)))
+        return Fail<fails::PyGetChildForWnd::NoChildOfThatName>();
     // The window the bind replaced may have told a script, which may
     // have deleted the child meanwhile: only a child still ours is adopted.
-    if (!PyWndRegistry::Instance()->HoldsWindow(child)) return Long01(true);
+    if (!PyWndRegistry::Instance()->HoldsWindow(child))
+        return Fail<fails::PyGetChildForWnd::ChildNotRegistered>();
     // The bind may renumber the child: adopt it under the id it has now.
     PyObject* id = AdoptedId(child, Adopt::HandlerFirst);  // only 1 is answered
     Py_XDECREF(id);
-    return Long01(true);
+    return LongFromBool(true);
 })
 
 QOR_FN(PyGetResWnd,
        [](CQorWnd& w, int index) { return AdoptedId(w.GetResWnd(index), Adopt::HandlerFirst); })
 
-// A scroll bar already registered keeps whatever handler it has.
 QOR_FN(PyGetHScrollBar, [](CQorWnd& w) { return AdoptedId(w.GetHScrollBar(), Adopt::OnlyWhenNew); })
 QOR_FN(PyGetVScrollBar, [](CQorWnd& w) { return AdoptedId(w.GetVScrollBar(), Adopt::OnlyWhenNew); })
 
 // ==== Window attributes ====
 
-// Style and lock flag are bit sets: the script reads the same 32 bits, signed.
 QOR_FN(PyGetStyle, [](CQorWnd& w) { return Long(int32_t(w.GetStyle())); })
 QOR_FN(PySetStyle, [](CQorWnd& w, unsigned int style) {
     w.SetStyle(style);
@@ -200,7 +181,6 @@ QOR_FN(PySetFocus, [](CQorWnd& w) {
 QOR_FN(PyGetQorWndWidth, [](CQorWnd& w) { return Long(w.GetQorWndWidth()); })
 QOR_FN(PyGetQorWndHeight, [](CQorWnd& w) { return Long(w.GetQorWndHeight()); })
 
-// The selector pair travels as one record, first value in the low half.
 QOR_FN(PyGetWndTextColor, [](CQorWnd& w, short first, short second) {
     return ULong(w.GetWndTextColor(TEXT_COLOR_SEL{first, second}));
 })
@@ -220,7 +200,6 @@ QOR_FN(PyIsActive, [](CQorWnd& w) { return Bool(w.IsActive()); })
 QOR_FN(PyIsEnable, [](CQorWnd& w) { return Bool(w.IsEnable()); })
 QOR_FN(PyIsShow, [](CQorWnd& w) { return Bool(w.IsShow()); })
 QOR_FN(PyIsCreated, [](CQorWnd& w) { return Bool(w.IsCreated()); })
-// Any non-zero byte is true, as a script's 2 or True means "yes".
 QOR_FN(PyEnableWindow, [](CQorWnd& w, unsigned char enable) {
     w.EnableWindow(enable != 0);
     return Zero();
@@ -237,7 +216,6 @@ QOR_FN(PySetQorWndText, [](CQorWnd& w, const char* text) {
     w.SetQorWndText(ScriptText(text));
     return Zero();
 })
-// A copy first: the reference is the window's, and it ends at its first NUL.
 QOR_FN(PyGetQorWndText, [](CQorWnd& w) {
     const std::string text = w.GetQorWndText();
     return Str(text);
@@ -248,7 +226,7 @@ QOR_FN(PyDrawWndBackground, [](CQorWnd& w) {
 })
 
 QOR_FN(PySetFont, [](CQorWnd& w, const char* name, int size) {
-    return Long01(w.SetFont(name, unsigned(size)));
+    return LongFromBool(w.SetFont(name, unsigned(size)));
 })
 QOR_FN(PySetTransparent, [](CQorWnd& w, float value) {
     w.SetTransparent(value);
@@ -306,7 +284,6 @@ QOR_FN(PySetMaxTextLenght, [](CQorEditBox& w, int length) {
     return Zero();
 })
 QOR_FN(PyGetMaxTextLenght, [](CQorEditBox& w) { return Long(w.GetMaxTextLenght()); })
-// The script's own text, not a copy: the edit box copies what it keeps.
 QOR_FN(PyInsertStr, [](CQorEditBox& w, const char* text) {
     w.InsertStr(text);
     return Zero();
@@ -319,9 +296,7 @@ QOR_FN(PyDisableIme, [](CQorEditBox& w, unsigned char flag) {
     w.DisableIme(flag != 0);
     return Zero();
 })
-// Counted from the first line always: scripts never had a say in it.
 QOR_FN(PyGetLineCount, [](CQorEditBox& w) { return Long(w.GetLineCount(0)); })
-// Any window may hook shortcuts; the key travels unsigned, the other two signed.
 QOR_FN(PyIsHookShortcut, [](CQorWnd& w, unsigned int key, int v2, int v3) {
     return Bool(w.IsHookShortcut(key, v2, v3));
 })
@@ -336,42 +311,29 @@ QOR_FN(PySetCheck, [](CQorCheckButton& w, int state) {
 })
 QOR_FN(PyGetCheck, [](CQorCheckButton& w) { return Long(w.GetCheck()); })
 
-namespace combo_rows {
-// The common lookup, for the rows that must test their text before it.
-inline CQorComboBox* Found(int wid, const char* notFound) {
-    CQorComboBox* w = FindWnd<CQorComboBox>(wid);
-    if (!w) QorCommon::QorLog(3, notFound, wid);
-    return w;
-}
-}  // namespace combo_rows
-
-// A null text cannot follow a good "s"; if it ever did, it would be a bad
-// argument, refused before the window is even looked at.
+// These two test their text before the lookup, so they look the box up
+// themselves.
 QOR_FN_RAW(PyComboBoxInsertItem,
            [](int wid, int index, const char* text, int n1, int n2, int n3, int n4) -> PyObject* {
-               if (!text) return Long(PYRET_BAD_ARGS);
-               CQorComboBox* w =
-                   combo_rows::Found(wid, " PyComboBoxInsertItem  ERROR  NULL == pWnd id is %d");
-               if (!w) return Long(PYRET_WND_NOT_FOUND);
+               if (!text) return Fail<fails::PyComboBoxInsertItem::NullText>();
+               CQorComboBox* w = FindWnd<CQorComboBox>(wid);
+               if (!w) return Fail<fails::PyComboBoxInsertItem::NoComboBox>(wid);
                return Long(w->InsertItem(index, ScriptText(text), n1, n2, n3, n4));
            })
 QOR_FN_RAW(PyComboBoxAddItem,
            [](int wid, const char* text, int n1, int n2, int n3, int n4) -> PyObject* {
-               if (!text) return Long(PYRET_BAD_ARGS);
-               CQorComboBox* w =
-                   combo_rows::Found(wid, " PyComboBoxAddItem  ERROR  NULL == pWnd id is %d");
-               if (!w) return Long(PYRET_WND_NOT_FOUND);
+               if (!text) return Fail<fails::PyComboBoxAddItem::NullText>();
+               CQorComboBox* w = FindWnd<CQorComboBox>(wid);
+               if (!w) return Fail<fails::PyComboBoxAddItem::NoComboBox>(wid);
                return Long(w->AddItem(ScriptText(text), n1, n2, n3, n4));
            })
 QOR_FN(PyComboBoxRemoveAllItem, [](CQorComboBox& w) {
     w.RemoveAllItem();
     return Zero();
 })
-// The GUI's answer for an index without an item goes to the script as it is.
 QOR_FN(PyComboBoxRemoveItem, [](CQorComboBox& w, int index) { return Long(w.RemoveItem(index)); })
-// Here the null-text test follows the lookup, as it always has.
 QOR_FN(PyComboBoxRemoveItemByText, [](CQorComboBox& w, const char* text) {
-    if (!text) return Long(PYRET_BAD_ARGS);
+    if (!text) return Fail<fails::PyComboBoxRemoveItemByText::NullText>();
     w.RemoveItemByText(ScriptText(text));
     return Zero();
 })
@@ -381,12 +343,10 @@ QOR_FN(PyComboBoxSetItemHeight, [](CQorComboBox& w, int height) {
     return Zero();
 })
 QOR_FN(PyComboBoxGetCurrentSel, [](CQorComboBox& w) { return Long(w.GetCurrentSel()); })
-// A script's selection notifies like a user's.
 QOR_FN(PyComboBoxSetSel, [](CQorComboBox& w, int index) {
     w.SetSel(index, true);
     return Zero();
 })
-// Without a selection the GUI leaves the string alone: the script gets "".
 QOR_FN(PyComboBoxGetSelText, [](CQorComboBox& w) {
     std::string text;
     w.GetSelText(text);
@@ -458,10 +418,9 @@ bool CollectChildNodes(CQorTreeCtrl& tree, TreeNode* start, PyObject* list) {
 
 }  // namespace
 
-// Unlike the tree control's own functions, an unknown id answers None unlogged.
 QOR_FN_RAW(PyGetTreeNodeAllChildNode, [](int wid, NodeArg node) -> PyObject* {
     CQorTreeCtrl* tree = FindWnd<CQorTreeCtrl>(wid);
-    if (!tree) return None();
+    if (!tree) return Fail<fails::PyGetTreeNodeAllChildNode::NoTreeCtrl>();
     PyObject* list = PyList_New(0);
     if (list && !CollectChildNodes(*tree, NodeOf(*tree, node), list)) Py_CLEAR(list);
     return list;

@@ -6,7 +6,7 @@
 // bodies, so their floors do too.
 //
 // The row sources are included below with the row macros redefined, after
-// the frame's own source. The frame header goes under another namespace
+// the frame's own sources. The frame headers go under another namespace
 // name first, so that what the frame defines (qorapi::Answer, RectObject,
 // ...) are this file's own copies and do not clash with the library's.
 
@@ -27,8 +27,9 @@
 #include "floors.h"
 
 #define qorapi qorfloor_api
-#define PyWindowProxyMethods QorFloorCopyOfTheMethodTable
-#include "PyApiFrame.h"
+#include "RowFrame.h"
+#include "ScriptObjects.h"
+#include "WndAdoption.h"
 
 namespace qorfloor {
 
@@ -155,8 +156,15 @@ PyObject* RunRaw(PyObject* args, F body) {
     }                                                          \
     static const ::qorfloor::Reg kFloorReg_##NAME{#NAME, Floor_##NAME};
 
-#include "PyApiFrame.cpp"
-// Written by hand, outside the row macros: its copy gets a name of its own.
+#include "ArgUnits.cpp"
+#include "RowFrame.cpp"
+#include "ScriptObjects.cpp"
+#include "WndAdoption.cpp"
+// Written by hand, outside the row macros: its copy gets a name of its own,
+// and its failures are found under that name too.
+namespace qorapi::fails {
+namespace Floor_PyScrollBarSetBar = PyScrollBarSetBar;
+}
 #define PyScrollBarSetBar Floor_PyScrollBarSetBar
 #include "PythonOtherWndRegFun.cpp"
 static const ::qorfloor::Reg kFloorReg_PyScrollBarSetBar{"PyScrollBarSetBar",

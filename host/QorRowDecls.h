@@ -10,6 +10,28 @@
 
 namespace qorrows {
 
+// A failure a body answers for itself (the row's FAILS).
+struct FailDecl {
+    const char* when;
+    const char* answer;
+    const char* log;  // "": not logged
+};
+// Each row's failures, by the row's name.
+namespace fails {
+#define QOR_FAILS(...) __VA_ARGS__,
+#define QOR_FAIL(KEY, WHEN, ANSWER, LOG) \
+    { WHEN, ANSWER, LOG }
+#define QOR_NO_FAILS
+#define QOR_ROW(NAME, DOC, KIND, CLASS, FORMAT, PARAMS, ON_PARSE, ON_MISSING, NOT_FOUND, \
+                PARSE_OWN, SUMMARY, ANSWER, FAILS, NOTE)                                 \
+    inline const FailDecl NAME[] = {FAILS{nullptr, nullptr, nullptr}};
+#include "../QorPythonGUI/PyWindowProxyMethods.def"
+#undef QOR_ROW
+#undef QOR_FAILS
+#undef QOR_FAIL
+#undef QOR_NO_FAILS
+}  // namespace fails
+
 struct RowDecl {
     const char* name;
     const char* doc;
@@ -21,16 +43,16 @@ struct RowDecl {
     const char* onMissing;  // "kInBody": the body answers for itself
     const char* notFound;
     const char* parseOwn;
-    const char* summary;  // one sentence of what it does
-    const char* answer;   // its answer on success, in words
-    const char* fails;    // "when\tanswer\tlog\n" lines, or null
-    const char* note;     // or null
+    const char* summary;    // one sentence of what it does
+    const char* answer;     // its answer on success, in words
+    const FailDecl* fails;  // ends with a null `when`
+    const char* note;       // or null
 };
 inline const RowDecl kRowDecls[] = {
 #define QOR_ROW(NAME, DOC, KIND, CLASS, FORMAT, PARAMS, ON_PARSE, ON_MISSING, NOT_FOUND, \
                 PARSE_OWN, SUMMARY, ANSWER, FAILS, NOTE)                                 \
-    {#NAME,       DOC,       #KIND,     #CLASS,  FORMAT, PARAMS, #ON_PARSE,              \
-     #ON_MISSING, NOT_FOUND, PARSE_OWN, SUMMARY, ANSWER, FAILS,  NOTE},
+    {#NAME,       DOC,       #KIND,     #CLASS,  FORMAT, PARAMS,      #ON_PARSE,         \
+     #ON_MISSING, NOT_FOUND, PARSE_OWN, SUMMARY, ANSWER, fails::NAME, NOTE},
 #include "../QorPythonGUI/PyWindowProxyMethods.def"
 #undef QOR_ROW
 };
@@ -49,19 +71,12 @@ inline bool AppendNew(PyObject*& list, PyObject* item) {
     return appended;
 }
 
-// "when\tanswer\tlog\n" lines as a list of (when, answer, log) tuples.
-inline PyObject* FailureList(const char* text) {
+// A row's failures as a list of (when, answer, log) tuples.
+inline PyObject* FailureList(const FailDecl* fails) {
     PyObject* list = PyList_New(0);
-    if (!list || !text) return list;
-    std::string all(text);
-    for (size_t at = 0; at < all.size();) {
-        const size_t end = all.find('\n', at);
-        const std::string line = all.substr(at, end - at);
-        at = end == std::string::npos ? all.size() : end + 1;
-        const size_t t1 = line.find('\t'), t2 = line.find('\t', t1 + 1);
-        PyObject* item = Py_BuildValue("(s#s#s)", line.c_str(), int(t1), line.c_str() + t1 + 1,
-                                       int(t2 - t1 - 1), line.c_str() + t2 + 1);
-        if (!AppendNew(list, item)) return nullptr;
+    if (!list) return nullptr;
+    for (const FailDecl* f = fails; f->when; ++f) {
+        if (!AppendNew(list, Py_BuildValue("(sss)", f->when, f->answer, f->log))) return nullptr;
     }
     return list;
 }

@@ -278,6 +278,9 @@ def trouble_of(rows, events):
         if row["format"] is not None and len(params_of(row)) != len(row["format"]):
             found.append("%s: %d names for the format %r"
                          % (row["name"], len(params_of(row)), row["format"]))
+        for when, answer, _ in row["failures"]:
+            if not when or not answer:
+                found.append("%s: a failure without its when or its answer" % row["name"])
     for ev in events:
         if ev["op"] is not None and not ev["back"]:
             found.append("event %s: nothing said of what goes back" % ev["script"])

@@ -1,13 +1,16 @@
 // The frame that all "PyWindowProxy" functions share: the method table the
-// scripts see, and how a pending Python error becomes the text of a log line.
+// scripts see, how a pending Python error becomes the text of a log line,
+// and how a body answers the failures its row declares.
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
-#include "PyApiFrame.h"
+#include "RowFrame.h"
 #include "PythonWndRegFun.h"
 #include "qortest.h"
 
@@ -255,6 +258,48 @@ TEST(ParseFailure, NonStringErrorValueLogsAnEmptyLastField) {
     const std::string line = m.substr(head.size(), m.size() - head.size() - tail.size());
     EXPECT_FALSE(line.empty());
     EXPECT_EQ(line.find_first_not_of("0123456789"), std::string::npos) << m;
+}
+
+// A failure a body answers for itself is answered and logged as its row
+// declares it: the declared answer, as a long or None, and the declared text
+// with the values given, or no line for a failure declared unlogged.
+TEST(DeclaredFailure, AnswersAndLogsAsItsRowDeclares) {
+    namespace fails = qorapi::fails;
+    struct Case {
+        std::function<PyObject*()> fail;
+        std::string repr;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {[] { return qorapi::Fail<fails::PyDeleteWnd::NotRegistered>(5); },
+         "-17L",
+         {" PyDeleteWnd   ERROR  NULL == pWndProxy id is 5"}},
+        {[] { return qorapi::Fail<fails::PyDeleteWnd::CallInProgress>(-1); },
+         "-18L",
+         {" PyDeleteWnd   ERROR  call in progress id is -1"}},
+        {[] { return qorapi::Fail<fails::PyCopyFromWnd::NotRegistered>(1, 2); },
+         "None",
+         {" PyCopyFromWnd  ERROR  NULL == pWnd id is 1, SrcWndID is 2"}},
+        {[] { return qorapi::Fail<fails::PyNewWnd::NoSuchClass>("CX"); },
+         "None",
+         {" PyNewWnd Error,Type Not Found, type is CX "}},
+        {[] { return qorapi::Fail<fails::PyGetChildForWnd::NoChildOfThatName>(); }, "0L", {}},
+        {[] { return qorapi::Fail<fails::PyGetChildForWnd::ChildNotRegistered>(); }, "1L", {}},
+        {[] { return qorapi::Fail<fails::PyWndOnDrag::WindowGone>(); }, "None", {}},
+    };
+    qortest::StartPython();
+    for (const Case& c : cases) {
+        qortest::ClearLog();
+        PyObject* answer = c.fail();
+        ASSERT_NE(answer, nullptr) << c.repr;
+        PyObject* repr = PyObject_Repr(answer);
+        ASSERT_NE(repr, nullptr);
+        EXPECT_EQ(PyString_AsString(repr), c.repr);
+        Py_DECREF(repr);
+        Py_DECREF(answer);
+        EXPECT_EQ(qortest::LogMessages(), c.log) << c.repr;
+        EXPECT_EQ(PyErr_Occurred(), nullptr);
+    }
 }
 
 }  // namespace

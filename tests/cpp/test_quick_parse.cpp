@@ -9,7 +9,7 @@
 #include <tuple>
 #include <utility>
 
-#include "PyApiFrame.h"
+#include "ArgUnits.h"
 #include "qortest.h"
 
 namespace {

@@ -1,0 +1,21 @@
+// The module's method table, one entry a declaration, in registration order.
+
+#include "PythonWndRegFun.h"
+#include "ScriptObjects.h"
+
+namespace {
+
+PyMethodDef kMethods[] = {
+#define QOR_ROW(NAME, DOC, ...) {#NAME, NAME, METH_VARARGS, DOC},
+#include "PyWindowProxyMethods.def"
+#undef QOR_ROW
+    {nullptr, nullptr, 0, nullptr},
+};
+
+}  // namespace
+
+PyMethodDef* PyWindowProxyMethods() {
+    // The module is registered once per interpreter.
+    qorapi::ForgetAttrNames();
+    return kMethods;
+}

@@ -1,0 +1,139 @@
+// Rectangles and positions as scripts hold them: objects of the script's
+// factories with their sides as long attributes, made and read here.
+
+#include "ScriptObjects.h"
+
+#include "CWndPyHandler.h"
+
+namespace qorapi {
+
+namespace {
+
+// Attribute names as interned strings, made once: setting an attribute by
+// its C string makes and interns a new string object on every call, the
+// dearest part of a rectangle answer. Keyed by the literal's address; a name
+// that finds no slot goes by its C string.
+struct AttrNameSlot {
+    const char* text;
+    PyObject* name;  // one reference of ours
+};
+AttrNameSlot g_attrNames[16];
+
+PyObject* AttrName(const char* text) {
+    for (AttrNameSlot& slot : g_attrNames) {
+        if (slot.text == text) return slot.name;
+        if (slot.text) continue;
+        PyObject* name = PyString_InternFromString(text);
+        if (!name) {
+            PyErr_Clear();
+            return nullptr;
+        }
+        slot = AttrNameSlot{text, name};
+        return name;
+    }
+    return nullptr;
+}
+
+// Longs for the values sides mostly hold, made at Init and shared until
+// Finit, so that a rectangle answer need not make its sides.
+// Longs are immutable, so a shared one reads as a new one (only `is` tells).
+constexpr long kSharedLow = -64, kSharedHigh = 2048;
+PyObject* g_sharedLongs[kSharedHigh - kSharedLow];
+bool g_sharing = false;
+
+PyObject* SideLong(long v) {
+    if (g_sharing && v >= kSharedLow && v < kSharedHigh) {
+        PyObject* o = g_sharedLongs[v - kSharedLow];
+        Py_INCREF(o);
+        return o;
+    }
+    return PyLong_FromLong(v);
+}
+
+// The name each position of a filled object had last: rectangles and
+// positions set the same names in the same order, so this is found first.
+AttrNameSlot g_lastNames[4];
+
+}  // namespace
+
+PyObject* FilledObject(PyObject* obj, std::initializer_list<Attr> attrs) {
+    if (!obj) Py_RETURN_NONE;
+    size_t k = 0;
+    for (const Attr& a : attrs) {
+        PyObject* v = SideLong(a.value);
+        if (!v) {
+            Py_DECREF(obj);
+            return nullptr;
+        }
+        PyObject* name = nullptr;
+        if (k < 4 && g_lastNames[k].text == a.name) {
+            name = g_lastNames[k].name;
+        } else {
+            name = AttrName(a.name);
+            if (name && k < 4) g_lastNames[k] = AttrNameSlot{a.name, name};
+        }
+        ++k;
+        // An interned name goes to the type's setter as PyObject_SetAttr
+        // would hand it on, without its checks and interning on the way.
+        setattrofunc setter = Py_TYPE(obj)->tp_setattro;
+        const int set = !name    ? PyObject_SetAttrString(obj, a.name, v)
+                        : setter ? setter(obj, name, v)
+                                 : PyObject_SetAttr(obj, name, v);
+        if (set != 0) PyErr_Clear();  // a side refused: the next setter starts clean
+        Py_DECREF(v);
+    }
+    return obj;
+}
+
+void ShareSideLongs(bool share) {
+    if (share == g_sharing) return;
+    if (share) {
+        for (long v = kSharedLow; v < kSharedHigh; ++v) {
+            PyObject* o = PyLong_FromLong(v);
+            if (!o) {  // no memory: the sides are made one by one as before
+                PyErr_Clear();
+                for (long u = kSharedLow; u < v; ++u) Py_CLEAR(g_sharedLongs[u - kSharedLow]);
+                return;
+            }
+            g_sharedLongs[v - kSharedLow] = o;
+        }
+        g_sharing = true;
+        return;
+    }
+    g_sharing = false;
+    for (PyObject*& o : g_sharedLongs) Py_CLEAR(o);
+}
+
+PyObject* RectObject(std::initializer_list<Attr> attrs) {
+    return FilledObject(GetPyHandler()->GetPyRectObject(), attrs);
+}
+
+PyObject* PosObject(TPos pos) {
+    return FilledObject(GetPyHandler()->GetPyPosObject(), {{"_x", pos.x}, {"_y", pos.y}});
+}
+
+bool ReadRectAttrs(PyObject* obj, tagRECT& out) {
+    static const char* const kNames[4] = {"_left", "_right", "_top", "_bottom"};
+    PyObject* v[4];
+    for (int k = 0; k < 4; ++k) {
+        v[k] = PyObject_GetAttrString(obj, kNames[k]);
+        if (!v[k]) PyErr_Clear();  // the next getter runs with no error behind it
+    }
+    const bool all = v[0] && v[1] && v[2] && v[3];
+    if (all) {
+        out.left = PyResultToInt32(v[0]);
+        out.right = PyResultToInt32(v[1]);
+        out.top = PyResultToInt32(v[2]);
+        out.bottom = PyResultToInt32(v[3]);
+    }
+    for (PyObject* x : v) Py_XDECREF(x);
+    return all;
+}
+
+void ForgetAttrNames() {
+    // Names interned in an earlier interpreter are not this one's (ours stay
+    // alive anyway).
+    for (AttrNameSlot& slot : g_attrNames) slot = AttrNameSlot{nullptr, nullptr};
+}
+
+}  // namespace qorapi

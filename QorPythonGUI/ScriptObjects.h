@@ -1,0 +1,35 @@
+#pragma once
+// Rectangles and positions as scripts hold them: new objects of the script's
+// factories (CreateNewRECT, CreateNewPos) with their sides set as longs, and
+// the sides of a script's rectangle read back.
+
+#include <Python.h>
+
+#include <initializer_list>
+
+#include "QorGUI/QorGUIDefs.h"
+
+namespace qorapi {
+
+struct Attr {
+    const char* name;
+    long value;
+};
+// Shares the longs of the commonest side values between Init and Finit.
+void ShareSideLongs(bool share);
+// Drops the attribute names made for an earlier interpreter; called when the
+// module is registered in a new one.
+void ForgetAttrNames();
+// A new object of the script factory with the attributes set in the given
+// order, or None when the factory gives nothing.
+PyObject* RectObject(std::initializer_list<Attr> attrs);
+PyObject* PosObject(TPos pos);
+// `obj` (a factory's new object, owned by the caller) with the attributes
+// set in the given order, each to a long; a refused one is passed over.
+// None for no object, null (obj released) when a long cannot be made.
+PyObject* FilledObject(PyObject* obj, std::initializer_list<Attr> attrs);
+// Reads "_left", "_right", "_top" and "_bottom", in this order, all before
+// testing any; false (and nothing changed, no error left) when one is missing.
+bool ReadRectAttrs(PyObject* obj, tagRECT& out);
+
+}  // namespace qorapi
