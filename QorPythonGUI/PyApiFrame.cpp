@@ -118,7 +118,7 @@ PyObject* AdoptedId(CQorWnd* wnd, Adopt order) {
     const int wid = wnd->GetWndID();
     PyWndRegistry* registry = PyWndRegistry::Instance();
     const bool known = registry->HasWnd(wid);
-    if (!known && EndReport::InProgress()) return Zero();
+    if (!known && GoingWindowReport::InProgress()) return Zero();
     if (order == Adopt::HandlerFirst || !known) wnd->RegisterPyHandler(GetPyHandler());
     if (!known) registry->AddWnd(wid, ProxyWndEntry{wnd, false, true});
     return Long(wid);
@@ -222,11 +222,11 @@ void ShareSideLongs(bool share) {
 }
 
 PyObject* RectObject(std::initializer_list<Attr> attrs) {
-    return FilledObject(GetPyHandler()->GetPyRectObject(), attrs);
+    return FilledObject(NewScriptRect(), attrs);
 }
 
 PyObject* PosObject(TPos pos) {
-    return FilledObject(GetPyHandler()->GetPyPosObject(), {{"_x", pos.x}, {"_y", pos.y}});
+    return FilledObject(NewScriptPos(), {{"_x", pos.x}, {"_y", pos.y}});
 }
 
 bool ReadRectAttrs(PyObject* obj, tagRECT& out) {

@@ -30,11 +30,12 @@
 #include <utility>
 
 #include "CWndPyHandler.h"
-#include "CallFrame.h"
+#include "InProgress.h"
 #include "PyHandleTable.h"
 #include "PyWndRegistry.h"
 #include "QorCommon/QorLog.h"
 #include "QorGUI/QorControls.h"
+#include "ScriptBinding.h"
 
 namespace qorapi {
 

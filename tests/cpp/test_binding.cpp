@@ -11,6 +11,7 @@
 #include "QorGUI/QorSim.h"
 #include "QorGUI/QorWnd.h"
 #include "QorGUIPyProxy.h"
+#include "ScriptBinding.h"
 #include "qortest.h"
 
 namespace {
@@ -40,23 +41,23 @@ void StdoutToStderr() {
 TEST_F(Binding, HandlerIsMadeUnboundAndOnce) {
     CWndPyHandler* h = GetPyHandler();
     EXPECT_EQ(GetPyHandler(), h);
-    EXPECT_FALSE(bBound);
-    EXPECT_EQ(h->m_pGUIProxyModule, nullptr);
-    EXPECT_EQ(h->Bound(CWndPyHandler::Fn::OnPreDestroy), nullptr);
-    EXPECT_EQ(h->Bound(CWndPyHandler::Fn::SetPyRootWnd), nullptr);
-    EXPECT_EQ(h->m_pCreateNewRECT, nullptr);
+    EXPECT_FALSE(ScriptBinding::IsBound());
+    EXPECT_EQ(ScriptBinding::GUIProxyModule(), nullptr);
+    EXPECT_EQ(ScriptBinding::Bound(ScriptBinding::Fn::OnPreDestroy), nullptr);
+    EXPECT_EQ(ScriptBinding::Bound(ScriptBinding::Fn::SetPyRootWnd), nullptr);
+    EXPECT_EQ(ScriptBinding::RectFactory(), nullptr);
 }
 
 TEST_F(Binding, InitBindsEveryNameAndASecondInitChangesNothing) {
     PyInintMoudleClass::Init();
     CWndPyHandler* h = GetPyHandler();
-    ASSERT_TRUE(bBound);
-    EXPECT_NE(h->Bound(CWndPyHandler::Fn::OnRDBClickNode), nullptr);
-    EXPECT_NE(h->Bound(CWndPyHandler::Fn::CheckWndListLen), nullptr);
-    EXPECT_NE(h->m_pCreateNewPos, nullptr);
+    ASSERT_TRUE(ScriptBinding::IsBound());
+    EXPECT_NE(ScriptBinding::Bound(ScriptBinding::Fn::OnRDBClickNode), nullptr);
+    EXPECT_NE(ScriptBinding::Bound(ScriptBinding::Fn::CheckWndListLen), nullptr);
+    EXPECT_NE(ScriptBinding::PosFactory(), nullptr);
     PyWndRegistry* r = PyWndRegistry::Existing();
     ASSERT_NE(r, nullptr);
-    PyObject* module = h->m_pGUIProxyModule;
+    PyObject* module = ScriptBinding::GUIProxyModule();
     const Py_ssize_t refs = Py_REFCNT(module);
     PyInintMoudleClass::Init();
     EXPECT_EQ(GetPyHandler(), h);
@@ -69,16 +70,16 @@ TEST_F(Binding, FinitThenInitBindsAfreshWithAnEmptyRegistry) {
     QorSim::SetNextWndID(900);
     std::unique_ptr<CQorWnd> w(CQorWndClass::CreateQorWndobject("CQorWnd"));
     PyInintMoudleClass::RegisterProxyWnd(w.get());
-    PyObject* module = GetPyHandler()->m_pGUIProxyModule;
+    PyObject* module = ScriptBinding::GUIProxyModule();
     const Py_ssize_t refs = Py_REFCNT(module);
     PyInintMoudleClass::Finit();
-    EXPECT_FALSE(bBound);
+    EXPECT_FALSE(ScriptBinding::IsBound());
     EXPECT_EQ(ExistingPyHandler(), nullptr);
     EXPECT_EQ(PyWndRegistry::Existing(), nullptr);
     EXPECT_EQ(Py_REFCNT(module), refs - 1);
     PyInintMoudleClass::Finit();  // nothing left to release
     PyInintMoudleClass::Init();
-    EXPECT_TRUE(bBound);
+    EXPECT_TRUE(ScriptBinding::IsBound());
     EXPECT_EQ(PyInintMoudleClass::GetQorWndByPyWndID(900), nullptr);
     EXPECT_EQ(PyWndRegistry::Existing()->Count(), 0u);
 }
