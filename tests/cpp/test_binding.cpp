@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <vector>
 
 #include "CWndPyHandler.h"
 #include "PyWndRegistry.h"
@@ -82,6 +83,33 @@ TEST_F(Binding, FinitThenInitBindsAfreshWithAnEmptyRegistry) {
     EXPECT_TRUE(ScriptBinding::IsBound());
     EXPECT_EQ(PyInintMoudleClass::GetQorWndByPyWndID(900), nullptr);
     EXPECT_EQ(PyWndRegistry::Existing()->Count(), 0u);
+}
+
+TEST_F(Binding, EveryFunctionAndFactoryHasAReferenceOfItsOwnFromInitToFinit) {
+    PyInintMoudleClass::Init();
+    struct Kept {
+        PyObject* fn;
+        Py_ssize_t refs;
+    };
+    std::vector<Kept> kept;
+    for (size_t k = 0; k < ScriptBinding::kFnCount; ++k)
+        kept.push_back({ScriptBinding::Bound(ScriptBinding::Fn(k)), 0});
+    kept.push_back({ScriptBinding::PosFactory(), 0});
+    kept.push_back({ScriptBinding::RectFactory(), 0});
+    for (Kept& k : kept) {
+        ASSERT_NE(k.fn, nullptr);
+        k.refs = Py_REFCNT(k.fn);
+    }
+    // The modules, still in sys.modules, keep each alive without the binding.
+    PyInintMoudleClass::Finit();
+    for (size_t k = 0; k < kept.size(); ++k)
+        EXPECT_EQ(Py_REFCNT(kept[k].fn), kept[k].refs - 1) << k;
+    EXPECT_EQ(ScriptBinding::Bound(ScriptBinding::Fn::SetPyRootWnd), nullptr);
+    EXPECT_EQ(ScriptBinding::PosFactory(), nullptr);
+    // Bound again from the same modules: each takes its reference back.
+    PyInintMoudleClass::Init();
+    EXPECT_EQ(ScriptBinding::Bound(ScriptBinding::Fn(0)), kept[0].fn);
+    for (size_t k = 0; k < kept.size(); ++k) EXPECT_EQ(Py_REFCNT(kept[k].fn), kept[k].refs) << k;
 }
 
 TEST_F(Binding, RootWindowIsRegisteredAndReported) {
