@@ -51,18 +51,17 @@ public:
     static PyObject* GUIProxyModule() {
         return s_guiProxyModule;
     }
+    // The module's own dictionary, borrowed while its module is bound.
     static PyObject* GUIProxyDict() {
         return s_guiProxyDict;
-    }  // the module's own
-    static PyObject* WndBaseClassModule() {
-        return s_wndBaseClassModule;
     }
+    // "CreateNewPos" and "CreateNewRECT" of ...PyWndBaseClass.
     static PyObject* PosFactory() {
         return s_createNewPos;
-    }  // "CreateNewPos"
+    }
     static PyObject* RectFactory() {
         return s_createNewRECT;
-    }  // "CreateNewRECT"
+    }
 
 private:
     static inline bool s_bound = false;
