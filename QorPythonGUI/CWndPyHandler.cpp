@@ -1,35 +1,20 @@
 #include "CWndPyHandler.h"
 
-#include <pythread.h>
-
-#include <climits>
 #include <iostream>
 #include <tuple>
-#include <type_traits>
 
-#include "CallFrame.h"
-#include "FatalCheck.h"
+#include "InProgress.h"
 #include "PyHandleTable.h"
 #include "PyWndRegistry.h"
 #include "QorCommon/QorLog.h"
 #include "QorGUI/QorWnd.h"
-#include "ScriptObjects.h"
-
-bool bBound = false;
+#include "ScriptBinding.h"
 
 namespace {
 
-CWndPyHandler* g_handler = nullptr;
+using Fn = ScriptBinding::Fn;
 
-// Senders of the child messages being delivered, innermost first; each
-// frame lives on the stack of the delivering call.
-struct DeliveryFrame {
-    const CQorWnd* sender;
-    int senderId;
-    DeliveryFrame* outer;
-    bool gone;  // deleted during its delivery
-};
-DeliveryFrame* g_delivering = nullptr;
+CWndPyHandler* g_handler = nullptr;
 
 struct EventText {
     const char* notFound;
@@ -40,7 +25,8 @@ struct EventText {
 // Each event's log texts and format, from its record in ScriptEvents.def:
 // the texts the handler logs are the ones the reference quotes.
 namespace ev {
-#define QOR_EVENT(OP, SCRIPT, SIGNATURE, FORMAT, VALUES, NOT_FOUND, FAILED, LEVEL, BACK, NOTE) \
+#define QOR_EVENT(OP, SCRIPT, SIGNATURE, FORMAT, VALUES, NOT_FOUND, FAILED, LEVEL, BACK, NOTE, \
+                  ...)                                                                         \
     constexpr EventText OP{NOT_FOUND, FAILED, LEVEL};                                          \
     constexpr const char* OP##_Format = FORMAT;
 #define QOR_SCRIPT_FN(SCRIPT, FORMAT, CALLER)
@@ -62,17 +48,21 @@ struct ScriptResult {
     ~ScriptResult() { Py_XDECREF(r); }
 };
 
-// "I" of the original platform: an int up to 2147483647, a long above. The
-// format unit "I" gives an int for every value where long is 64 bits wide,
-// so these values are built at the call and handed over with "N".
-struct U32 {
+// An unsigned value passed as "I" of the original platform built it: an int
+// up to 2147483647, a long above. The format unit "I" gives an int for every
+// value where long is 64 bits wide, so these values are built at the call
+// and handed over with "N".
+struct IntOrLong {
     unsigned int v;
 };
+
+// A value as PyObject_CallFunction's variable arguments take it: an
+// IntOrLong as the new object its "N" unit takes over, the rest as they are.
 template <class T>
-T Pass(T v) {
+T AsVarArg(T v) {
     return v;
 }
-PyObject* Pass(U32 u) {
+PyObject* AsVarArg(IntOrLong u) {
     return u.v > 0x7fffffffu ? PyLong_FromUnsignedLong(u.v) : PyInt_FromLong(long(u.v));
 }
 
@@ -83,48 +73,49 @@ void LogWith(unsigned char level, const char* format, const std::tuple<L...>& ar
 
 // The argument tuple of an event, built directly: what Py_BuildValue makes
 // of the event's format (an int for "i", "b" and "h", None or a str for
-// "s", the object itself for "N", one tuple), without reading the format at every event. Called as
-// PyObject_CallFunction calls, so the script sees no difference.
-bool Fits(char unit, int) {
+// "s", the object itself for "N", one tuple), without reading the format at
+// every event. Called as PyObject_CallFunction calls, so the script sees no
+// difference.
+bool UnitTakes(char unit, int) {
     return unit == 'i' || unit == 'b' || unit == 'h';
 }
-bool Fits(char unit, const char*) {
+bool UnitTakes(char unit, const char*) {
     return unit == 's';
 }
-bool Fits(char unit, U32) {
+bool UnitTakes(char unit, IntOrLong) {
     return unit == 'N';
 }
-PyObject* Item(int v) {
+PyObject* NewTupleItem(int v) {
     return PyInt_FromLong(v);
 }
-PyObject* Item(const char* s) {
+PyObject* NewTupleItem(const char* s) {
     if (!s) {
         Py_INCREF(Py_None);
         return Py_None;
     }
     return PyString_FromString(s);
 }
-PyObject* Item(U32 u) {
-    return Pass(u);
+PyObject* NewTupleItem(IntOrLong u) {
+    return AsVarArg(u);
 }
 
 template <class... V>
-bool FormatFits(const char* format, V... values) {
+bool FormatTakes(const char* format, V... values) {
     size_t k = 0;
-    return (Fits(format[k++], values) && ...) && format[k] == '\0';
+    return (UnitTakes(format[k++], values) && ...) && format[k] == '\0';
 }
 
 template <class... V>
 PyObject* CallScript(PyObject* fn, const char* format, int wid, V... values) {
-    if (!FormatFits(format, wid, values...))
-        return PyObject_CallFunction(fn, const_cast<char*>(format), wid, Pass(values)...);
+    if (!FormatTakes(format, wid, values...))
+        return PyObject_CallFunction(fn, const_cast<char*>(format), wid, AsVarArg(values)...);
     PyObject* args = PyTuple_New(Py_ssize_t(1 + sizeof...(V)));
     if (!args) return nullptr;
     Py_ssize_t k = 0;
     // Items are made in order and the first failure stops the rest, so no
     // "N" object is made that the tuple does not take.
     const auto put = [&](auto v) {
-        PyObject* item = Item(v);
+        PyObject* item = NewTupleItem(v);
         if (!item) return false;
         PyTuple_SET_ITEM(args, k++, item);
         return true;
@@ -136,8 +127,8 @@ PyObject* CallScript(PyObject* fn, const char* format, int wid, V... values) {
 }
 
 // One event: test the window, call its script function, report failures.
-// Always inlined: called out of line, the frame costs an event more than the
-// registry lookup does (mouse moves arrive by the hundred a second).
+// Always inlined: out of line, the call's frame would weigh on an event as
+// much as the registry lookup does, and mouse moves come thick and fast.
 template <class... L, class... V>
 [[gnu::always_inline]] inline ScriptResult Fire(const EventText& text,
                                                 const std::tuple<L...>& logArgs, PyObject* fn,
@@ -149,7 +140,7 @@ template <class... L, class... V>
     }
     res.found = true;
     if (fn) {
-        res.r = CallScript(Held(fn), format, wid, values...);
+        res.r = CallScript(ScopedRef(fn), format, wid, values...);
     } else {
         // What the call of a null function raises, without building its arguments.
         PyErr_SetString(PyExc_SystemError, "null argument to internal routine");
@@ -173,53 +164,18 @@ int ResultOr0(const ScriptResult& res) {
     return res.r ? PyResultToInt32(res.r) : 0;
 }
 
-// Names interned once, keyed by the literal's address: by its text, each
-// read makes and interns a new string, as much as the rest of a drag event.
-PyObject* InternedName(const char* text) {
-    static struct {
-        const char* text;
-        PyObject* name;  // ours for good
-    } slots[4];
-    for (auto& slot : slots) {
-        if (slot.text == text) return slot.name;
-        if (slot.text) continue;
-        slot.name = PyString_InternFromString(text);
-        if (!slot.name) {
-            PyErr_Clear();
-            return nullptr;
-        }
-        slot.text = text;
-        return slot.name;
-    }
-    return nullptr;
+// What goes back to the GUI of a generated operation (its record's RESULT).
+template <class R>
+R Back(const ScriptResult& res);
+template <>
+[[gnu::always_inline]] inline void Back<void>(const ScriptResult&) {}
+template <>
+[[gnu::always_inline]] inline int Back<int>(const ScriptResult& res) {
+    return ResultOr0(res);
 }
-
-int AttrInt32(PyObject* obj, const char* name) {
-    PyObject* interned = InternedName(name);
-    PyObject* v = interned ? PyObject_GetAttr(obj, interned) : PyObject_GetAttrString(obj, name);
-    if (!v) {
-        PyErr_Clear();
-        return -1;
-    }
-    int n = PyResultToInt32(v);
-    Py_DECREF(v);
-    return n;
-}
-
-PyObject* CallFactory(PyObject* factory, const char* failedText) {
-    // Called with no arguments, as the empty format calls it, without
-    // reading a format; no factory (unbound) fails as that call fails.
-    PyObject* r = nullptr;
-    if (factory)
-        r = PyObject_CallObject(Held(factory), nullptr);
-    else
-        PyErr_SetString(PyExc_SystemError, "null argument to internal routine");
-    if (!r) {
-        PyErr_Print();
-        PyErr_Clear();
-        QorCommon::QorLog(3, failedText);  // a fixed text, without conversions
-    }
-    return r;
+template <>
+[[gnu::always_inline]] inline bool Back<bool>(const ScriptResult& res) {
+    return ResultOr0(res) != 0;
 }
 
 // What a node event delivers: the handle the tree functions answer for the
@@ -241,36 +197,12 @@ int SenderValue(const CQorWnd* sender) {
         return qorhandle::SenderHandles::Instance().Give(sender);
 }
 
+constexpr bool SameText(const char* a, const char* b) {
+    while (*a && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+
 }  // namespace
-
-const CWndPyHandler::ContractName CWndPyHandler::kContract[kFnCount] = {
-#define QOR_EVENT(OP, SCRIPT, ...) {#SCRIPT, &CWndPyHandler::m_p##SCRIPT},
-#define QOR_SCRIPT_FN(SCRIPT, ...) {#SCRIPT, &CWndPyHandler::m_p##SCRIPT},
-#include "ScriptEvents.def"
-#undef QOR_EVENT
-#undef QOR_SCRIPT_FN
-};
-static_assert(CWndPyHandler::kFnCount == 43, "43 contract names");
-
-PyObject* CWndPyHandler::Bound(Fn fn) const {
-    return this->*kContract[size_t(fn)].member;
-}
-
-int PyResultToInt32(PyObject* value) {
-    long n;
-    if (PyInt_Check(value)) {
-        n = PyInt_AS_LONG(value);
-    } else if (PyLong_Check(value)) {
-        n = PyLong_AsLong(value);
-        if (n == -1 && PyErr_Occurred()) {
-            PyErr_Clear();
-            return -1;
-        }
-    } else {
-        return -1;
-    }
-    return (n < INT_MIN || n > INT_MAX) ? -1 : int(n);
-}
 
 CWndPyHandler* GetPyHandler() {
     if (!g_handler) g_handler = new CWndPyHandler();
@@ -285,98 +217,16 @@ void ForgetPyHandler() {
     g_handler = nullptr;
 }
 
-PyObject* ImportScriptModule(const char* name) {
-    PyObject* module = PyImport_ImportModule(const_cast<char*>(name));
-    if (!module) QorCommon::QorLog(3, "Script| [E] pModule == NULL : file_name = %s", name);
-    if (PyErr_Occurred()) PyErr_Print();
-    return module;
-}
-
-CWndPyHandler::CWndPyHandler()
-    : m_pGUIProxyModule(nullptr),
-      m_pGUIProxyDict(nullptr),
-      m_pWndBaseClassModule(nullptr),
-      m_pWndBaseClassDict(nullptr),
-      m_pCreateNewPos(nullptr),
-      m_pCreateNewRECT(nullptr) {}
-
-void CWndPyHandler::Init() {
-    if (bBound) return;
-    // A stop here prints what Python has to say; a missing name raises
-    // nothing, so then nothing is printed.
-    auto check = [](const void* value) {
-        if (!value) {
-            PyErr_Print();
-            FatalStop();
-        }
-    };
-    m_pGUIProxyModule = ImportScriptModule("script.gameclient.gui.PyGUIProxy");
-    check(m_pGUIProxyModule);
-    m_pGUIProxyDict = PyModule_GetDict(m_pGUIProxyModule);
-    check(m_pGUIProxyDict);
-    // References of our own, kept until Finit: a script that rebinds,
-    // deletes or reloads these names must not free what an event calls.
-    for (const auto& c : kContract) {
-        this->*c.member = PyDict_GetItemString(m_pGUIProxyDict, c.name);
-        check(this->*c.member);
-        Py_INCREF(this->*c.member);
-    }
-    m_pWndBaseClassModule = ImportScriptModule("script.gameclient.gui.PyWndBaseClass");
-    check(m_pWndBaseClassModule);
-    m_pWndBaseClassDict = PyModule_GetDict(m_pWndBaseClassModule);
-    check(m_pWndBaseClassDict);
-    m_pCreateNewPos = PyDict_GetItemString(m_pWndBaseClassDict, "CreateNewPos");
-    check(m_pCreateNewPos);
-    Py_INCREF(m_pCreateNewPos);
-    m_pCreateNewRECT = PyDict_GetItemString(m_pWndBaseClassDict, "CreateNewRECT");
-    check(m_pCreateNewRECT);
-    Py_INCREF(m_pCreateNewRECT);
-    qorapi::ShareSideLongs(true);
-    bBound = true;
-}
-
-void CWndPyHandler::Finit() {
-    if (!bBound) return;
-    bBound = false;
-    // Cleared before they are released: a function's last reference may run
-    // script code (a destructor) that reaches the handler again.
-    PyObject* held[kFnCount + 2];
-    size_t n = 0;
-    for (const auto& c : kContract) {
-        held[n++] = this->*c.member;
-        this->*c.member = nullptr;
-    }
-    held[n++] = m_pCreateNewPos;
-    held[n++] = m_pCreateNewRECT;
-    m_pCreateNewPos = nullptr;
-    m_pCreateNewRECT = nullptr;
-    for (size_t k = 0; k < n; ++k) Py_XDECREF(held[k]);
-    qorapi::ShareSideLongs(false);
-    if (m_pGUIProxyModule) Py_DECREF(m_pGUIProxyModule);
-    m_pGUIProxyModule = nullptr;
-    m_pGUIProxyDict = nullptr;
-    if (m_pWndBaseClassModule) Py_DECREF(m_pWndBaseClassModule);
-    m_pWndBaseClassModule = nullptr;
-    m_pWndBaseClassDict = nullptr;
-}
-
 void CWndPyHandler::Release() {
     delete this;
 }
 
-PyObject* CWndPyHandler::GetPyPosObject() {
-    return CallFactory(m_pCreateNewPos, " CWndPyHandler::GetPyPosObject NULL == ret");
-}
-
-PyObject* CWndPyHandler::GetPyRectObject() {
-    return CallFactory(m_pCreateNewRECT, " CWndPyHandler::GetPyRectObject NULL == ret");
-}
-
 PyObject* CWndPyHandler::GetPyWndList() {
     // Looked up at each call: the diagnostic is rare and the name is not bound.
-    PyObject* fn = m_pGUIProxyDict ? PyDict_GetItemString(m_pGUIProxyDict, "GetWndList") : nullptr;
+    PyObject* dict = ScriptBinding::GUIProxyDict();
+    PyObject* fn = dict ? PyDict_GetItemString(dict, "GetWndList") : nullptr;
     // A null function makes the call fail with Python's own error, which is printed.
-    const Held held(fn);
+    const ScopedRef held(fn);
     PyObject* r = PyObject_CallFunction(fn, const_cast<char*>(ev::GetWndList_Format));
     if (!r) {
         PyErr_Print();
@@ -387,8 +237,9 @@ PyObject* CWndPyHandler::GetPyWndList() {
 }
 
 void CWndPyHandler::PrintWndList() {
-    PyObject* r = PyObject_CallFunction(Held(m_pCheckWndListLen),
-                                        const_cast<char*>(kFormat[size_t(Fn::CheckWndListLen)]));
+    PyObject* r = PyObject_CallFunction(
+        ScopedRef(ScriptBinding::Bound(Fn::CheckWndListLen)),
+        const_cast<char*>(ScriptBinding::kFormat[size_t(Fn::CheckWndListLen)]));
     if (!r) {
         PyErr_Print();
         QorCommon::QorLog(3, " CWndPyHandler::PrintWndList Error  NULL == ret ");
@@ -398,118 +249,49 @@ void CWndPyHandler::PrintWndList() {
     Py_DECREF(r);
 }
 
-bool CallFrame::Deletes(int wid) {
-    if (!s_innermost) return false;
-    // Only the innermost call's own window may be destroyed and live on: a
-    // window an outer call was made on, told of its end while a nested call
-    // (a script's, from an event) takes another window down, is deleted with
-    // that one.
-    return !(s_innermost->m_hasTarget && s_innermost->m_wid == wid);
-}
+// ---- the plain events, from their records ----
 
-bool CallFrame::OuterCallOn(int wid) {
-    if (!s_innermost) return false;
-    for (const CallFrame* f = s_innermost->m_outer; f; f = f->m_outer)
-        if (f->m_hasTarget && f->m_wid == wid) return true;
-    return false;
-}
+// A value as the script function receives it, after the window id.
+#define QOR_EVENT_PASS(v) QOR_EVENT_PASS_##v
+#define QOR_EVENT_PASS_
+#define QOR_EVENT_PASS_QOR_EVENT_END
+#define QOR_EVENT_PASS_AS_INT(n) , n
+#define QOR_EVENT_PASS_BOOL_AS_INT(n) , int(n)
+#define QOR_EVENT_PASS_SHORT_AS_INT(n) , int(n)
+#define QOR_EVENT_PASS_AS_U32(n) \
+    , IntOrLong {                \
+        n                        \
+    }
+#define QOR_EVENT_PASS_NODE(n) , NodeValue(wid, n)
+// A value's parameter as SIGNATURE writes it.
+#define QOR_EVENT_TEXT(v) QOR_EVENT_TEXT_##v
+#define QOR_EVENT_TEXT_
+#define QOR_EVENT_TEXT_QOR_EVENT_END
+#define QOR_EVENT_TEXT_AS_INT(n) ", int " #n
+#define QOR_EVENT_TEXT_BOOL_AS_INT(n) ", bool " #n
+#define QOR_EVENT_TEXT_SHORT_AS_INT(n) ", short " #n
+#define QOR_EVENT_TEXT_AS_U32(n) ", unsigned int " #n
+#define QOR_EVENT_TEXT_AS_TEXT(n) ", const char* " #n
+#define QOR_EVENT_TEXT_NODE(n) ", int " #n
 
-bool CWndPyHandler::IsDeliveringSender(const CQorWnd* sender) {
-    for (const DeliveryFrame* f = g_delivering; f; f = f->outer)
-        if (f->sender == sender && !f->gone) return true;
-    return false;
-}
+#define QOR_EVENT_DEFINE_BY_HAND(...)
+#define QOR_EVENT_DEFINE_PLAIN(OP, SCRIPT, SIGNATURE, RESULT, ...)                                \
+    static_assert(SameText(SIGNATURE, #RESULT                                                     \
+                           " " #OP "(int wid" QOR_EVENT_EACH(QOR_EVENT_TEXT, __VA_ARGS__) ")"),   \
+                  #OP ": its record's SIGNATURE and PARAMETERS disagree");                        \
+    RESULT CWndPyHandler::OP(int wid QOR_EVENT_EACH(QOR_EVENT_PARAM, __VA_ARGS__)) {              \
+        return Back<RESULT>(FireCommon(ev::OP, ScriptBinding::Bound(Fn::SCRIPT), ev::OP##_Format, \
+                                       wid QOR_EVENT_EACH(QOR_EVENT_PASS, __VA_ARGS__)));         \
+    }
+#define QOR_EVENT(OP, SCRIPT, SIGNATURE, FORMAT, VALUES, NOT_FOUND, FAILED, LEVEL, BACK, NOTE, \
+                  HOW, RESULT, ...)                                                            \
+    QOR_EVENT_DEFINE_##HOW(OP, SCRIPT, SIGNATURE, RESULT, __VA_ARGS__)
+#define QOR_SCRIPT_FN(SCRIPT, ...)
+#include "ScriptEvents.def"
+#undef QOR_EVENT
+#undef QOR_SCRIPT_FN
 
-bool CWndPyHandler::IsGoneSender(const CQorWnd* sender) {
-    for (const DeliveryFrame* f = g_delivering; f; f = f->outer)
-        if (f->sender == sender && f->gone) return true;
-    return false;
-}
-
-void CWndPyHandler::ForgetSender(const CQorWnd* sender) {
-    for (DeliveryFrame* f = g_delivering; f; f = f->outer)
-        if (f->sender == sender) f->gone = true;
-}
-
-void CWndPyHandler::ForgetSenderId(int wid) {
-    for (DeliveryFrame* f = g_delivering; f; f = f->outer)
-        if (f->sender && f->senderId == wid) f->gone = true;
-}
-
-long g_guiThread = 0;  // 0 until the library is set up
-
-void SetGuiThread() {
-    g_guiThread = PyThread_get_thread_ident();
-}
-
-// ---- events ----
-
-int CWndPyHandler::OnCommand(int wid, int a, int b) {
-    return ResultOr0(FireCommon(ev::OnCommand, m_pOnCommand, ev::OnCommand_Format, wid, a, b));
-}
-
-void CWndPyHandler::OnChildmsg(int wid, const CTRL_MSG& cm) {
-    // A message without a sender goes out with address 0 and sender id 0.
-    const int senderId = cm.pSender ? cm.pSender->GetWndID() : 0;
-    DeliveryFrame frame{cm.pSender, senderId, g_delivering, false};
-    g_delivering = &frame;
-    Fire(ev::OnChildmsg,
-         std::make_tuple(wid, senderId, int(cm.nParam1), int(cm.nParam2), int(cm.nParam3)),
-         m_pOnChildMsg, ev::OnChildmsg_Format, wid, SenderValue(cm.pSender), senderId,
-         U32{cm.nParam1}, U32{cm.nParam2}, U32{cm.nParam3});
-    g_delivering = frame.outer;
-}
-
-void CWndPyHandler::OnHeld(int wid, int xScreen, int yScreen) {
-    Fire(ev::OnHeld, std::make_tuple(wid, xScreen, yScreen), m_pOnHeld, ev::OnHeld_Format, wid,
-         xScreen, yScreen);
-}
-
-TPos CWndPyHandler::OnDrag(int wid, const TPos& from, const TPos& to) {
-    ScriptResult res =
-        FireCommon(ev::OnDrag, m_pOnDrag, ev::OnDrag_Format, wid, from.x, from.y, to.x, to.y);
-    if (!res.found) return to;
-    if (!res.r) return TPos{0, 0};
-    const int x = AttrInt32(res.r, "_x");
-    const int y = AttrInt32(res.r, "_y");
-    return TPos{x, y};
-}
-
-void CWndPyHandler::OnActive(int wid, bool active) {
-    FireCommon(ev::OnActive, m_pOnActive, ev::OnActive_Format, wid, int(active));
-}
-
-void CWndPyHandler::OnCreate(int wid) {
-    FireCommon(ev::OnCreate, m_pOnCreate, ev::OnCreate_Format, wid);
-}
-
-void CWndPyHandler::OnResCreate(int wid, const char* szResInfo) {
-    // printf of a null text is undefined; the log shows "(null)" instead.
-    const char* shown = szResInfo ? szResInfo : "(null)";
-    Fire(ev::OnResCreate, std::make_tuple(wid, shown), m_pOnResCreate, ev::OnResCreate_Format, wid,
-         szResInfo);
-}
-
-void CWndPyHandler::OnChildCreate(int wid) {
-    FireCommon(ev::OnChildCreate, m_pOnChildCreate, ev::OnChildCreate_Format, wid);
-}
-
-void CWndPyHandler::OnParentWndMoved(int wid, int a, int b) {
-    FireCommon(ev::OnParentWndMoved, m_pOnParentWndMoved, ev::OnParentWndMoved_Format, wid, a, b);
-}
-
-void CWndPyHandler::OnWndMoved(int wid, int a, int b) {
-    FireCommon(ev::OnWndMoved, m_pOnWndMoved, ev::OnWndMoved_Format, wid, a, b);
-}
-
-void CWndPyHandler::OnWndShow(int wid, bool show) {
-    FireCommon(ev::OnWndShow, m_pOnWndShow, ev::OnWndShow_Format, wid, int(show));
-}
-
-int CWndPyHandler::OnPreShowtMouseDesc(int wid) {
-    return ResultOr0(FireCommon(ev::OnPreShowtMouseDesc, m_pOnPreShowtMouseDesc,
-                                ev::OnPreShowtMouseDesc_Format, wid));
-}
+// ---- the events written out: each does more than test, call and log the id ----
 
 void CWndPyHandler::OnPreDestroy(int wid) {
     // Level 2: the usual case is a window whose id the script has already
@@ -519,10 +301,11 @@ void CWndPyHandler::OnPreDestroy(int wid) {
     const bool inCall = CallFrame::Any();
     const bool deleted = CallFrame::Deletes(wid);
     const bool going = deleted || !inCall;
-    if (going) ForgetSenderId(wid);
+    if (going) ChildMsgDelivery::ForgetSenderId(wid);
     {
-        const EndReport report(going);
-        FireCommon(ev::OnPreDestroy, m_pOnPreDestroy, ev::OnPreDestroy_Format, wid);
+        const GoingWindowReport report(going);
+        FireCommon(ev::OnPreDestroy, ScriptBinding::Bound(Fn::OnPreDestroy),
+                   ev::OnPreDestroy_Format, wid);
     }
     PyWndRegistry* registry = PyWndRegistry::Existing();  // the script may have ended it all
     const ProxyWndEntry* entry = registry ? registry->GetEntry(wid) : nullptr;
@@ -531,127 +314,46 @@ void CWndPyHandler::OnPreDestroy(int wid) {
     // end: the host removes what it registered, and a script's own window
     // lives on when it is only destroyed.
     if (deleted || (!inCall && entry->adopted)) {
-        CWndPyHandler::ForgetSender(entry->wnd);
+        ChildMsgDelivery::ForgetSender(entry->wnd);
         registry->RemoveWnd(wid);  // never the window: the GUI is deleting it
     }
 }
 
-void CWndPyHandler::OnDestroyed(int wid) {
-    FireCommon(ev::OnDestroyed, m_pOnDestroyed, ev::OnDestroyed_Format, wid);
+void CWndPyHandler::OnChildmsg(int wid, const CTRL_MSG& cm) {
+    // A message without a sender goes out with address 0 and sender id 0.
+    // The sender is named as delivering before its handle is given: the
+    // handle table keeps the handles of the senders being delivered.
+    const int senderId = cm.pSender ? cm.pSender->GetWndID() : 0;
+    const ChildMsgDelivery delivery(cm.pSender, senderId);
+    Fire(ev::OnChildmsg,
+         std::make_tuple(wid, senderId, int(cm.nParam1), int(cm.nParam2), int(cm.nParam3)),
+         ScriptBinding::Bound(Fn::OnChildMsg), ev::OnChildmsg_Format, wid, SenderValue(cm.pSender),
+         senderId, IntOrLong{cm.nParam1}, IntOrLong{cm.nParam2}, IntOrLong{cm.nParam3});
 }
 
-void CWndPyHandler::OnSetWindowRect(int wid) {
-    FireCommon(ev::OnSetWindowRect, m_pOnSetWindowRect, ev::OnSetWindowRect_Format, wid);
+void CWndPyHandler::OnHeld(int wid, int xScreen, int yScreen) {
+    // Its log texts carry the position too.
+    Fire(ev::OnHeld, std::make_tuple(wid, xScreen, yScreen), ScriptBinding::Bound(Fn::OnHeld),
+         ev::OnHeld_Format, wid, xScreen, yScreen);
 }
 
-void CWndPyHandler::OnMouseEnter(int wid) {
-    FireCommon(ev::OnMouseEnter, m_pOnMouseEnter, ev::OnMouseEnter_Format, wid);
+TPos CWndPyHandler::OnDrag(int wid, const TPos& from, const TPos& to) {
+    ScriptResult res = FireCommon(ev::OnDrag, ScriptBinding::Bound(Fn::OnDrag), ev::OnDrag_Format,
+                                  wid, from.x, from.y, to.x, to.y);
+    if (!res.found) return to;
+    if (!res.r) return TPos{0, 0};
+    const int x = AttrInt32(res.r, "_x");
+    const int y = AttrInt32(res.r, "_y");
+    return TPos{x, y};
 }
 
-void CWndPyHandler::OnMouseLeave(int wid) {
-    FireCommon(ev::OnMouseLeave, m_pOnMouseLeave, ev::OnMouseLeave_Format, wid);
-}
-
-void CWndPyHandler::OnChar(int wid, unsigned int a, unsigned int b) {
-    FireCommon(ev::OnChar, m_pOnChar, ev::OnChar_Format, wid, U32{a}, U32{b});
-}
-
-void CWndPyHandler::OnImeChar(int wid, unsigned int a, unsigned int b) {
-    FireCommon(ev::OnImeChar, m_pOnImeChar, ev::OnImeChar_Format, wid, U32{a}, U32{b});
-}
-
-void CWndPyHandler::OnKeyDown(int wid, int a, int b) {
-    FireCommon(ev::OnKeyDown, m_pOnKeyDown, ev::OnKeyDown_Format, wid, a, b);
-}
-
-void CWndPyHandler::OnKeyUp(int wid, int a, int b) {
-    FireCommon(ev::OnKeyUp, m_pOnKeyUp, ev::OnKeyUp_Format, wid, a, b);
-}
-
-void CWndPyHandler::OnMButtonDBClick(int wid, unsigned int k, int x, int y) {
-    FireCommon(ev::OnMButtonDBClick, m_pOnMButtonDBClick, ev::OnMButtonDBClick_Format, wid, U32{k},
-               x, y);
-}
-
-void CWndPyHandler::OnMButtonDown(int wid, unsigned int k, int x, int y) {
-    FireCommon(ev::OnMButtonDown, m_pOnMButtonDown, ev::OnMButtonDown_Format, wid, U32{k}, x, y);
-}
-
-void CWndPyHandler::OnMButtonUp(int wid, unsigned int k, int x, int y) {
-    FireCommon(ev::OnMButtonUp, m_pOnMButtonUp, ev::OnMButtonUp_Format, wid, U32{k}, x, y);
-}
-
-void CWndPyHandler::OnMouseWheel(int wid, unsigned int k, short delta, int x, int y) {
-    FireCommon(ev::OnMouseWheel, m_pOnMouseWheel, ev::OnMouseWheel_Format, wid, U32{k}, int(delta),
-               x, y);
-}
-
-bool CWndPyHandler::OnSetCursor(int wid) {
-    return ResultOr0(FireCommon(ev::OnSetCursor, m_pOnSetCursor, ev::OnSetCursor_Format, wid)) != 0;
-}
-
-void CWndPyHandler::OnMouseMove(int wid, int x, int y) {
-    FireCommon(ev::OnMouseMove, m_pOnMouseMove, ev::OnMouseMove_Format, wid, x, y);
-}
-
-void CWndPyHandler::OnLButtonDBClick(int wid, int x, int y) {
-    FireCommon(ev::OnLButtonDBClick, m_pOnLButtonDBClick, ev::OnLButtonDBClick_Format, wid, x, y);
-}
-
-void CWndPyHandler::OnLButtonDown(int wid, int x, int y) {
-    FireCommon(ev::OnLButtonDown, m_pOnLButtonDown, ev::OnLButtonDown_Format, wid, x, y);
-}
-
-void CWndPyHandler::OnLButtonUp(int wid, int x, int y) {
-    FireCommon(ev::OnLButtonUp, m_pOnLButtonUp, ev::OnLButtonUp_Format, wid, x, y);
-}
-
-void CWndPyHandler::OnRButtonDBClick(int wid, int x, int y) {
-    FireCommon(ev::OnRButtonDBClick, m_pOnRButtonDBClick, ev::OnRButtonDBClick_Format, wid, x, y);
-}
-
-void CWndPyHandler::OnRButtonDown(int wid, int x, int y) {
-    FireCommon(ev::OnRButtonDown, m_pOnRButtonDown, ev::OnRButtonDown_Format, wid, x, y);
-}
-
-void CWndPyHandler::OnRButtonUp(int wid, int x, int y) {
-    FireCommon(ev::OnRButtonUp, m_pOnRButtonUp, ev::OnRButtonUp_Format, wid, x, y);
-}
-
-void CWndPyHandler::OnPosChanged(int wid) {
-    FireCommon(ev::OnPosChanged, m_pOnPosChanged, ev::OnPosChanged_Format, wid);
-}
-
-void CWndPyHandler::OnCheck(int wid, int state) {
-    FireCommon(ev::OnCheck, m_pOnCheck, ev::OnCheck_Format, wid, state);
-}
-
-void CWndPyHandler::OnMatchMaxTextLength(int wid) {
-    FireCommon(ev::OnMatchMaxTextLength, m_pOnMatchMaxTextLength, ev::OnMatchMaxTextLength_Format,
-               wid);
+void CWndPyHandler::OnResCreate(int wid, const char* szResInfo) {
+    // printf of a null text is undefined; the log shows "(null)" instead.
+    const char* shown = szResInfo ? szResInfo : "(null)";
+    Fire(ev::OnResCreate, std::make_tuple(wid, shown), ScriptBinding::Bound(Fn::OnResCreate),
+         ev::OnResCreate_Format, wid, szResInfo);
 }
 
 // Bound with the others, yet never called: a node's expansion has never
 // reached the scripts.
 void CWndPyHandler::OnNodeExpand(int, int) {}
-
-void CWndPyHandler::OnLClickNode(int wid, int node) {
-    FireCommon(ev::OnLClickNode, m_pOnLClickNode, ev::OnLClickNode_Format, wid,
-               NodeValue(wid, node));
-}
-
-void CWndPyHandler::OnLDBClickNode(int wid, int node) {
-    FireCommon(ev::OnLDBClickNode, m_pOnLDBClickNode, ev::OnLDBClickNode_Format, wid,
-               NodeValue(wid, node));
-}
-
-void CWndPyHandler::OnRClickNode(int wid, int node) {
-    // Its messages name the member, not the operation, as they always have.
-    FireCommon(ev::OnRClickNode, m_pOnRClickNode, ev::OnRClickNode_Format, wid,
-               NodeValue(wid, node));
-}
-
-void CWndPyHandler::OnRDBClickNode(int wid, int node) {
-    FireCommon(ev::OnRDBClickNode, m_pOnRDBClickNode, ev::OnRDBClickNode_Format, wid,
-               NodeValue(wid, node));
-}

@@ -10,6 +10,7 @@
 #include "QorCommon/QorLog.h"
 #include "QorGUI/QorWnd.h"
 #include "QorGUIPyProxy.h"
+#include "ScriptBinding.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "PyHandleTable.h"
 
-#include "CWndPyHandler.h"
+#include "InProgress.h"
 #include "PyWndRegistry.h"
 
 namespace qorhandle {
@@ -150,7 +150,8 @@ int32_t SenderHandles::Give(const CQorWnd* sender) {
         const PyWndRegistry* registry = PyWndRegistry::Existing();
         m_map.RetireIf([&](const void* p) {
             const auto* w = static_cast<const CQorWnd*>(p);
-            return !(registry && registry->HoldsWindow(w)) && !CWndPyHandler::IsDeliveringSender(w);
+            return !(registry && registry->HoldsWindow(w)) &&
+                   !ChildMsgDelivery::IsDeliveringSender(w);
         });
         m_sweepAt = 2 * m_map.Size() + 1024;
     }

@@ -2,11 +2,14 @@
 
 #include "CWndPyHandler.h"
 #include "FatalCheck.h"
+#include "InProgress.h"
+#include "ScriptObjects.h"
 #include "PyWndRegistry.h"
 #include "PythonWndRegFun.h"
 #include "QorCommon/QorLog.h"
 #include "QorGUI/QorWnd.h"
 #include "QorGUIPyProxy.h"
+#include "ScriptBinding.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -52,7 +55,9 @@ int PyInintMoudleClass::InitGlobalPyWindowMoudle() {
 
 void PyInintMoudleClass::Init() {
     SetGuiThread();
-    GetPyHandler()->Init();
+    GetPyHandler();
+    // The rectangles' shared longs live as long as the binding.
+    if (ScriptBinding::Bind()) qorapi::ShareSideLongs(true);
     PyWndRegistry::Instance();
 }
 
@@ -64,8 +69,8 @@ void PyInintMoudleClass::SetRootWnd(CQorWnd* pRootWnd) {
     PyWndRegistry::Instance()->rootWnd = pRootWnd;
     RegisterUnowned(pRootWnd);
     PyObject* r = PyObject_CallFunction(
-        Held(GetPyHandler()->Bound(CWndPyHandler::Fn::SetPyRootWnd)),
-        const_cast<char*>(CWndPyHandler::kFormat[size_t(CWndPyHandler::Fn::SetPyRootWnd)]),
+        ScopedRef(ScriptBinding::Bound(ScriptBinding::Fn::SetPyRootWnd)),
+        const_cast<char*>(ScriptBinding::kFormat[size_t(ScriptBinding::Fn::SetPyRootWnd)]),
         pRootWnd->GetWndID());
     if (!r) {
         PyErr_Print();
@@ -94,8 +99,9 @@ CQorWnd* PyInintMoudleClass::GetQorWndByPyWndID(unsigned int nWndID) {
 }
 
 void PyInintMoudleClass::Finit() {
+    ScriptBinding::Unbind();
+    qorapi::ShareSideLongs(false);
     if (CWndPyHandler* handler = ExistingPyHandler()) {
-        handler->Finit();
         handler->Release();
         ForgetPyHandler();
     }

@@ -286,7 +286,7 @@ PyObject* LongPair(long first, long second) {
 // The fill area as a new rectangle object, sides set left, right, top,
 // bottom. A factory that gives nothing is logged with the id asked for.
 PyObject* FillAreaObject(int wid, const tagRECT& rc) {
-    PyObject* obj = GetPyHandler()->GetPyRectObject();
+    PyObject* obj = NewScriptRect();
     if (!obj) {
         QorCommon::QorLog(3, " PyProgressGetFillArea  ERROR  NULL == pPyRect id is %d", wid);
         return None();

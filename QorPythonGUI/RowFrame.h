@@ -30,7 +30,7 @@
 
 #include "ArgUnits.h"
 #include "CWndPyHandler.h"
-#include "CallFrame.h"
+#include "InProgress.h"
 #include "PyWndRegistry.h"
 #include "QorCommon/QorLog.h"
 #include "QorGUI/QorControls.h"

@@ -3,7 +3,7 @@
 
 #include "ScriptObjects.h"
 
-#include "CWndPyHandler.h"
+#include "ScriptBinding.h"
 
 namespace qorapi {
 
@@ -105,11 +105,11 @@ void ShareSideLongs(bool share) {
 }
 
 PyObject* RectObject(std::initializer_list<Attr> attrs) {
-    return FilledObject(GetPyHandler()->GetPyRectObject(), attrs);
+    return FilledObject(NewScriptRect(), attrs);
 }
 
 PyObject* PosObject(TPos pos) {
-    return FilledObject(GetPyHandler()->GetPyPosObject(), {{"_x", pos.x}, {"_y", pos.y}});
+    return FilledObject(NewScriptPos(), {{"_x", pos.x}, {"_y", pos.y}});
 }
 
 bool ReadRectAttrs(PyObject* obj, tagRECT& out) {

@@ -11,7 +11,7 @@ PyObject* AdoptedId(CQorWnd* wnd, Adopt order) {
     const int wid = wnd->GetWndID();
     PyWndRegistry* registry = PyWndRegistry::Instance();
     const bool known = registry->HasWnd(wid);
-    if (!known && EndReport::InProgress()) return Zero();
+    if (!known && GoingWindowReport::InProgress()) return Zero();
     if (order == Adopt::HandlerFirst || !known) wnd->RegisterPyHandler(GetPyHandler());
     if (!known) registry->AddWnd(wid, ProxyWndEntry{wnd, false, true});
     return Long(wid);

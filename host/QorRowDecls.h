@@ -114,7 +114,8 @@ struct EventDecl {
     const char* caller;  // the entry point that calls a script function no event calls
 };
 inline const EventDecl kEventDecls[] = {
-#define QOR_EVENT(OP, SCRIPT, SIGNATURE, FORMAT, VALUES, NOT_FOUND, FAILED, LEVEL, BACK, NOTE) \
+#define QOR_EVENT(OP, SCRIPT, SIGNATURE, FORMAT, VALUES, NOT_FOUND, FAILED, LEVEL, BACK, NOTE, \
+                  ...)                                                                         \
     {#SCRIPT, #OP, SIGNATURE, FORMAT, VALUES, NOT_FOUND, FAILED, LEVEL, BACK, NOTE, nullptr},
 #define QOR_SCRIPT_FN(SCRIPT, FORMAT, CALLER) \
     {#SCRIPT, nullptr, nullptr, FORMAT, nullptr, nullptr, nullptr, 0, nullptr, nullptr, CALLER},

@@ -57,9 +57,11 @@ public:
 
     // Creates the one script handler and binds it: imports
     // script.gameclient.gui.PyGUIProxy and ...PyWndBaseClass and fetches the
-    // 43 script functions the library calls; creates the window registry.
-    // The handler holds one reference to each of the two modules; the
-    // functions are borrowed from the modules' dictionaries. Stops the
+    // 43 script functions the library calls and the two factories of script
+    // positions and rectangles; creates the window registry. The handler
+    // holds a reference of its own to each of the two modules and to each
+    // function and factory, from Init to Finit: a script that rebinds or
+    // deletes one of the names does not free what the library calls. Stops the
     // process, after logging and printing why, when a module cannot be
     // imported or a function is missing. A second Init changes nothing.
     static void Init();
@@ -100,7 +102,8 @@ public:
     // cannot be had. Changes nothing. Call after Init.
     static void PrintWndNum();
 
-    // Unbinds the handler (gives back its module references), deletes it and
+    // Unbinds the handler (gives back its references to the modules, the
+    // functions and the factories), deletes it and
     // the registry. The interpreter, the two modules, the redirected streams
     // and the windows stay. Windows that were given the handler keep a
     // pointer to it: the host takes it back from them (RegisterPyHandler

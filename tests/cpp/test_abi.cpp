@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "CWndPyHandler.h"
 #include "QorGUI/IQorGUIScriptHandler.h"
 #include "QorGUI/QorWnd.h"
 
@@ -108,6 +109,33 @@ TEST(VirtualSlots, ScriptHandlerOperationsInOrder) {
     };
     ASSERT_EQ(sizeof slots / sizeof slots[0], 42u);
     for (long k = 0; k < 42; ++k) EXPECT_EQ(slots[k], k) << "operation " << k;
+}
+
+TEST(VirtualSlots, TheHandlersGeneratedOperationsTakeTheInterfacesSlots) {
+    // The handler declares its operations in its records' order; each must
+    // land in the slot of the interface's operation of that name, and the
+    // records must name every operation after Release once.
+    struct Op {
+        const char* name;
+        long handler, iface;
+    };
+    const Op ops[] = {
+#define QOR_EVENT(OP, ...) {#OP, Slot(&CWndPyHandler::OP), Slot(&IQorGUIScriptHandler::OP)},
+#define QOR_SCRIPT_FN(...)
+#include "ScriptEvents.def"
+#undef QOR_EVENT
+#undef QOR_SCRIPT_FN
+    };
+    ASSERT_EQ(sizeof ops / sizeof ops[0], 41u);
+    bool taken[42] = {};
+    for (const Op& op : ops) {
+        EXPECT_EQ(op.handler, op.iface) << op.name;
+        ASSERT_GT(op.iface, 0) << op.name;  // slot 0 is Release
+        ASSERT_LT(op.iface, 42) << op.name;
+        EXPECT_FALSE(taken[op.iface]) << op.name << " named twice";
+        taken[op.iface] = true;
+    }
+    EXPECT_EQ(Slot(&CWndPyHandler::Release), 0);
 }
 
 TEST(VirtualSlots, ScriptHandlerHasNoVirtualDestructor) {

@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <memory>
+#include <vector>
 
 #include "CWndPyHandler.h"
 #include "PyWndRegistry.h"
 #include "QorGUI/QorSim.h"
 #include "QorGUI/QorWnd.h"
 #include "QorGUIPyProxy.h"
+#include "ScriptBinding.h"
 #include "qortest.h"
 
 namespace {
@@ -40,23 +42,23 @@ void StdoutToStderr() {
 TEST_F(Binding, HandlerIsMadeUnboundAndOnce) {
     CWndPyHandler* h = GetPyHandler();
     EXPECT_EQ(GetPyHandler(), h);
-    EXPECT_FALSE(bBound);
-    EXPECT_EQ(h->m_pGUIProxyModule, nullptr);
-    EXPECT_EQ(h->Bound(CWndPyHandler::Fn::OnPreDestroy), nullptr);
-    EXPECT_EQ(h->Bound(CWndPyHandler::Fn::SetPyRootWnd), nullptr);
-    EXPECT_EQ(h->m_pCreateNewRECT, nullptr);
+    EXPECT_FALSE(ScriptBinding::IsBound());
+    EXPECT_EQ(ScriptBinding::GUIProxyModule(), nullptr);
+    EXPECT_EQ(ScriptBinding::Bound(ScriptBinding::Fn::OnPreDestroy), nullptr);
+    EXPECT_EQ(ScriptBinding::Bound(ScriptBinding::Fn::SetPyRootWnd), nullptr);
+    EXPECT_EQ(ScriptBinding::RectFactory(), nullptr);
 }
 
 TEST_F(Binding, InitBindsEveryNameAndASecondInitChangesNothing) {
     PyInintMoudleClass::Init();
     CWndPyHandler* h = GetPyHandler();
-    ASSERT_TRUE(bBound);
-    EXPECT_NE(h->Bound(CWndPyHandler::Fn::OnRDBClickNode), nullptr);
-    EXPECT_NE(h->Bound(CWndPyHandler::Fn::CheckWndListLen), nullptr);
-    EXPECT_NE(h->m_pCreateNewPos, nullptr);
+    ASSERT_TRUE(ScriptBinding::IsBound());
+    EXPECT_NE(ScriptBinding::Bound(ScriptBinding::Fn::OnRDBClickNode), nullptr);
+    EXPECT_NE(ScriptBinding::Bound(ScriptBinding::Fn::CheckWndListLen), nullptr);
+    EXPECT_NE(ScriptBinding::PosFactory(), nullptr);
     PyWndRegistry* r = PyWndRegistry::Existing();
     ASSERT_NE(r, nullptr);
-    PyObject* module = h->m_pGUIProxyModule;
+    PyObject* module = ScriptBinding::GUIProxyModule();
     const Py_ssize_t refs = Py_REFCNT(module);
     PyInintMoudleClass::Init();
     EXPECT_EQ(GetPyHandler(), h);
@@ -69,18 +71,45 @@ TEST_F(Binding, FinitThenInitBindsAfreshWithAnEmptyRegistry) {
     QorSim::SetNextWndID(900);
     std::unique_ptr<CQorWnd> w(CQorWndClass::CreateQorWndobject("CQorWnd"));
     PyInintMoudleClass::RegisterProxyWnd(w.get());
-    PyObject* module = GetPyHandler()->m_pGUIProxyModule;
+    PyObject* module = ScriptBinding::GUIProxyModule();
     const Py_ssize_t refs = Py_REFCNT(module);
     PyInintMoudleClass::Finit();
-    EXPECT_FALSE(bBound);
+    EXPECT_FALSE(ScriptBinding::IsBound());
     EXPECT_EQ(ExistingPyHandler(), nullptr);
     EXPECT_EQ(PyWndRegistry::Existing(), nullptr);
     EXPECT_EQ(Py_REFCNT(module), refs - 1);
     PyInintMoudleClass::Finit();  // nothing left to release
     PyInintMoudleClass::Init();
-    EXPECT_TRUE(bBound);
+    EXPECT_TRUE(ScriptBinding::IsBound());
     EXPECT_EQ(PyInintMoudleClass::GetQorWndByPyWndID(900), nullptr);
     EXPECT_EQ(PyWndRegistry::Existing()->Count(), 0u);
+}
+
+TEST_F(Binding, EveryFunctionAndFactoryHasAReferenceOfItsOwnFromInitToFinit) {
+    PyInintMoudleClass::Init();
+    struct Kept {
+        PyObject* fn;
+        Py_ssize_t refs;
+    };
+    std::vector<Kept> kept;
+    for (size_t k = 0; k < ScriptBinding::kFnCount; ++k)
+        kept.push_back({ScriptBinding::Bound(ScriptBinding::Fn(k)), 0});
+    kept.push_back({ScriptBinding::PosFactory(), 0});
+    kept.push_back({ScriptBinding::RectFactory(), 0});
+    for (Kept& k : kept) {
+        ASSERT_NE(k.fn, nullptr);
+        k.refs = Py_REFCNT(k.fn);
+    }
+    // The modules, still in sys.modules, keep each alive without the binding.
+    PyInintMoudleClass::Finit();
+    for (size_t k = 0; k < kept.size(); ++k)
+        EXPECT_EQ(Py_REFCNT(kept[k].fn), kept[k].refs - 1) << k;
+    EXPECT_EQ(ScriptBinding::Bound(ScriptBinding::Fn::SetPyRootWnd), nullptr);
+    EXPECT_EQ(ScriptBinding::PosFactory(), nullptr);
+    // Bound again from the same modules: each takes its reference back.
+    PyInintMoudleClass::Init();
+    EXPECT_EQ(ScriptBinding::Bound(ScriptBinding::Fn(0)), kept[0].fn);
+    for (size_t k = 0; k < kept.size(); ++k) EXPECT_EQ(Py_REFCNT(kept[k].fn), kept[k].refs) << k;
 }
 
 TEST_F(Binding, RootWindowIsRegisteredAndReported) {

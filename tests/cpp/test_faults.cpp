@@ -25,6 +25,7 @@
 #include "QorGUI/QorSim.h"
 #include "QorGUI/QorWnd.h"
 #include "QorGUIPyProxy.h"
+#include "ScriptBinding.h"
 #include "qortest.h"
 
 namespace {
@@ -342,7 +343,7 @@ TEST_F(Faults, AScriptModuleFailingAtEveryEventKeepsTheClientRunning) {
         ScriptRoot root(event.c_str(), base.c_str());
         qortest::UseScriptRoot(root.dir());
         PyInintMoudleClass::Init();
-        ASSERT_TRUE(bBound);
+        ASSERT_TRUE(ScriptBinding::IsBound());
         QorSim::SetNextWndID(7200);
         std::unique_ptr<CQorWnd> wnd(CQorWndClass::CreateQorWndobject("CQorWnd"));
         std::unique_ptr<CQorWnd> sender(CQorWndClass::CreateQorWndobject("CQorWnd"));

@@ -1,0 +1,131 @@
+#pragma once
+// What is in progress right now, asked by both roads: the calls of
+// "PyWindowProxy" running, the child messages being delivered, the end of a
+// window being reported, and the one thread all of it runs on. Below the
+// binding and the handler: it calls neither.
+
+#include <Python.h>
+
+#include "PyWndRegistry.h"
+
+class CQorWnd;
+
+// ---- calls of "PyWindowProxy" ----
+
+// The calls now running, innermost first: one frame a call, pushed where the
+// call begins and popped where it ends. Two questions are asked of it. The
+// GUI may delete windows during a call (a window's layout, its cells, the
+// window itself): an OnPreDestroy that arrives meanwhile for a registered
+// window other than the one the innermost call was made on means the GUI is
+// deleting that window, so its id leaves the registry with it. And script
+// code that runs inside a row's body (an attribute getter, a factory, an
+// event the GUI raises) may delete the window the body works on: the body
+// asks Alive() before it touches the window again.
+class CallFrame {
+public:
+    // A call on the registered window `wnd` under `wid`.
+    CallFrame(int wid, const CQorWnd* wnd)
+        : m_wid(wid), m_hasTarget(true), m_wnd(wnd), m_outer(s_innermost) {
+        s_innermost = this;
+    }
+    // A call whose first unit is an id, looked up by the body itself.
+    explicit CallFrame(int wid) : CallFrame(wid, nullptr) {}
+    // A call with no window of its own.
+    CallFrame() : m_wid(0), m_hasTarget(false), m_wnd(nullptr), m_outer(s_innermost) {
+        s_innermost = this;
+    }
+    ~CallFrame() { s_innermost = m_outer; }
+    CallFrame(const CallFrame&) = delete;
+    CallFrame& operator=(const CallFrame&) = delete;
+
+    static bool Any() { return s_innermost != nullptr; }
+    // Whether the GUI, reporting the end of this id now, is deleting it.
+    static bool Deletes(int wid);
+    // Whether a call outside the innermost one was made on this id.
+    static bool OuterCallOn(int wid);
+    // Whether the window of the innermost call made on a window is still
+    // registered under its id.
+    static bool Alive() {
+        const CallFrame* f = s_innermost;
+        while (f && !f->m_wnd) f = f->m_outer;
+        if (!f) return true;
+        const PyWndRegistry* registry = PyWndRegistry::Existing();  // gone after a Finit
+        return registry && registry->GetWnd(f->m_wid) == f->m_wnd;
+    }
+    // Whether a call now running works on this window.
+    static bool InProgress(const CQorWnd* wnd) {
+        for (const CallFrame* f = s_innermost; f; f = f->m_outer)
+            if (f->m_wnd && f->m_wnd == wnd) return true;
+        return false;
+    }
+
+private:
+    int m_wid;
+    bool m_hasTarget;
+    const CQorWnd* m_wnd;  // null when the frame's body looks its windows up itself
+    const CallFrame* m_outer;
+    static inline const CallFrame* s_innermost = nullptr;
+};
+
+// ---- child messages being delivered ----
+
+// The sender of one child message for as long as the message is delivered;
+// deliveries nest, innermost first. The senders being delivered are the only
+// addresses a script can hand back that are vouched for.
+class ChildMsgDelivery {
+public:
+    ChildMsgDelivery(const CQorWnd* sender, int senderId)
+        : m_sender(sender), m_senderId(senderId), m_outer(s_innermost) {
+        s_innermost = this;
+    }
+    ~ChildMsgDelivery() { s_innermost = m_outer; }
+    ChildMsgDelivery(const ChildMsgDelivery&) = delete;
+    ChildMsgDelivery& operator=(const ChildMsgDelivery&) = delete;
+
+    // The sender of a message being delivered right now, at any depth.
+    static bool IsDeliveringSender(const CQorWnd* sender);
+    // A sender deleted while its message is being delivered: its address may
+    // already be another window's, which must not be taken for the sender.
+    static bool IsGoneSender(const CQorWnd* sender);
+    // The window is deleted: a delivery in progress no longer names it.
+    static void ForgetSender(const CQorWnd* sender);
+    static void ForgetSenderId(int wid);
+
+private:
+    const CQorWnd* m_sender;
+    int m_senderId;
+    ChildMsgDelivery* m_outer;
+    bool m_gone = false;  // the sender was deleted during its delivery
+    static inline ChildMsgDelivery* s_innermost = nullptr;
+};
+
+// ---- the end of a going window ----
+
+// While the end of a window that is going is told to the scripts, no
+// window is adopted: what they reach then (the going window, its children,
+// its parent mid-teardown) may be freed once the report returns, and the
+// GUI tells no more of windows whose end it has reported.
+class GoingWindowReport {
+public:
+    explicit GoingWindowReport(bool going) : m_going(going) { s_depth += going ? 1 : 0; }
+    ~GoingWindowReport() { s_depth -= m_going ? 1 : 0; }
+    GoingWindowReport(const GoingWindowReport&) = delete;
+    GoingWindowReport& operator=(const GoingWindowReport&) = delete;
+    static bool InProgress() { return s_depth != 0; }
+
+private:
+    bool m_going;
+    static inline int s_depth = 0;
+};
+
+// ---- the GUI thread ----
+
+// The GUI and its scripts run on one thread: the one that set the library
+// up. Calls of "PyWindowProxy" from any other are refused.
+void SetGuiThread();
+extern long g_setUpThread;  // 0 until SetGuiThread: every thread passes
+// Inline: every call of "PyWindowProxy" asks, and an out-of-line call would
+// weigh on the cheapest of them.
+inline bool OnGuiThread() {
+    return g_setUpThread == 0 || PyThreadState_GET()->thread_id == g_setUpThread;
+}

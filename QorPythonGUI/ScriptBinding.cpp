@@ -1,0 +1,161 @@
+#include "ScriptBinding.h"
+
+#include <climits>
+
+#include "FatalCheck.h"
+#include "QorCommon/QorLog.h"
+
+namespace {
+
+// The names fetched from script.gameclient.gui.PyGUIProxy, by their place.
+constexpr const char* kContractName[ScriptBinding::kFnCount] = {
+#define QOR_EVENT(OP, SCRIPT, ...) #SCRIPT,
+#define QOR_SCRIPT_FN(SCRIPT, ...) #SCRIPT,
+#include "ScriptEvents.def"
+#undef QOR_EVENT
+#undef QOR_SCRIPT_FN
+};
+static_assert(ScriptBinding::kFnCount == 43, "43 contract names");
+
+PyObject* CallFactory(PyObject* factory, const char* failedText) {
+    // Called with no arguments, as the empty format calls it, without
+    // reading a format; no factory (unbound) fails as that call fails.
+    PyObject* r = nullptr;
+    if (factory)
+        r = PyObject_CallObject(ScopedRef(factory), nullptr);
+    else
+        PyErr_SetString(PyExc_SystemError, "null argument to internal routine");
+    if (!r) {
+        PyErr_Print();
+        PyErr_Clear();
+        QorCommon::QorLog(3, failedText);  // a fixed text, without conversions
+    }
+    return r;
+}
+
+// Names interned once, keyed by the literal's address: read by its text,
+// each read would make and intern a new string, as dear as the rest of a
+// drag event.
+PyObject* InternedName(const char* text) {
+    static struct {
+        const char* text;
+        PyObject* name;  // ours for good
+    } slots[4];
+    for (auto& slot : slots) {
+        if (slot.text == text) return slot.name;
+        if (slot.text) continue;
+        slot.name = PyString_InternFromString(text);
+        if (!slot.name) {
+            PyErr_Clear();
+            return nullptr;
+        }
+        slot.text = text;
+        return slot.name;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool ScriptBinding::Bind() {
+    if (s_bound) return false;
+    // A stop here prints what Python has to say; a missing name raises
+    // nothing, so then nothing is printed.
+    auto check = [](const void* value) {
+        if (!value) {
+            PyErr_Print();
+            FatalStop();
+        }
+    };
+    s_guiProxyModule = ImportScriptModule("script.gameclient.gui.PyGUIProxy");
+    check(s_guiProxyModule);
+    s_guiProxyDict = PyModule_GetDict(s_guiProxyModule);
+    check(s_guiProxyDict);
+    // References of our own, kept until Unbind: a script that rebinds,
+    // deletes or reloads these names must not free what an event calls.
+    for (size_t k = 0; k < kFnCount; ++k) {
+        s_fns[k] = PyDict_GetItemString(s_guiProxyDict, kContractName[k]);
+        check(s_fns[k]);
+        Py_INCREF(s_fns[k]);
+    }
+    s_wndBaseClassModule = ImportScriptModule("script.gameclient.gui.PyWndBaseClass");
+    check(s_wndBaseClassModule);
+    s_wndBaseClassDict = PyModule_GetDict(s_wndBaseClassModule);
+    check(s_wndBaseClassDict);
+    s_createNewPos = PyDict_GetItemString(s_wndBaseClassDict, "CreateNewPos");
+    check(s_createNewPos);
+    Py_INCREF(s_createNewPos);
+    s_createNewRECT = PyDict_GetItemString(s_wndBaseClassDict, "CreateNewRECT");
+    check(s_createNewRECT);
+    Py_INCREF(s_createNewRECT);
+    s_bound = true;
+    return true;
+}
+
+void ScriptBinding::Unbind() {
+    if (!s_bound) return;
+    s_bound = false;
+    // Cleared before they are released: a function's last reference may run
+    // script code (a destructor) that reaches the binding again.
+    PyObject* held[kFnCount + 2];
+    size_t n = 0;
+    for (PyObject*& fn : s_fns) {
+        held[n++] = fn;
+        fn = nullptr;
+    }
+    held[n++] = s_createNewPos;
+    held[n++] = s_createNewRECT;
+    s_createNewPos = nullptr;
+    s_createNewRECT = nullptr;
+    for (size_t k = 0; k < n; ++k) Py_XDECREF(held[k]);
+    if (s_guiProxyModule) Py_DECREF(s_guiProxyModule);
+    s_guiProxyModule = nullptr;
+    s_guiProxyDict = nullptr;
+    if (s_wndBaseClassModule) Py_DECREF(s_wndBaseClassModule);
+    s_wndBaseClassModule = nullptr;
+    s_wndBaseClassDict = nullptr;
+}
+
+// The log texts name the handler's operations: hosts read their logs for them.
+PyObject* NewScriptPos() {
+    return CallFactory(ScriptBinding::PosFactory(), " CWndPyHandler::GetPyPosObject NULL == ret");
+}
+
+PyObject* NewScriptRect() {
+    return CallFactory(ScriptBinding::RectFactory(), " CWndPyHandler::GetPyRectObject NULL == ret");
+}
+
+PyObject* ImportScriptModule(const char* name) {
+    PyObject* module = PyImport_ImportModule(const_cast<char*>(name));
+    if (!module) QorCommon::QorLog(3, "Script| [E] pModule == NULL : file_name = %s", name);
+    if (PyErr_Occurred()) PyErr_Print();
+    return module;
+}
+
+int PyResultToInt32(PyObject* value) {
+    long n;
+    if (PyInt_Check(value)) {
+        n = PyInt_AS_LONG(value);
+    } else if (PyLong_Check(value)) {
+        n = PyLong_AsLong(value);
+        if (n == -1 && PyErr_Occurred()) {
+            PyErr_Clear();
+            return -1;
+        }
+    } else {
+        return -1;
+    }
+    return (n < INT_MIN || n > INT_MAX) ? -1 : int(n);
+}
+
+int AttrInt32(PyObject* obj, const char* name) {
+    PyObject* interned = InternedName(name);
+    PyObject* v = interned ? PyObject_GetAttr(obj, interned) : PyObject_GetAttrString(obj, name);
+    if (!v) {
+        PyErr_Clear();
+        return -1;
+    }
+    int n = PyResultToInt32(v);
+    Py_DECREF(v);
+    return n;
+}
