@@ -56,9 +56,8 @@ int32_t NodeHandles::Give(const CQorWnd* tree, int treeId, const TreeNode* node,
     // under the value it got when those were taken.
     const int32_t low = LowBits(node);
     if (const Entry* e = EntryOf(tree, treeId, low); e && e->node == node) return low;
-    if (auto m = m_moved.find(low); m != m_moved.end()) {
-        if (const Entry* e = EntryOf(tree, treeId, m->second); e && e->node == node)
-            return m->second;
+    if (const int32_t* moved = m_moved.find(low)) {
+        if (const Entry* e = EntryOf(tree, treeId, *moved); e && e->node == node) return *moved;
     }
     if (int32_t known = m_map.Known(node)) {
         if (EntryOf(tree, treeId, known)) return known;
@@ -105,8 +104,8 @@ void NodeHandles::DropSubtree(int32_t h) {
         const void* node = m_map.Find(cur);
         if (cur != LowBits(node)) m_moved.erase(LowBits(node));
         m_map.Retire(cur);
-        auto count = m_perTree.find(e->tree);
-        if (count != m_perTree.end() && --count->second == 0) m_perTree.erase(count);
+        size_t* held = m_perTree.find(e->tree);
+        if (held && --*held == 0) m_perTree.erase(e->tree);
         m_entries.erase(cur);
     }
 }
@@ -129,8 +128,8 @@ void NodeHandles::DropTree(const CQorWnd* tree) {
 int32_t NodeHandles::EventValue(const CQorWnd* tree, int treeId, int32_t gui) const {
     if (const Entry* e = EntryOf(tree, treeId, gui); e && LowBits(e->node) == gui) return gui;
     if (m_moved.empty()) return gui;  // the usual case: no node was given another value
-    auto moved = m_moved.find(gui);
-    if (moved != m_moved.end() && EntryOf(tree, treeId, moved->second)) return moved->second;
+    const int32_t* moved = m_moved.find(gui);
+    if (moved && EntryOf(tree, treeId, *moved)) return *moved;
     return gui;
 }
 

@@ -13,11 +13,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <unordered_map>
-#include <type_traits>
-#include <unordered_set>
-#include <utility>
 #include <vector>
+
+#include "FlatMap.h"
 
 class CQorWnd;
 struct TreeNode;
@@ -32,98 +30,8 @@ inline int32_t LowBits(const void* p) {
     return int32_t(uint32_t(reinterpret_cast<uintptr_t>(p)));
 }
 
-// An open-addressed hash table of keys (integers or pointers) and values:
-// a walk of a large tree asks it once a node, and a node-based map costs a
-// cache miss a step there. Linear probing, at most half full, backward-shift
-// deletion, so a free slot always ends a search.
-template <class K, class V>
-class FlatMap {
-public:
-    FlatMap() { Rebuild(4); }
-    V* find(K key) {
-        for (size_t i = Home(key);; i = (i + 1) & m_mask) {
-            Slot& s = m_slots[i];
-            if (!s.used) return nullptr;
-            if (s.key == key) return &s.value;
-        }
-    }
-    const V* find(K key) const { return const_cast<FlatMap*>(this)->find(key); }
-    bool count(K key) const { return find(key) != nullptr; }
-    // The value under the key, made by default when there is none.
-    V& operator[](K key) {
-        if (V* v = find(key)) return *v;
-        if ((m_size + 1) * 2 > m_slots.size()) Rebuild(m_bits + 1);
-        size_t i = Home(key);
-        while (m_slots[i].used) i = (i + 1) & m_mask;
-        m_slots[i].key = key;
-        m_slots[i].value = V{};
-        m_slots[i].used = true;
-        ++m_size;
-        return m_slots[i].value;
-    }
-    bool erase(K key) {
-        size_t hole = Home(key);
-        while (m_slots[hole].used && !(m_slots[hole].key == key)) hole = (hole + 1) & m_mask;
-        if (!m_slots[hole].used) return false;
-        for (size_t j = (hole + 1) & m_mask; m_slots[j].used; j = (j + 1) & m_mask) {
-            // It stays unless the hole lies between its home slot and j.
-            if (((j - Home(m_slots[j].key)) & m_mask) >= ((j - hole) & m_mask)) {
-                m_slots[hole] = std::move(m_slots[j]);
-                hole = j;
-            }
-        }
-        m_slots[hole] = Slot{};
-        --m_size;
-        return true;
-    }
-    template <class F>
-    void for_each(F f) const {
-        for (const Slot& s : m_slots)
-            if (s.used) f(s.key, s.value);
-    }
-    size_t size() const { return m_size; }
-    void clear() {
-        m_slots.clear();
-        m_size = 0;
-        Rebuild(4);
-    }
-
-private:
-    struct Slot {
-        K key{};
-        V value{};
-        bool used = false;
-    };
-    size_t Home(K key) const {
-        uint64_t bits;
-        if constexpr (std::is_pointer_v<K>)
-            bits = uint64_t(reinterpret_cast<uintptr_t>(key));
-        else
-            bits = uint64_t(uint32_t(key));
-        // Keys are addresses or their low bits, 16-byte aligned and mostly
-        // made in the order a walk meets them: slots in address order keep
-        // a walk of a large tree on neighbouring cache lines. The high half
-        // is folded in so that addresses 4 GiB apart do not collide.
-        return size_t((bits >> 4) ^ (bits >> 32)) & m_mask;
-    }
-    void Rebuild(unsigned bits) {
-        std::vector<Slot> old;
-        old.swap(m_slots);
-        m_bits = bits;
-        m_slots.assign(size_t(1) << bits, Slot{});
-        m_mask = m_slots.size() - 1;
-        for (Slot& s : old) {
-            if (!s.used) continue;
-            size_t i = Home(s.key);
-            while (m_slots[i].used) i = (i + 1) & m_mask;
-            m_slots[i] = std::move(s);
-        }
-    }
-    std::vector<Slot> m_slots;
-    size_t m_size = 0;
-    size_t m_mask = 0;
-    unsigned m_bits = 0;
-};
+// The tables' map (FlatMap.h), reachable under this namespace too.
+using qor::FlatMap;
 
 // Values and the objects they were handed out for.
 class HandleMap {
@@ -165,10 +73,10 @@ private:
     bool Taken(int32_t v) const { return v == 0 || m_objects.count(v) || m_retired.count(v); }
 
     static constexpr size_t kRetiredKept = size_t(1) << 16;
-    FlatMap<int32_t, const void*> m_objects;
-    FlatMap<const void*, int32_t> m_handles;
-    std::unordered_set<int32_t> m_retired;
-    std::deque<int32_t> m_retiredOrder;
+    qor::FlatMap<int32_t, const void*> m_objects;
+    qor::FlatMap<const void*, int32_t> m_handles;
+    qor::FlatSet<int32_t> m_retired;
+    std::deque<int32_t> m_retiredOrder;  // oldest first: a queue, which no map keeps
 };
 
 // Tree nodes. Each handle belongs to one tree (its window object and id) and
@@ -211,10 +119,10 @@ private:
     const Entry* EntryOf(const CQorWnd* tree, int treeId, int32_t h) const;
 
     HandleMap m_map;
-    FlatMap<int32_t, Entry> m_entries;
+    qor::FlatMap<int32_t, Entry> m_entries;
     // Nodes whose handle is not their low bits, by those low bits.
-    std::unordered_map<int32_t, int32_t> m_moved;
-    std::unordered_map<const CQorWnd*, size_t> m_perTree;  // handles held
+    qor::FlatMap<int32_t, int32_t> m_moved;
+    qor::FlatMap<const CQorWnd*, size_t> m_perTree;  // handles held
 };
 
 // Senders of child messages.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "PyWndRegistry.h"
 #include "QorGUI/QorSim.h"
@@ -80,6 +81,31 @@ TEST_F(Registry, RemoveOfAnUnknownIdChangesNothing) {
     r->RemoveWnd(71);
     EXPECT_TRUE(r->HasWnd(70));
     EXPECT_TRUE(r->HoldsWindow(w.get()));
+}
+
+// The registry counts the ids of each window: it holds the window until its
+// last id goes.
+TEST_F(Registry, AWindowUnderTwoIdsIsHeldUntilBothGo) {
+    auto w = MakeWnd(90);
+    auto other = MakeWnd(92);
+    PyWndRegistry* r = PyWndRegistry::Instance();
+    r->AddWnd(90, ProxyWndEntry{w.get(), false});
+    r->AddWnd(91, ProxyWndEntry{w.get(), true, true});
+    r->AddWnd(92, ProxyWndEntry{other.get(), false});
+    EXPECT_FALSE(r->AddWnd(91, ProxyWndEntry{other.get(), false}));  // no count for a dropped entry
+    const std::optional<ProxyWndEntry> taken = r->Take(91);
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_EQ(taken->wnd, w.get());
+    EXPECT_TRUE(taken->ownedByScript);
+    EXPECT_TRUE(taken->adopted);
+    EXPECT_FALSE(r->Take(91).has_value());
+    EXPECT_TRUE(r->HoldsWindow(w.get()));
+    r->RemoveWnd(92);
+    EXPECT_FALSE(r->HoldsWindow(other.get()));
+    EXPECT_TRUE(r->HoldsWindow(w.get()));
+    r->RemoveWnd(90);
+    EXPECT_FALSE(r->HoldsWindow(w.get()));
+    EXPECT_EQ(r->Count(), 0u);
 }
 
 TEST_F(Registry, DestroyFreesEntriesButNeverWindows) {

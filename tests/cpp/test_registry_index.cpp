@@ -1,7 +1,7 @@
-// Lookups go through an open-addressed table beside the ordered map. Whatever
-// the order of registrations and removals, every id must answer as the map
-// says: a table that loses an id after a removal, or finds one it should not,
-// hands a script the wrong window or none.
+// Lookups go through an open-addressed table. Whatever the order of
+// registrations and removals, every id must answer as an ordered map says: a
+// table that loses an id after a removal, or finds one it should not, hands a
+// script the wrong window or none.
 
 #include <gtest/gtest.h>
 
