@@ -55,9 +55,12 @@ int PyInintMoudleClass::InitGlobalPyWindowMoudle() {
 
 void PyInintMoudleClass::Init() {
     SetGuiThread();
+    // Binding first: its imports may run script code, which may Init or
+    // Finit meanwhile; nothing after it does.
+    const bool bound = ScriptBinding::Bind();
     GetPyHandler();
     // The rectangles' shared longs live as long as the binding.
-    if (ScriptBinding::Bind()) qorapi::ShareSideLongs(true);
+    if (bound) qorapi::ShareSideLongs(true);
     PyWndRegistry::Instance();
 }
 
@@ -99,11 +102,15 @@ CQorWnd* PyInintMoudleClass::GetQorWndByPyWndID(unsigned int nWndID) {
 }
 
 void PyInintMoudleClass::Finit() {
-    ScriptBinding::Unbind();
-    qorapi::ShareSideLongs(false);
+    // The handler, the registry and the shared longs go first; the binding's
+    // references last, since a last reference may run script code (a
+    // finaliser) that calls Finit or Init again: it then finds the library
+    // down, and an Init there builds a whole new one that stands.
     if (CWndPyHandler* handler = ExistingPyHandler()) {
-        handler->Release();
         ForgetPyHandler();
+        handler->Release();
     }
     if (PyWndRegistry* registry = PyWndRegistry::Existing()) PyWndRegistry::Destroy(registry);
+    qorapi::ShareSideLongs(false);
+    ScriptBinding::Unbind();
 }

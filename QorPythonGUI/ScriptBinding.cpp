@@ -67,27 +67,45 @@ bool ScriptBinding::Bind() {
             FatalStop();
         }
     };
-    s_guiProxyModule = ImportScriptModule("script.gameclient.gui.PyGUIProxy");
-    check(s_guiProxyModule);
-    s_guiProxyDict = PyModule_GetDict(s_guiProxyModule);
-    check(s_guiProxyDict);
+    // The imports are the only steps that may run script code (a module's
+    // first import), and that code may bind or unbind meanwhile: everything
+    // is gathered first and taken up only at the end.
+    PyObject* guiProxy = ImportScriptModule("script.gameclient.gui.PyGUIProxy");
+    check(guiProxy);
+    PyObject* wndBase = ImportScriptModule("script.gameclient.gui.PyWndBaseClass");
+    check(wndBase);
+    PyObject* guiProxyDict = PyModule_GetDict(guiProxy);
+    check(guiProxyDict);
+    PyObject* wndBaseDict = PyModule_GetDict(wndBase);
+    check(wndBaseDict);
     // References of our own, kept until Unbind: a script that rebinds,
     // deletes or reloads these names must not free what an event calls.
+    PyObject* fns[kFnCount];
     for (size_t k = 0; k < kFnCount; ++k) {
-        s_fns[k] = PyDict_GetItemString(s_guiProxyDict, kContractName[k]);
-        check(s_fns[k]);
-        Py_INCREF(s_fns[k]);
+        fns[k] = PyDict_GetItemString(guiProxyDict, kContractName[k]);
+        check(fns[k]);
     }
-    s_wndBaseClassModule = ImportScriptModule("script.gameclient.gui.PyWndBaseClass");
-    check(s_wndBaseClassModule);
-    s_wndBaseClassDict = PyModule_GetDict(s_wndBaseClassModule);
-    check(s_wndBaseClassDict);
-    s_createNewPos = PyDict_GetItemString(s_wndBaseClassDict, "CreateNewPos");
-    check(s_createNewPos);
-    Py_INCREF(s_createNewPos);
-    s_createNewRECT = PyDict_GetItemString(s_wndBaseClassDict, "CreateNewRECT");
-    check(s_createNewRECT);
-    Py_INCREF(s_createNewRECT);
+    PyObject* pos = PyDict_GetItemString(wndBaseDict, "CreateNewPos");
+    check(pos);
+    PyObject* rect = PyDict_GetItemString(wndBaseDict, "CreateNewRECT");
+    check(rect);
+    if (s_bound) {  // bound by the imports' own code: that binding stands
+        Py_DECREF(guiProxy);
+        Py_DECREF(wndBase);
+        return false;
+    }
+    for (size_t k = 0; k < kFnCount; ++k) {
+        Py_INCREF(fns[k]);
+        s_fns[k] = fns[k];
+    }
+    Py_INCREF(pos);
+    Py_INCREF(rect);
+    s_guiProxyModule = guiProxy;
+    s_guiProxyDict = guiProxyDict;
+    s_wndBaseClassModule = wndBase;
+    s_wndBaseClassDict = wndBaseDict;
+    s_createNewPos = pos;
+    s_createNewRECT = rect;
     s_bound = true;
     return true;
 }
@@ -95,25 +113,23 @@ bool ScriptBinding::Bind() {
 void ScriptBinding::Unbind() {
     if (!s_bound) return;
     s_bound = false;
-    // Cleared before they are released: a function's last reference may run
-    // script code (a destructor) that reaches the binding again.
-    PyObject* held[kFnCount + 2];
+    // All of it let go before any is released: a last reference may run
+    // script code (a finaliser) that binds or unbinds again, and finds the
+    // binding empty.
+    PyObject* held[kFnCount + 4];
     size_t n = 0;
     for (PyObject*& fn : s_fns) {
         held[n++] = fn;
         fn = nullptr;
     }
-    held[n++] = s_createNewPos;
-    held[n++] = s_createNewRECT;
-    s_createNewPos = nullptr;
-    s_createNewRECT = nullptr;
-    for (size_t k = 0; k < n; ++k) Py_XDECREF(held[k]);
-    if (s_guiProxyModule) Py_DECREF(s_guiProxyModule);
-    s_guiProxyModule = nullptr;
+    for (PyObject** p :
+         {&s_createNewPos, &s_createNewRECT, &s_guiProxyModule, &s_wndBaseClassModule}) {
+        held[n++] = *p;
+        *p = nullptr;
+    }
     s_guiProxyDict = nullptr;
-    if (s_wndBaseClassModule) Py_DECREF(s_wndBaseClassModule);
-    s_wndBaseClassModule = nullptr;
     s_wndBaseClassDict = nullptr;
+    for (size_t k = 0; k < n; ++k) Py_XDECREF(held[k]);
 }
 
 // The log texts name the handler's operations: hosts read their logs for them.

@@ -16,6 +16,8 @@ import weakref
 import PyWindowProxy as P
 import qorsim
 import qortest
+from script.gameclient.gui import PyGUIProxy
+from script.gameclient.gui.PyWndBaseClass import PyWndBase
 
 
 class _Cycle(object):
@@ -53,6 +55,84 @@ class Storm(object):
         gc.set_threshold(*self._thresholds)
         gc.collect()
         return False
+
+
+class Finaliser(object):
+    def __init__(self, action):
+        self.action = action
+
+    def __del__(self):
+        self.action()
+
+
+class Hearing(PyWndBase):
+    def __init__(self, wid):
+        PyWndBase.__init__(self, wid)
+        self.heard = []
+
+    def OnLButtonDown(self, x, y):
+        self.heard.append((x, y))
+
+
+def restart():
+    qorsim.finit()
+    qorsim.init()
+    qorsim.set_root(qorsim.root())
+
+
+class LifecycleInFinaliserTest(qortest.TestCase):
+    """The handler's last reference to a function, released by Finit, runs
+    a finaliser that ends or starts the library again."""
+
+    def trap(self, action):
+        fn = PyGUIProxy.OnMouseEnter
+
+        def wrapper(*args):
+            return fn(*args)
+
+        wrapper.trap = Finaliser(action)
+        PyGUIProxy.OnMouseEnter = wrapper
+        try:
+            restart()  # binds the wrapper
+        finally:
+            PyGUIProxy.OnMouseEnter = fn
+
+    def assertEventsReachScripts(self):
+        # An event reaches its window's method, and the diagnostics the
+        # module's window list.
+        wnd = Hearing.new("CQorWnd")
+        asked = []
+        listed = PyGUIProxy.GetWndList
+        PyGUIProxy.GetWndList = lambda: asked.append(1) or listed()
+        try:
+            qorsim.fire(wnd._Wid, "OnLButtonDown", 3, 4)
+            qorsim.check_window_info()
+        finally:
+            PyGUIProxy.GetWndList = listed
+            wnd.delete()
+        self.assertEqual([(3, 4)], wnd.heard)
+        self.assertEqual([1], asked)
+
+    def test_finit_inside_finit(self):
+        self.trap(qorsim.finit)
+        qorsim.finit()
+        qorsim.init()
+        qorsim.set_root(qorsim.root())
+        self.assertEventsReachScripts()
+
+    def test_init_inside_finit_builds_a_library_that_stands(self):
+        self.trap(qorsim.init)
+        qorsim.finit()
+        self.assertEventsReachScripts()
+        qorsim.init()  # bound already: nothing
+        qorsim.set_root(qorsim.root())
+        self.assertEventsReachScripts()
+
+    def test_a_restart_inside_finit(self):
+        self.trap(restart)
+        qorsim.finit()
+        self.assertEventsReachScripts()
+        qorsim.set_root(qorsim.root())
 
 
 class HostRecordsTest(qortest.WindowTest):
