@@ -146,8 +146,7 @@ template <class... L, class... V>
         PyErr_SetString(PyExc_SystemError, "null argument to internal routine");
     }
     if (!res.r) {
-        PyErr_Print();
-        PyErr_Clear();
+        PrintScriptError();
         LogWith(3, text.failed, logArgs);
     }
     return res;
@@ -229,8 +228,7 @@ PyObject* CWndPyHandler::GetPyWndList() {
     const ScopedRef held(fn);
     PyObject* r = PyObject_CallFunction(fn, const_cast<char*>(ev::GetWndList_Format));
     if (!r) {
-        PyErr_Print();
-        PyErr_Clear();
+        PrintScriptError();
         QorCommon::QorLog(3, " CWndPyHandler::GetPyWndList NULL == ret");
     }
     return r;
@@ -241,7 +239,7 @@ void CWndPyHandler::PrintWndList() {
         ScopedRef(ScriptBinding::Bound(Fn::CheckWndListLen)),
         const_cast<char*>(ScriptBinding::kFormat[size_t(Fn::CheckWndListLen)]));
     if (!r) {
-        PyErr_Print();
+        PrintScriptError();
         QorCommon::QorLog(3, " CWndPyHandler::PrintWndList Error  NULL == ret ");
         return;
     }

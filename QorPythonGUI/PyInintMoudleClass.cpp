@@ -76,8 +76,7 @@ void PyInintMoudleClass::SetRootWnd(CQorWnd* pRootWnd) {
         const_cast<char*>(ScriptBinding::kFormat[size_t(ScriptBinding::Fn::SetPyRootWnd)]),
         pRootWnd->GetWndID());
     if (!r) {
-        PyErr_Print();
-        PyErr_Clear();
+        PrintScriptError();
         FatalStop();
     }
     Py_DECREF(r);

@@ -26,8 +26,7 @@ PyObject* CallFactory(PyObject* factory, const char* failedText) {
     else
         PyErr_SetString(PyExc_SystemError, "null argument to internal routine");
     if (!r) {
-        PyErr_Print();
-        PyErr_Clear();
+        PrintScriptError();
         QorCommon::QorLog(3, failedText);  // a fixed text, without conversions
     }
     return r;
@@ -63,7 +62,7 @@ bool ScriptBinding::Bind() {
     // nothing, so then nothing is printed.
     auto check = [](const void* value) {
         if (!value) {
-            PyErr_Print();
+            PrintScriptError();
             FatalStop();
         }
     };
@@ -141,10 +140,41 @@ PyObject* NewScriptRect() {
     return CallFactory(ScriptBinding::RectFactory(), " CWndPyHandler::GetPyRectObject NULL == ret");
 }
 
+void PrintScriptError() {
+    if (!PyErr_ExceptionMatches(PyExc_SystemExit)) {
+        PyErr_Print();
+        return;
+    }
+    PyObject *type, *value, *tb;
+    PyErr_Fetch(&type, &value, &tb);
+    PyErr_NormalizeException(&type, &value, &tb);
+    PyObject* shownValue = value ? value : Py_None;
+    PyObject* shownTb = tb ? tb : Py_None;
+    PySys_SetObject(const_cast<char*>("last_type"), type);
+    PySys_SetObject(const_cast<char*>("last_value"), shownValue);
+    PySys_SetObject(const_cast<char*>("last_traceback"), shownTb);
+    PyObject* hook = PySys_GetObject(const_cast<char*>("excepthook"));  // borrowed
+    PyObject* r = nullptr;
+    if (hook) {
+        Py_INCREF(hook);
+        r = PyObject_CallFunctionObjArgs(hook, type, shownValue, shownTb, nullptr);
+        Py_DECREF(hook);
+    }
+    if (!r) {  // no hook, or one that failed: shown as Python shows it then
+        PyErr_Clear();
+        PyErr_Display(type, value, tb);
+    }
+    Py_XDECREF(r);
+    Py_XDECREF(type);
+    Py_XDECREF(value);
+    Py_XDECREF(tb);
+    PyErr_Clear();
+}
+
 PyObject* ImportScriptModule(const char* name) {
     PyObject* module = PyImport_ImportModule(const_cast<char*>(name));
     if (!module) QorCommon::QorLog(3, "Script| [E] pModule == NULL : file_name = %s", name);
-    if (PyErr_Occurred()) PyErr_Print();
+    if (PyErr_Occurred()) PrintScriptError();
     return module;
 }
 

@@ -96,6 +96,12 @@ private:
     PyObject* m_fn;
 };
 
+// Prints the pending error of a script call, as PyErr_Print does (through
+// sys.excepthook, sys.last_* set), and clears it. A SystemExit is printed as
+// any other error: PyErr_Print would end the process with its code from
+// inside the GUI's call.
+void PrintScriptError();
+
 // ---- reading script-side values ----
 
 // The 32-bit reading of an integer result: an int or long within the signed

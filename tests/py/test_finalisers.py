@@ -190,6 +190,44 @@ while True:
 """
 
 
+class Exiting(PyWndBase):
+    def OnLButtonDown(self, x, y):
+        raise SystemExit(3)
+
+    def OnCommand(self, a, b):
+        import sys
+        sys.exit("no more")
+
+
+class ExitInEventTest(qortest.TestCase):
+    def test_an_exit_in_an_event_is_the_scripts_error_not_the_end(self):
+        wnd = Exiting.new("CQorWnd")
+        try:
+            with self.expectScriptError("SystemExit: 3"):
+                self.assertIsNone(qorsim.fire(wnd._Wid, "OnLButtonDown", 1, 2))
+            with self.expectScriptError("SystemExit: no more"):
+                self.assertEqual(0, qorsim.fire(wnd._Wid, "OnCommand", 1, 2))
+        finally:
+            wnd.delete()
+
+    def test_an_exit_in_a_factory_is_the_scripts_error(self):
+        from script.gameclient.gui import PyWndBaseClass
+
+        def leaving():
+            raise SystemExit(4)
+
+        wnd = PyWndBase.new("CQorWnd")
+        made = PyWndBaseClass.CreateNewRECT.func_code
+        PyWndBaseClass.CreateNewRECT.func_code = leaving.func_code
+        try:
+            with self.expectScriptError("SystemExit: 4"):
+                self.assertIsNone(P.PyGetWindowRect(wnd._Wid))
+            self.assertIn((3, " CWndPyHandler::GetPyRectObject NULL == ret"), qorsim.log())
+        finally:
+            PyWndBaseClass.CreateNewRECT.func_code = made
+            wnd.delete()
+
+
 @unittest.skipUnless("QORHOST" in os.environ, "needs $QORHOST, the host to run")
 class InterruptTest(qortest.TestCase):
     def test_ctrl_c_in_a_handler_ends_the_run_as_in_python(self):
