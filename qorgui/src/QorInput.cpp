@@ -159,7 +159,6 @@ CQorWnd* WindowAt(int x, int y) {
 }
 
 bool TakesInput(const CQorWnd* w) {
-    // Bounded, so that a broken chain of parents cannot hold the GUI.
     int depth = 0;
     for (; w && depth < 100000; w = w->GetParentWnd(), ++depth)
         if (!ShownAndEnabled(w)) return false;
