@@ -1,8 +1,8 @@
 // The live window. What it shows is the snapshot's picture of the screen
 // (QorSnapshot.cpp), drawn through librsvg and cairo into the SDL window, so
 // that the window and a snapshot never disagree; it is drawn again whenever
-// the picture changes. What the person does goes through the gesture core
-// (QorGestures.cpp), the same path the test gestures take.
+// the picture changes. What the person does goes to the GUI as raw input
+// (QorGUI/QorInput.h), which routes it as it routes the test gestures.
 
 #include "HostWindow.h"  // the entry points it gives
 
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "QorGUI/QorInput.h"
 #include "QorGUI/QorSim.h"
 #include "QorGUI/QorWnd.h"
 #include "QorGestures.h"
@@ -107,9 +108,9 @@ void TypeText(const char* utf8) {
     for (size_t k = 0; k < gbk.size(); ++k) {
         const unsigned char c = static_cast<unsigned char>(gbk[k]);
         if (c >= 0x81 && c <= 0xFE && k + 1 < gbk.size())
-            gesture::Char((unsigned(c) << 8) | static_cast<unsigned char>(gbk[++k]));
+            QorInput::Char((unsigned(c) << 8) | static_cast<unsigned char>(gbk[++k]));
         else
-            gesture::Char(c);
+            QorInput::Char(c);
     }
 }
 
@@ -282,14 +283,14 @@ int Run(const std::string& script, bool watch) {
                         running = false;
                         break;
                     case SDL_WINDOWEVENT:
-                        if (ev.window.event == SDL_WINDOWEVENT_LEAVE && !gesture::Captured())
-                            gesture::LeaveAll();
+                        if (ev.window.event == SDL_WINDOWEVENT_LEAVE && !QorInput::Captured())
+                            QorInput::PointerLeft();
                         force = true;
                         break;
                     case SDL_MOUSEMOTION:
                         px = ev.motion.x;
                         py = ev.motion.y;
-                        gesture::MoveTo(px, py);
+                        QorInput::PointerMoved(px, py);
                         restSince = SDL_GetTicks();
                         asked = false;
                         view.tip.clear();
@@ -300,41 +301,42 @@ int Run(const std::string& script, bool watch) {
                         if (ev.button.button != SDL_BUTTON_LEFT &&
                             ev.button.button != SDL_BUTTON_RIGHT)
                             break;
-                        const auto b = ev.button.button == SDL_BUTTON_LEFT ? gesture::Button::Left
-                                                                           : gesture::Button::Right;
+                        const auto b = ev.button.button == SDL_BUTTON_LEFT
+                                           ? QorInput::Button::Left
+                                           : QorInput::Button::Right;
                         if (ev.button.x != px || ev.button.y != py) {
                             px = ev.button.x;
                             py = ev.button.y;
-                            gesture::MoveTo(px, py);
+                            QorInput::PointerMoved(px, py);
                         }
                         view.tip.clear();
                         asked = true;  // no description while clicking
                         if (!down) {
-                            gesture::Release(b);
+                            QorInput::ButtonUp(b);
                             SDL_CaptureMouse(SDL_FALSE);
                         } else {
                             SDL_CaptureMouse(SDL_TRUE);
-                            if (b == gesture::Button::Left && ev.button.clicks >= 2 &&
+                            if (b == QorInput::Button::Left && ev.button.clicks >= 2 &&
                                 ev.button.clicks % 2 == 0)
-                                gesture::DoubleClick();
+                                QorInput::DoubleClick();
                             else
-                                gesture::Press(b);
+                                QorInput::ButtonDown(b);
                         }
                         break;
                     }
                     case SDL_MOUSEWHEEL: {
                         const int turn =
                             ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
-                        if (turn) gesture::Wheel(short(std::max(-273, std::min(273, turn)) * 120));
+                        if (turn) QorInput::Wheel(short(std::max(-273, std::min(273, turn)) * 120));
                         break;
                     }
                     case SDL_KEYDOWN:
-                        if (const int vk = VirtualKey(ev.key.keysym.sym)) gesture::KeyDown(vk);
+                        if (const int vk = VirtualKey(ev.key.keysym.sym)) QorInput::KeyDown(vk);
                         if (const unsigned int ch = ControlChar(ev.key.keysym.sym))
-                            gesture::Char(ch);
+                            QorInput::Char(ch);
                         break;
                     case SDL_KEYUP:
-                        if (const int vk = VirtualKey(ev.key.keysym.sym)) gesture::KeyUp(vk);
+                        if (const int vk = VirtualKey(ev.key.keysym.sym)) QorInput::KeyUp(vk);
                         break;
                     case SDL_TEXTINPUT:
                         TypeText(ev.text.text);
@@ -347,14 +349,14 @@ int Run(const std::string& script, bool watch) {
                 PyErr_Clear();
                 running = false;
             }
-            CQorWnd* over = gesture::Over();
+            CQorWnd* over = QorInput::WindowOver();
             if (over != lastOver) {
                 lastOver = over;
-                screen.SetHand(over && gesture::AskCursor());
+                screen.SetHand(over && QorInput::AskCursor());
             }
             if (!asked && over && SDL_GetTicks() - restSince >= kTipDelayMs) {
                 asked = true;
-                view.tip = gesture::AskDescription();
+                view.tip = QorInput::AskDescription();
                 int x = 0, y = 0;
                 SDL_GetMouseState(&x, &y);
                 view.tipX = x;

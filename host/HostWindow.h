@@ -1,12 +1,12 @@
 #pragma once
 // qorhost --window: the live windows of the GUI on a desktop window, the
-// person's mouse and keyboard fed to the gesture core, and with --watch a
+// person's mouse and keyboard fed to the GUI's input, and with --watch a
 // run of the script again whenever a file it rests on changes.
 //
 // The window lives in a module of its own (qorhost_window.so, HostWindow.cpp)
 // that qorhost loads for --window only: SDL2, librsvg, cairo and the eighty
 // libraries they bring, linked into qorhost, doubled the start-up of every
-// run. The module finds the gesture core and the snapshot in qorhost.
+// run. The module finds the keyboard's keys and the snapshot in qorhost.
 
 #include <string>
 

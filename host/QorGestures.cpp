@@ -1,243 +1,28 @@
-// The GUI's input, played for tests: each gesture moves a pointer or types
-// on a window, and the GUI reports what a player's hand would make it report,
-// in that order, to the window under the pointer. A window takes its events
-// through the script handler installed on it, or else handles them itself.
+// The gestures of "qorsim": each reads its arguments, puts the pointer on a
+// point of the window named (its centre when none is given) and plays what a
+// player's hand does there as raw input to the GUI, which decides the window
+// each event reaches. A pointer gesture answers the id of the window the
+// pointer came to, or None when nothing takes input there.
 //
-// Hit-testing follows the GUI's drawing: a window lies above its parent, a
-// later sibling above an earlier one, a later top-level window above an
-// earlier one; hidden and disabled windows take no input, nor do their
-// children, so a point on them falls through to the window beneath. A
-// window's children are not clipped to it. While a button is held, the
-// window it went down on has the mouse (capture) until it comes up.
-//
-// Mouse coordinates reach the window relative to its top left corner;
-// OnDrag's two positions are on the screen.
-//
-// The pointer and the keyboard live in the core (namespace gesture), which
-// the gestures of "qorsim" and the host's live window both feed.
+// Keyboard gestures type into the window named, focused or not, when it
+// takes input.
 
 #include "QorGestures.h"
 
 #include <climits>
 #include <string>
-#include <vector>
 
-#include "QorGUI/QorControls.h"
+#include "QorGUI/QorInput.h"
 #include "QorGUI/QorSim.h"
 #include "QorGUI/QorWnd.h"
 
 namespace {
 
-// A window known by pointer and id, so that one deleted by a script (and
-// perhaps replaced under the same address) is told apart.
-struct WndRef {
-    CQorWnd* wnd = nullptr;
-    int id = 0;
-    WndRef() = default;
-    explicit WndRef(CQorWnd* w) : wnd(w), id(w ? w->GetWndID() : 0) {}
-    CQorWnd* Live() const { return wnd && QorSim::FindWnd(id) == wnd ? wnd : nullptr; }
-};
-
-struct Pointer {
-    int x = 0, y = 0;  // on the screen
-    WndRef over;       // the window under it, told of the entry
-    WndRef capture;    // the window a button went down on
-    bool leftHeld = false;
-    TPos dragFrom{0, 0};  // where the held window's drag got to
-    WndRef focus;         // the window the keyboard types into
-} g_pointer;
-
-constexpr unsigned int kMsgChecked = 1;  // what a check button tells its parents
-constexpr int kVkProcessKey = 0xE5;      // the key of a character the IME composed
+using QorInput::Button;
 
 // Points that scripts push past the int range wrap, as the GUI's sums do.
 int Wrap(long long v) {
     return static_cast<int>(static_cast<unsigned int>(static_cast<unsigned long long>(v)));
-}
-
-bool Contains(const tagRECT& rc, int x, int y) {
-    return x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom;
-}
-
-bool TakesInput(const CQorWnd* w) {
-    return w->IsShownFlag() && w->IsEnabledFlag();
-}
-
-// The same, for the window and every window above it.
-bool ReachesInput(const CQorWnd* w) {
-    int depth = 0;
-    for (; w && depth < 100000; w = w->GetParentWnd(), ++depth)
-        if (!TakesInput(w)) return false;
-    return true;
-}
-
-// The topmost window taking input at the screen point, or null.
-CQorWnd* HitTest(int x, int y) {
-    CQorWnd* hit = nullptr;
-    std::vector<CQorWnd*> todo;
-    // Windows in drawing order; the last one containing the point is on top.
-    for (CQorWnd* top : QorSim::LiveWindows()) {
-        if (top->GetParentWnd() || top->IsSubWindow()) continue;
-        todo.push_back(top);
-        while (!todo.empty()) {
-            CQorWnd* w = todo.back();
-            todo.pop_back();
-            if (!TakesInput(w)) continue;
-            if (Contains(w->GetScreenRect(), x, y)) hit = w;
-            const auto& kids = w->GetChildren();
-            for (auto it = kids.rbegin(); it != kids.rend(); ++it) todo.push_back(*it);
-        }
-    }
-    return hit;
-}
-
-TPos Local(CQorWnd* w, int x, int y) {
-    const tagRECT rc = w->GetScreenRect();
-    return TPos{Wrap((long long)x - rc.left), Wrap((long long)y - rc.top)};
-}
-
-// ---- delivery: through the window's script handler, or its own handling ----
-
-#define QOR_SEND(W, CALL_HANDLER, CALL_OWN)                 \
-    do {                                                    \
-        CQorWnd* w_ = (W);                                  \
-        if (IQorGUIScriptHandler* h = w_->GetPyHandler()) { \
-            const int wid = w_->GetWndID();                 \
-            h->CALL_HANDLER;                                \
-        } else {                                            \
-            w_->CALL_OWN;                                   \
-        }                                                   \
-    } while (0)
-
-void SendEnter(CQorWnd* w) {
-    QOR_SEND(w, OnMouseEnter(wid), OnMouseEnter());
-}
-void SendLeave(CQorWnd* w) {
-    QOR_SEND(w, OnMouseLeave(wid), OnMouseLeave());
-}
-void SendMove(CQorWnd* w, TPos p) {
-    QOR_SEND(w, OnMouseMove(wid, p.x, p.y), OnMouseMove(unsigned(p.x), unsigned(p.y)));
-}
-
-using gesture::Button;
-
-void SendDown(CQorWnd* w, Button b, TPos p) {
-    if (b == Button::Left)
-        QOR_SEND(w, OnLButtonDown(wid, p.x, p.y), OnLButtonDown(unsigned(p.x), unsigned(p.y)));
-    else
-        QOR_SEND(w, OnRButtonDown(wid, p.x, p.y), OnRButtonDown(unsigned(p.x), unsigned(p.y)));
-}
-void SendUp(CQorWnd* w, Button b, TPos p) {
-    if (b == Button::Left)
-        QOR_SEND(w, OnLButtonUp(wid, p.x, p.y), OnLButtonUp(unsigned(p.x), unsigned(p.y)));
-    else
-        QOR_SEND(w, OnRButtonUp(wid, p.x, p.y), OnRButtonUp(unsigned(p.x), unsigned(p.y)));
-}
-void SendDoubleClick(CQorWnd* w, TPos p) {
-    QOR_SEND(w, OnLButtonDBClick(wid, p.x, p.y), OnLButtonDBClick(unsigned(p.x), unsigned(p.y)));
-}
-TPos SendDrag(CQorWnd* w, TPos from, TPos to) {
-    if (IQorGUIScriptHandler* h = w->GetPyHandler()) return h->OnDrag(w->GetWndID(), from, to);
-    return w->OnDrag(from, to);
-}
-void SendWheel(CQorWnd* w, short delta, TPos p) {
-    QOR_SEND(w, OnMouseWheel(wid, 0, delta, p.x, p.y),
-             OnMouseWheel(0, delta, unsigned(p.x), unsigned(p.y)));
-}
-void SendKeyDown(CQorWnd* w, int vk) {
-    QOR_SEND(w, OnKeyDown(wid, vk, 0), OnKeyDown(unsigned(vk), 0));
-}
-void SendKeyUp(CQorWnd* w, int vk) {
-    QOR_SEND(w, OnKeyUp(wid, vk, 0), OnKeyUp(unsigned(vk), 0));
-}
-void SendChar(CQorWnd* w, unsigned int ch) {
-    QOR_SEND(w, OnChar(wid, ch, 0), OnChar(int(ch), 0));
-}
-void SendImeChar(CQorWnd* w, unsigned int ch) {
-    QOR_SEND(w, OnImeChar(wid, ch, 0), OnImeChar(ch, 0));
-}
-
-// A click completed on a control: what the control does of it. A check
-// button ticks or unticks (its OnCheck) and tells its parents.
-void Clicked(CQorWnd* w) {
-    auto* box = dynamic_cast<CQorCheckButton*>(w);
-    if (!box) return;
-    const WndRef ref(w);
-    const int state = box->m_nCheck ? 0 : 1;
-    if (IQorGUIScriptHandler* h = w->GetPyHandler())
-        h->OnCheck(ref.id, state);
-    else
-        box->OnCheck(state);
-    if (!ref.Live()) return;
-    box->TellParent(CTRL_MSG{box, kMsgChecked, unsigned(box->m_nCheck), 0});
-}
-
-// ---- the pointer ----
-
-// The window under the pointer changed: the old one is left, the new one entered.
-void Hover(CQorWnd* now) {
-    CQorWnd* before = g_pointer.over.Live();
-    if (before == now) return;
-    const WndRef next(now);
-    g_pointer.over = next;
-    if (before) SendLeave(before);
-    if (next.Live()) SendEnter(next.wnd);
-}
-
-struct Step {
-    WndRef target;
-    bool dragged = false;
-};
-
-// Moves the pointer to the screen point; answers the window that has the
-// mouse there (the captured one while a button is held), and whether the
-// left button dragged it. Scripts may delete windows on the way, so the
-// answer is checked before use.
-Step MoveStep(int x, int y) {
-    g_pointer.x = x;
-    g_pointer.y = y;
-    QorSim::SetCursorPos(x, y);
-    Step step;
-    step.target = g_pointer.capture;
-    if (!step.target.Live()) {
-        step.target = WndRef(HitTest(x, y));
-        Hover(step.target.wnd);
-    }
-    if (CQorWnd* w = step.target.Live()) SendMove(w, Local(w, x, y));
-    // The held window is dragged from where it answered the last step got to.
-    CQorWnd* held = step.target.Live();
-    if (g_pointer.leftHeld && held && held == g_pointer.capture.Live()) {
-        g_pointer.dragFrom = SendDrag(held, g_pointer.dragFrom, TPos{x, y});
-        step.dragged = true;
-    }
-    return step;
-}
-
-WndRef MoveTo(int x, int y) {
-    return MoveStep(x, y).target;
-}
-
-// Button down at the pointer on `target`, which takes the capture and the
-// keyboard.
-void PressOn(CQorWnd* target, Button b) {
-    g_pointer.capture = WndRef(target);
-    g_pointer.focus = WndRef(target);
-    g_pointer.leftHeld = b == Button::Left;
-    g_pointer.dragFrom = TPos{g_pointer.x, g_pointer.y};
-    SendDown(target, b, Local(target, g_pointer.x, g_pointer.y));
-}
-
-// Button up: the captured window hears of it; a left click completes on a
-// window released over itself.
-void Lift(Button b) {
-    const WndRef held = g_pointer.capture;
-    g_pointer.capture = WndRef();
-    g_pointer.leftHeld = false;
-    CQorWnd* w = held.Live();
-    if (!w) return;
-    SendUp(w, b, Local(w, g_pointer.x, g_pointer.y));
-    if (b == Button::Left && held.Live() && HitTest(g_pointer.x, g_pointer.y) == w) Clicked(w);
-    Hover(HitTest(g_pointer.x, g_pointer.y));
 }
 
 // ---- arguments ----
@@ -280,15 +65,15 @@ bool PointArgs(PyObject* args, const char* fmt, int& sx, int& sy) {
 PyObject* Click(PyObject* args, const char* fmt, Button b, bool twice) {
     int sx, sy;
     if (!PointArgs(args, fmt, sx, sy)) return nullptr;
-    const WndRef ref = MoveTo(sx, sy);
+    const QorWndRef ref = QorInput::PointerMoved(sx, sy).mouse;
     CQorWnd* target = ref.Live();
     if (!target) Py_RETURN_NONE;
-    PressOn(target, b);
-    Lift(b);
+    QorInput::ButtonDown(b);
+    QorInput::ButtonUp(b);
+    // The second press goes where the first did, even if that click hid it.
     if (twice && ref.Live()) {
-        g_pointer.capture = ref;
-        SendDoubleClick(ref.wnd, Local(ref.wnd, sx, sy));
-        Lift(b);
+        QorInput::DoubleClick(ref.wnd);
+        QorInput::ButtonUp(b);
     }
     return Answer(target, ref.id);
 }
@@ -306,12 +91,13 @@ PyObject* GRightClick(PyObject*, PyObject* args) {
 PyObject* GHover(PyObject*, PyObject* args) {
     PyObject* first = PyTuple_Size(args) > 0 ? PyTuple_GET_ITEM(args, 0) : nullptr;
     if (first == Py_None && PyTuple_Size(args) == 1) {
-        Hover(nullptr);  // off every window
+        QorInput::PointerLeft();
         Py_RETURN_NONE;
     }
     int sx, sy;
     if (!PointArgs(args, "i|ii:hover", sx, sy)) return nullptr;
-    const WndRef ref = MoveTo(sx, sy);
+    // The window the pointer came to, even if its script deleted it on the way.
+    const QorWndRef ref = QorInput::PointerMoved(sx, sy).mouse;
     return Answer(ref.wnd, ref.id);
 }
 
@@ -325,17 +111,17 @@ PyObject* GDrag(PyObject*, PyObject* args) {
     int fx, fy, tx, ty;
     ScreenPoint(w, true, x1, y1, fx, fy);
     ScreenPoint(w, true, x2, y2, tx, ty);
-    const WndRef ref = MoveTo(fx, fy);
+    const QorWndRef ref = QorInput::PointerMoved(fx, fy).mouse;
     CQorWnd* target = ref.Live();
     if (!target) Py_RETURN_NONE;
-    PressOn(target, Button::Left);
+    QorInput::ButtonDown(Button::Left);
     // Each step moves the pointer and drags the held window, until it goes.
     for (int k = 1; k <= steps; ++k) {
         const int px = Wrap(fx + ((long long)tx - fx) * k / steps);
         const int py = Wrap(fy + ((long long)ty - fy) * k / steps);
-        if (!MoveStep(px, py).dragged) break;
+        if (!QorInput::PointerMoved(px, py).dragged) break;
     }
-    Lift(Button::Left);
+    QorInput::ButtonUp(Button::Left);
     return Answer(target, ref.id);
 }
 
@@ -350,14 +136,12 @@ PyObject* GWheel(PyObject*, PyObject* args) {
     if (!w) return nullptr;
     int sx, sy;
     ScreenPoint(w, x != INT_MIN, x, y, sx, sy);
-    const WndRef ref = MoveTo(sx, sy);
+    const QorWndRef ref = QorInput::PointerMoved(sx, sy).mouse;
     CQorWnd* target = ref.Live();
     if (!target) Py_RETURN_NONE;
-    SendWheel(target, short(delta), Local(target, sx, sy));
+    QorInput::Wheel(short(delta));
     return Answer(target, ref.id);
 }
-
-// ---- the keyboard ----
 
 }  // namespace
 
@@ -390,12 +174,14 @@ int gesture::VirtualKey(unsigned char c) {
 
 namespace {
 
+// ---- the keyboard ----
+
 using gesture::VirtualKey;
 
 // Keyboard input goes to the named window, when it takes input at all.
 CQorWnd* KeyTarget(int wid) {
     CQorWnd* w = LiveWnd(wid);
-    return w && ReachesInput(w) ? w : nullptr;
+    return w && QorInput::TakesInput(w) ? w : nullptr;
 }
 
 PyObject* GTypeText(PyObject*, PyObject* args) {
@@ -417,22 +203,20 @@ PyObject* GTypeText(PyObject*, PyObject* args) {
     if (!QorSim::FindWnd(wid)) return LiveWnd(wid), nullptr;
     CQorWnd* w = KeyTarget(wid);
     if (!w) Py_RETURN_NONE;
-    const WndRef ref(w);
+    const QorWndRef ref(w);
     for (size_t k = 0; k < text.size() && ref.Live(); ++k) {
         const unsigned char c = static_cast<unsigned char>(text[k]);
         if (c >= 0x81 && c <= 0xFE && k + 1 < text.size()) {
             // A GBK character of two bytes comes through the IME, as one code.
             const unsigned int code = (unsigned(c) << 8) | static_cast<unsigned char>(text[++k]);
-            SendKeyDown(w, kVkProcessKey);
-            if (ref.Live()) SendImeChar(w, code);
-            if (ref.Live()) SendKeyUp(w, kVkProcessKey);
+            QorInput::Char(w, code);
             continue;
         }
         const int vk = VirtualKey(c);
         const unsigned int ch = c == '\n' ? 0x0D : c;
-        SendKeyDown(w, vk);
-        if (ref.Live()) SendChar(w, ch);
-        if (ref.Live()) SendKeyUp(w, vk);
+        QorInput::KeyDown(w, vk);
+        if (ref.Live()) QorInput::Char(w, ch);
+        if (ref.Live()) QorInput::KeyUp(w, vk);
     }
     return PyInt_FromLong(ref.id);
 }
@@ -443,9 +227,9 @@ PyObject* GKey(PyObject*, PyObject* args) {
     if (!QorSim::FindWnd(wid)) return LiveWnd(wid), nullptr;
     CQorWnd* w = KeyTarget(wid);
     if (!w) Py_RETURN_NONE;
-    const WndRef ref(w);
-    SendKeyDown(w, vk);
-    if (ref.Live()) SendKeyUp(w, vk);
+    const QorWndRef ref(w);
+    QorInput::KeyDown(w, vk);
+    if (ref.Live()) QorInput::KeyUp(w, vk);
     return PyInt_FromLong(ref.id);
 }
 
@@ -478,96 +262,3 @@ void AddGestures(PyObject* module) {
     }
     Py_XDECREF(name);
 }
-
-// ---- the core, for the live window ----
-
-namespace gesture {
-
-CQorWnd* MoveTo(int x, int y) {
-    return ::MoveTo(x, y).Live();
-}
-
-void LeaveAll() {
-    Hover(nullptr);
-}
-
-CQorWnd* Over() {
-    return g_pointer.over.Live();
-}
-
-CQorWnd* Captured() {
-    return g_pointer.capture.Live();
-}
-
-CQorWnd* Focus() {
-    CQorWnd* w = g_pointer.focus.Live();
-    return w && ReachesInput(w) ? w : nullptr;
-}
-
-CQorWnd* Press(Button b) {
-    CQorWnd* target = Over();
-    if (target) PressOn(target, b);
-    return target;
-}
-
-CQorWnd* DoubleClick() {
-    CQorWnd* target = Over();
-    if (!target) return nullptr;
-    g_pointer.capture = WndRef(target);
-    g_pointer.leftHeld = true;
-    g_pointer.dragFrom = TPos{g_pointer.x, g_pointer.y};
-    SendDoubleClick(target, Local(target, g_pointer.x, g_pointer.y));
-    return target;
-}
-
-void Release(Button b) {
-    Lift(b);
-}
-
-CQorWnd* Wheel(short delta) {
-    CQorWnd* target = Captured();
-    if (!target) target = Over();
-    if (target) SendWheel(target, delta, Local(target, g_pointer.x, g_pointer.y));
-    return target;
-}
-
-void KeyDown(int vk) {
-    if (CQorWnd* w = Focus()) SendKeyDown(w, vk);
-}
-
-void KeyUp(int vk) {
-    if (CQorWnd* w = Focus()) SendKeyUp(w, vk);
-}
-
-void Char(unsigned int code) {
-    CQorWnd* w = Focus();
-    if (!w) return;
-    if (code <= 0xFF) {
-        SendChar(w, code);
-        return;
-    }
-    const WndRef ref(w);
-    SendKeyDown(w, kVkProcessKey);
-    if (ref.Live()) SendImeChar(w, code);
-    if (ref.Live()) SendKeyUp(w, kVkProcessKey);
-}
-
-bool AskCursor() {
-    CQorWnd* w = Over();
-    if (!w) return false;
-    if (IQorGUIScriptHandler* h = w->GetPyHandler()) return h->OnSetCursor(w->GetWndID());
-    return w->OnSetCursor();
-}
-
-std::string AskDescription() {
-    CQorWnd* w = Over();
-    if (!w) return "";
-    const WndRef ref(w);
-    IQorGUIScriptHandler* h = w->GetPyHandler();
-    const int shows = h ? h->OnPreShowtMouseDesc(ref.id) : w->OnPreShowtMouseDesc();
-    if (!shows || !ref.Live()) return "";
-    const char* desc = w->GetMouseOverDesc();
-    return desc ? desc : "";
-}
-
-}  // namespace gesture
