@@ -211,8 +211,8 @@ auto WideSlots(T& x) {
 // PyArg_ParseTuple reads its format afresh at every call, as dear as the
 // rest of a cheap call. The arguments scripts pass nearly always (ints and
 // longs in range, strings without NUL, any object for "O") are taken here
-// directly, to the same values the parser gives them; anything else (a long beyond a C long, a float, unicode, an
-// object with __int__, a value out of range, a wrong count) is left to
+// directly, to the same values the parser gives them; anything else (a long beyond a C long, a
+// float, unicode, an object with __int__, a value out of range, a wrong count) is left to
 // PyArg_ParseTuple, which then converts or fails exactly as it always has.
 
 // The long's value when it fits a C long; out of line, so that only the int

@@ -297,22 +297,22 @@ void CWndPyHandler::OnPreDestroy(int wid) {
     // Outside any call of ours the GUI may be deleting the window, or only
     // destroying it: taken as going while it is told.
     const bool inCall = CallFrame::Any();
-    const bool deleted = CallFrame::Deletes(wid);
-    const bool going = deleted || !inCall;
+    const bool going = CallFrame::Deletes(wid) || !inCall;
     if (going) ChildMsgDelivery::ForgetSenderId(wid);
     {
-        const GoingWindowReport report(going);
+        const PyWndRegistry* registry = PyWndRegistry::Existing();
+        const GoingWindowReport report(wid, registry ? registry->GetWnd(wid) : nullptr, going);
         FireCommon(ev::OnPreDestroy, ScriptBinding::Bound(Fn::OnPreDestroy),
                    ev::OnPreDestroy_Format, wid);
     }
     PyWndRegistry* registry = PyWndRegistry::Existing();  // the script may have ended it all
     const ProxyWndEntry* entry = registry ? registry->GetEntry(wid) : nullptr;
     if (!entry) return;
-    // Outside our calls only the windows the scripts reached go with their
-    // end: the host removes what it registered, and a script's own window
-    // lives on when it is only destroyed.
-    if (deleted || (!inCall && entry->adopted)) {
-        ChildMsgDelivery::ForgetSender(entry->wnd);
+    // A window the scripts made or reached, whose end is told as going, is
+    // never reached again: what is left of it is the GUI's. The host's own
+    // entries stay: the host removes what it registered.
+    if (going && (entry->ownedByScript || entry->adopted)) {
+        ForgetSender(entry->wnd);
         registry->RemoveWnd(wid);  // never the window: the GUI is deleting it
     }
 }

@@ -8,6 +8,7 @@
 #include <Python.h>
 
 #include "InProgress.h"
+#include "PyHandleTable.h"
 #include "QorGUI/IQorGUIScriptHandler.h"
 #include "ScriptBinding.h"
 
@@ -52,7 +53,13 @@ public:
     static bool IsGoneSender(const CQorWnd* sender) {
         return ChildMsgDelivery::IsGoneSender(sender);
     }
-    static void ForgetSender(const CQorWnd* sender) { ChildMsgDelivery::ForgetSender(sender); }
+    // The window is gone: a delivery in progress no longer names it, and a
+    // handle kept of it names nothing, even once a new window has its address.
+    static void ForgetSender(const CQorWnd* sender) {
+        ChildMsgDelivery::ForgetSender(sender);
+        if constexpr (!qorhandle::kAddressIsHandle)
+            qorhandle::SenderHandles::Instance().Retire(sender);
+    }
 
     // Every operation of IQorGUIScriptHandler after Release, one a record.
     // The interface fixes their slots; the records keep the binding's order.

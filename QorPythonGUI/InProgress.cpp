@@ -2,6 +2,19 @@
 
 #include <pythread.h>
 
+#include "QorGUI/QorWnd.h"
+
+namespace {
+
+// Whether `inner` is `outer` or lies in it. `inner` must be a live window.
+bool LiesIn(const CQorWnd* inner, const CQorWnd* outer) {
+    for (CQorWnd* w = const_cast<CQorWnd*>(inner); w; w = w->GetParent())
+        if (w == outer) return true;
+    return false;
+}
+
+}  // namespace
+
 bool CallFrame::Deletes(int wid) {
     if (!s_innermost) return false;
     // Only the innermost call's own window may be destroyed and live on: a
@@ -15,6 +28,24 @@ bool CallFrame::OuterCallOn(int wid) {
     if (!s_innermost) return false;
     for (const CallFrame* f = s_innermost->m_outer; f; f = f->m_outer)
         if (f->m_hasTarget && f->m_wid == wid) return true;
+    return false;
+}
+
+bool CallFrame::OuterCallWithin(const CQorWnd* wnd) {
+    if (!s_innermost) return false;
+    const PyWndRegistry* registry = PyWndRegistry::Existing();
+    for (const CallFrame* f = s_innermost->m_outer; f; f = f->m_outer) {
+        // A frame's window is only followed while its id still holds it:
+        // one the GUI took down meanwhile is gone, and so is its parent link.
+        if (!f->m_wnd || !registry || registry->GetWnd(f->m_wid) != f->m_wnd) continue;
+        if (LiesIn(f->m_wnd, wnd)) return true;
+    }
+    return false;
+}
+
+bool GoingWindowReport::Within(int wid, const CQorWnd* wnd) {
+    for (const GoingWindowReport* r = s_innermost; r; r = r->m_outer)
+        if (r->m_wid == wid || (r->m_wnd && wnd && LiesIn(r->m_wnd, wnd))) return true;
     return false;
 }
 

@@ -58,6 +58,10 @@ public:
             if (f->m_wnd && f->m_wnd == wnd) return true;
         return false;
     }
+    // Whether a call running outside the innermost one works on this window
+    // or on a window lying in it (a child, a control of a dialog): deleting
+    // it would free what that call goes on with.
+    static bool OuterCallWithin(const CQorWnd* wnd);
 
 private:
     int m_wid;
@@ -99,23 +103,39 @@ private:
     static inline ChildMsgDelivery* s_innermost = nullptr;
 };
 
-// ---- the end of a going window ----
+// ---- the end of a window being reported ----
 
-// While the end of a window that is going is told to the scripts, no
+// The windows whose end (OnPreDestroy) is being told to the scripts,
+// innermost first. While the end of a window that is going is told, no
 // window is adopted: what they reach then (the going window, its children,
 // its parent mid-teardown) may be freed once the report returns, and the
-// GUI tells no more of windows whose end it has reported.
+// GUI tells no more of windows whose end it has reported. And no window
+// being taken down, nor one it lies in, may be deleted by the scripts from
+// inside: the GUI is in the middle of taking it down.
 class GoingWindowReport {
 public:
-    explicit GoingWindowReport(bool going) : m_going(going) { s_depth += going ? 1 : 0; }
-    ~GoingWindowReport() { s_depth -= m_going ? 1 : 0; }
+    GoingWindowReport(int wid, const CQorWnd* wnd, bool going)
+        : m_wid(wid), m_wnd(wnd), m_going(going), m_outer(s_innermost) {
+        s_innermost = this;
+        s_going += going ? 1 : 0;
+    }
+    ~GoingWindowReport() {
+        s_innermost = m_outer;
+        s_going -= m_going ? 1 : 0;
+    }
     GoingWindowReport(const GoingWindowReport&) = delete;
     GoingWindowReport& operator=(const GoingWindowReport&) = delete;
-    static bool InProgress() { return s_depth != 0; }
+    static bool InProgress() { return s_going != 0; }
+    // Whether the window of this id, or one lying in `wnd`, is being taken down.
+    static bool Within(int wid, const CQorWnd* wnd);
 
 private:
+    int m_wid;
+    const CQorWnd* m_wnd;  // the registered window, null for none
     bool m_going;
-    static inline int s_depth = 0;
+    const GoingWindowReport* m_outer;
+    static inline const GoingWindowReport* s_innermost = nullptr;
+    static inline int s_going = 0;
 };
 
 // ---- the GUI thread ----

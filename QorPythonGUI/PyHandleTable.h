@@ -137,6 +137,11 @@ public:
     int32_t Give(const CQorWnd* sender);
     // The window the value was handed out for, or null.
     CQorWnd* Find(int32_t h) const;
+    // The window is gone: a handle kept of it names nothing from now on,
+    // even once another window has its address.
+    void Retire(const CQorWnd* sender) {
+        if (const int32_t h = m_map.Known(sender)) m_map.Retire(h);
+    }
     size_t Size() const { return m_map.Size(); }
     void Clear() { m_map.Clear(); }
 

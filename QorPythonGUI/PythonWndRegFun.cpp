@@ -42,10 +42,13 @@ QOR_FN_RAW(PyDeleteWnd, [](int wid) -> PyObject* {
     PyWndRegistry* registry = PyWndRegistry::Instance();
     const ProxyWndEntry* found = registry->GetEntry(wid);
     if (!found) return Fail<fails::PyDeleteWnd::NotRegistered>(wid);
-    // Freed under a call that works on it, the window would be used after
-    // its end when that call goes on (a parent taking its layout down, a
-    // list removing its cells): refused, the script may delete it later.
-    if (CallFrame::OuterCallOn(wid) || CallFrame::InProgress(found->wnd))
+    // Freed under a call that works on it or on a window lying in it, the
+    // window would be used after its end when that call goes on (a parent
+    // taking its layout down, a list removing its cells, a walk of a tree in
+    // the dialog): refused, the script may delete it later. So is a window
+    // the GUI is taking down, or one it lies in.
+    if (CallFrame::OuterCallOn(wid) || CallFrame::OuterCallWithin(found->wnd) ||
+        GoingWindowReport::Within(wid, found->wnd))
         return Fail<fails::PyDeleteWnd::CallInProgress>(wid);
     CWndPyHandler::ForgetSender(found->wnd);
     // Unregistered first: what the GUI reports while taking the window down
@@ -419,9 +422,15 @@ bool CollectChildNodes(CQorTreeCtrl& tree, TreeNode* start, PyObject* list) {
 }  // namespace
 
 QOR_FN_RAW(PyGetTreeNodeAllChildNode, [](int wid, NodeArg node) -> PyObject* {
-    CQorTreeCtrl* tree = FindWnd<CQorTreeCtrl>(wid);
-    if (!tree) return Fail<fails::PyGetTreeNodeAllChildNode::NoTreeCtrl>();
+    // The answer's list first: making it may run script code (a collection),
+    // which may delete the tree; the tree is looked up after.
     PyObject* list = PyList_New(0);
-    if (list && !CollectChildNodes(*tree, NodeOf(*tree, node), list)) Py_CLEAR(list);
+    if (!list) return nullptr;
+    CQorTreeCtrl* tree = FindWnd<CQorTreeCtrl>(wid);
+    if (!tree) {
+        Py_DECREF(list);
+        return Fail<fails::PyGetTreeNodeAllChildNode::NoTreeCtrl>();
+    }
+    if (!CollectChildNodes(*tree, NodeOf(*tree, node), list)) Py_CLEAR(list);
     return list;
 })

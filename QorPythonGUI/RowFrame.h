@@ -303,7 +303,10 @@ PyObject* Run(PyObject* args, const char* format, Ans onParse, Ans onMissing, co
 // The call's own window (its first unit, when that is an id) is not taken
 // for one the GUI deletes.
 inline CallFrame FrameOf(int wid) {
-    return CallFrame(wid);
+    // Its window too, when the id holds one: a window that the body reaches
+    // it through may then not be deleted under it.
+    const PyWndRegistry* registry = PyWndRegistry::Existing();
+    return CallFrame(wid, registry ? registry->GetWnd(wid) : nullptr);
 }
 template <class T>
 CallFrame FrameOf(const T&) {

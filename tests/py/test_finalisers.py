@@ -16,6 +16,7 @@ import weakref
 import PyWindowProxy as P
 import qorsim
 import qortest
+from datamodel import ADDRESS_IS_HANDLE
 from script.gameclient.gui import PyGUIProxy
 from script.gameclient.gui.PyWndBaseClass import PyWndBase
 
@@ -48,11 +49,15 @@ class Storm(object):
             node.me = node
             self._refs.append(weakref.ref(node, self._fire))
             del node
+        # Lists come from a free list, without the collector: it is emptied
+        # last, so that the next list made runs a collection.
+        self._lists = [[] for _ in xrange(100)]
         gc.set_threshold(1, 1, 1)
         return self
 
     def __exit__(self, *exc):
         gc.set_threshold(*self._thresholds)
+        del self._lists
         gc.collect()
         return False
 
@@ -133,6 +138,65 @@ class LifecycleInFinaliserTest(qortest.TestCase):
         qorsim.finit()
         self.assertEventsReachScripts()
         qorsim.set_root(qorsim.root())
+
+
+TREE_DIALOG = {"class": "CQorWnd", "name": "dlg", "rect": [0, 0, 200, 200], "children": [
+    {"class": "CQorTreeCtrl", "name": "tree", "rect": [5, 5, 150, 150]}]}
+
+
+class SelfDeleting(PyWndBase):
+    def OnPreDestroy(self):
+        self.answer = P.PyDeleteWnd(self._Wid)
+
+
+class Sending(PyWndBase):
+    def OnChildMsg(self, sender, senderWid, p1, p2, p3):
+        self.sender = sender
+
+
+class WindowsGoingTest(qortest.WindowTest):
+    """Windows deleted while script code runs inside a call, or while the
+    GUI takes them down."""
+
+    def test_a_finaliser_in_a_tree_walk_may_not_delete_the_trees_dialog(self):
+        dlg = P.PyNewWnd("CQorWnd")
+        self.assertEqual(1, P.PyCreateWndResFile(dlg, self.layout(TREE_DIALOG), 0))
+        tree = self.child(dlg, "tree")
+        top = P.PyQorTreeCtrlInsertNode(tree, 0, "top", 0, 0)
+        nodes = [P.PyQorTreeCtrlInsertNode(tree, top, "n%d" % k, 0, 0) for k in range(50)]
+        answers = []
+        args = (tree, 0)  # made before: nothing is made between here and the call
+        with self.expectLogged("PyDeleteWnd   ERROR  call in progress id is %d" % dlg):
+            with Storm(lambda: answers.append(P.PyDeleteWnd(dlg))):
+                walked = P.PyGetTreeNodeAllChildNode(*args)
+        self.assertEqual([-18], answers)
+        self.assertEqual(sorted(nodes + [top]), sorted(walked))
+        self.assertEqual(0, P.PyDeleteWnd(dlg))
+
+    def test_a_window_deleting_itself_as_the_gui_deletes_it(self):
+        wnd = SelfDeleting.new("CQorWnd")
+        self.assertEqual(1, P.PyCreateWndResFile(wnd._Wid, "small.json", 0))
+        with self.expectLogged("call in progress id is %d" % wnd._Wid):
+            qorsim.delete_window(wnd._Wid)
+        self.assertEqual(-18, wnd.answer)
+        self.assertFalse(qorsim.lookup(wnd._Wid))
+        PyGUIProxy.RemoveWnd(wnd._Wid)
+
+    @unittest.skipIf(ADDRESS_IS_HANDLE, "a handle is the address, as on the original platform")
+    def test_a_kept_handle_of_a_deleted_sender_names_no_window_made_since(self):
+        parent = Sending.new("CQorWnd")
+        sender = P.PyNewWnd("CQorWnd")
+        try:
+            qorsim.fire(parent._Wid, "OnChildmsg", sender, 1, 2, 3)
+            kept = parent.sender
+            self.assertEqual(0, P.PyDeleteWnd(sender))
+            made = [P.PyNewWnd("CQorWnd") for _ in range(50)]  # one may have its address
+            with self.expectLogged("unknown pSender"):
+                self.assertIsNone(P.PyWndOnChildmsg(parent._Wid, kept, 1, 2, 3))
+            for wid in made:
+                P.PyDeleteWnd(wid)
+        finally:
+            parent.delete()
 
 
 class HostRecordsTest(qortest.WindowTest):

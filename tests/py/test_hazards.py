@@ -377,10 +377,27 @@ class HostDeletions(HazardTest):
         P.PyQorListCtrl2DeleteAllItem(lst)
         self.assertFalse(qorsim.lookup(cell))
 
-    def test_a_script_window_destroyed_by_the_host_keeps_its_id(self):
-        wid = self.script_window(layout="small.json")
-        qorsim.fire(wid, "OnPreDestroy")  # what the GUI says as it destroys it
-        self.assertTrue(qorsim.lookup(wid))
+    def test_a_script_window_whose_end_the_gui_reports_is_never_reached_again(self):
+        # Outside the library's calls the GUI may be deleting it: the script
+        # loses its id, and what is left of the window is the GUI's.
+        wid = P.PyNewWnd("CQorWnd")
+        self.assertEqual(1, P.PyCreateWndResFile(wid, "small.json", 0))
+        qorsim.fire(wid, "OnPreDestroy")  # what the GUI says as it takes it down
+        self.assertFalse(qorsim.lookup(wid))
+        self.assertEqual(NOT_FOUND, P.PySetStyle(wid, 1))
+        self.assertEqual(NOT_FOUND, P.PyDeleteWnd(wid))
+        qorsim.delete_window(wid)
+        qorsim.clear_log()
+
+    def test_a_script_window_the_gui_deletes(self):
+        wid = P.PyNewWnd("CQorWnd")
+        self.assertEqual(1, P.PyCreateWndResFile(wid, "small.json", 0))
+        self.listen(wid)
+        qorsim.delete_window(wid)
+        self.assertFalse(qorsim.lookup(wid))
+        self.assertEqual(NOT_FOUND, P.PySetQorWndText(wid, "gone"))
+        qorsim.clear_log()
+        qorsim.check_window_info()
 
 
 if __name__ == "__main__":

@@ -620,7 +620,8 @@ class EventPaths(SurfaceCase):
         self.relay.install(_raise)
         wid = P.PyNewWnd("CQorWnd")
         try:
-            for op in sorted(EVENT_VALUES):
+            # OnPreDestroy last: its end told, the window is the scripts' no more.
+            for op in sorted(EVENT_VALUES, key=lambda op: (op == "OnPreDestroy", op)):
                 if op == "OnNodeExpand":
                     continue  # never reaches the script
                 args = tuple(wid if v == "self" else v for v in EVENT_VALUES[op][0])
@@ -746,7 +747,8 @@ class ScriptCodeInsideACall(SurfaceCase):
 
     def bar_deleted_with_its_window_by_a_nested_call(self):
         # The scroll bar's child message climbs to its window, whose script
-        # deletes that window, and the bar with it, inside the call on the bar.
+        # would delete that window, and the bar with it, inside the call on
+        # the bar: refused, the script deletes it after.
         parent = P.PyNewWnd("CQorWnd")
         bar = P.PyGetVScrollBar(parent)
         self.relay.install(_delete_own_window, ["OnChildMsg"])
@@ -754,6 +756,9 @@ class ScriptCodeInsideACall(SurfaceCase):
             answer = P.PyWndOnChildmsg(bar, 0, 1, 2, 3)
         finally:
             self.relay.restore()
+        assert qorsim.lookup(parent) and qorsim.lookup(bar), "deleted under the call"
+        assert (3, " PyDeleteWnd   ERROR  call in progress id is %d" % parent) in qorsim.log()
+        assert P.PyDeleteWnd(parent) == 0
         return answer, [bar, parent]
 
     def test_each_case_leaves_no_stale_id_and_no_reference(self):
