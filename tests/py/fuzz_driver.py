@@ -272,6 +272,7 @@ class Fuzzer(object):
         self.dead = []
         self.nodes = [0]
         self.senders = [0]
+        self.created = set()  # script windows created, and not destroyed since
 
     def any_wid(self):
         wid = self.pick_wid()
@@ -437,10 +438,15 @@ class Fuzzer(object):
             self.live.append(answer)
         elif name == "PyDeleteWnd" and answer == 0 and args:
             self.forget(args[0])
+        elif name in ("PyCreateWnd", "PyCreateWndResFile", "PyReCreateRes") and answer == 1:
+            self.created.add(args[0])
+        elif name == "PyDestoryWnd" and args and isinstance(args[0], (int, long)):
+            self.created.discard(args[0])
         if len(self.nodes) > 64:
             self.nodes = self.nodes[-32:]
 
     def forget(self, wid):
+        self.created.discard(wid)
         if wid in self.live:
             self.live.remove(wid)
         self.adopted.pop(wid, None)
@@ -611,9 +617,15 @@ class Fuzzer(object):
                     self.proxy(P.PyDeleteWnd, (wid,))
                     PyGUIProxy.RemoveWnd(wid)
             elif r < 0.3:
-                pool = self.live[-3:] + self.hosts[-2:] + self.adopted.keys()[-3:]
-                if pool:  # the GUI destroys a window on its own
+                # The GUI deletes a window on its own, as at its teardown: a
+                # script's window it holds (one made and created, as the
+                # GUI's tree holds it), or one of the host's, which the host
+                # unregisters first.
+                pool = [w for w in self.live[-4:] if w in self.created] + self.hosts[-2:]
+                if pool:
                     wid = self.rng.choice(pool)
+                    if wid in self.hosts:
+                        qorsim.unregister(wid)
                     qorsim.delete_window(wid)
                     self.forget(wid)
             elif r < 0.38:
