@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "FatalCheck.h"
@@ -14,9 +15,13 @@ namespace {
 PyObject* GameReadline(PyObject*, PyObject*) {
     std::string line;
     char c;
-    while (!std::cin.eof()) {
-        if (!std::cin.get(c) || c == '\n') break;
-        line.push_back(c);
+    try {
+        while (!std::cin.eof()) {
+            if (!std::cin.get(c) || c == '\n') break;
+            line.push_back(c);
+        }
+    } catch (const std::bad_alloc&) {  // a line longer than memory: Python's own error
+        return PyErr_NoMemory();
     }
     return PyString_FromStringAndSize(line.data(), Py_ssize_t(line.size()));
 }

@@ -359,8 +359,10 @@ QOR_FN(PyScrollBarSetPos, [](CQorScrollBar& w, int pos) {
 
 // Written by hand: the frame's rows all parse their arguments.
 PyObject* PyScrollBarSetBar(PyObject*, PyObject*) {
-    if (FindWnd<CQorWnd>(0)) return Zero();
-    return Fail<fails::PyScrollBarSetBar::NoWindowAtZero>(0);
+    return NoCppException([] {
+        if (FindWnd<CQorWnd>(0)) return Zero();
+        return Fail<fails::PyScrollBarSetBar::NoWindowAtZero>(0);
+    });
 }
 
 QOR_FN(PyScrollBarGetRange, [](CQorScrollBar& w) { return Long(w.m_nRange); })

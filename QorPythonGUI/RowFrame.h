@@ -22,6 +22,8 @@
 
 #include <Python.h>
 
+#include <exception>
+#include <new>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -278,6 +280,23 @@ inline PyObject* DropStrayError(PyObject* answer) {
     return answer;
 }
 
+// No C++ exception reaches the interpreter: an allocation that fails in a
+// row is the script's MemoryError, as it is for Python's own allocations;
+// any other exception a SystemError. The handlers cost nothing until taken.
+template <class F>
+[[gnu::always_inline]] inline PyObject* NoCppException(F call) noexcept {
+    try {
+        return call();
+    } catch (const std::bad_alloc&) {
+        return PyErr_NoMemory();
+    } catch (const std::exception& e) {
+        PyErr_SetString(PyExc_SystemError, e.what());
+    } catch (...) {
+        PyErr_SetString(PyExc_SystemError, "an exception of the GUI's");
+    }
+    return nullptr;
+}
+
 template <class F>
 PyObject* Run(PyObject* args, const char* format, Ans onParse, Ans onMissing, const RowText& text,
               const char* file, int line, F body) {
@@ -330,19 +349,21 @@ PyObject* RunRaw(PyObject* args, const char* format, Ans onParse, const RowText&
 
 // A row: its declaration is rows::NAME, its body the lambda (or function
 // object) given here, whose first parameter is the window it works on.
-#define QOR_FN(NAME, ...)                                                                      \
-    PyObject* NAME(PyObject*, PyObject* args) {                                                \
-        static constexpr auto kBody = __VA_ARGS__;                                             \
-        constexpr const ::qorapi::RowRecord& kRow = ::qorapi::rows::NAME;                      \
-        static_assert(kRow.kind == ::qorapi::RowKind::Fn, #NAME ": declared as another kind"); \
-        static_assert(::qorapi::FormatMatches<decltype(kBody)>(kRow.format),                   \
-                      #NAME ": format and body disagree");                                     \
-        static_assert(std::is_same_v<typename ::qorapi::Sig<decltype(kBody)>::Wnd,             \
-                                     ::qorapi::rows::NAME##_Class>,                            \
-                      #NAME ": window class and body disagree");                               \
-        static constexpr ::qorapi::RowText kText{#NAME, kRow.notFound, kRow.parseOwn};         \
-        return ::qorapi::Run(args, kRow.format, kRow.onParse, kRow.onMissing, kText, __FILE__, \
-                             __LINE__, kBody);                                                 \
+#define QOR_FN(NAME, ...)                                                                          \
+    PyObject* NAME(PyObject*, PyObject* args) {                                                    \
+        static constexpr auto kBody = __VA_ARGS__;                                                 \
+        constexpr const ::qorapi::RowRecord& kRow = ::qorapi::rows::NAME;                          \
+        static_assert(kRow.kind == ::qorapi::RowKind::Fn, #NAME ": declared as another kind");     \
+        static_assert(::qorapi::FormatMatches<decltype(kBody)>(kRow.format),                       \
+                      #NAME ": format and body disagree");                                         \
+        static_assert(std::is_same_v<typename ::qorapi::Sig<decltype(kBody)>::Wnd,                 \
+                                     ::qorapi::rows::NAME##_Class>,                                \
+                      #NAME ": window class and body disagree");                                   \
+        static constexpr ::qorapi::RowText kText{#NAME, kRow.notFound, kRow.parseOwn};             \
+        return ::qorapi::NoCppException([args] {                                                   \
+            return ::qorapi::Run(args, kRow.format, kRow.onParse, kRow.onMissing, kText, __FILE__, \
+                                 __LINE__, kBody);                                                 \
+        });                                                                                        \
     }
 
 // A row whose body does its own lookups: it receives every parsed unit.
@@ -354,6 +375,8 @@ PyObject* RunRaw(PyObject* args, const char* format, Ans onParse, const RowText&
         static_assert(::qorapi::RawFormatMatches<decltype(kBody)>(kRow.format),                 \
                       #NAME ": format and body disagree");                                      \
         static constexpr ::qorapi::RowText kText{#NAME, nullptr, kRow.parseOwn};                \
-        return ::qorapi::RunRaw(args, kRow.format, kRow.onParse, kText, __FILE__, __LINE__,     \
-                                kBody);                                                         \
+        return ::qorapi::NoCppException([args] {                                                \
+            return ::qorapi::RunRaw(args, kRow.format, kRow.onParse, kText, __FILE__, __LINE__, \
+                                    kBody);                                                     \
+        });                                                                                     \
     }

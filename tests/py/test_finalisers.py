@@ -292,6 +292,45 @@ class ExitInEventTest(qortest.TestCase):
             wnd.delete()
 
 
+OUT_OF_MEMORY = """\
+import resource, PyWindowProxy as P
+wid = P.PyNewWnd("CQorWnd")
+big = "x" * (300 * 1024 * 1024)
+soft, hard = resource.getrlimit(resource.RLIMIT_AS)
+used = int(open("/proc/self/statm").read().split()[0]) * resource.getpagesize()
+resource.setrlimit(resource.RLIMIT_AS, (used + 100 * 1024 * 1024, hard))
+try:
+    P.PySetQorWndText(wid, big)  # the GUI's copy of the text cannot be made
+    print "no error"
+except MemoryError:
+    print "MemoryError"
+resource.setrlimit(resource.RLIMIT_AS, (soft, hard))
+print P.PySetQorWndText(wid, "small"), P.PyGetQorWndText(wid)
+"""
+
+
+def _sanitized():
+    # The sanitizers' allocator reserves far more than any limit allows.
+    return "libasan" in open("/proc/self/maps").read()
+
+
+@unittest.skipUnless("QORHOST" in os.environ, "needs $QORHOST, the host to run")
+class OutOfMemoryTest(qortest.TestCase):
+    @unittest.skipIf(_sanitized(), "under the sanitizers' allocator")
+    def test_an_allocation_the_gui_cannot_make_is_the_scripts_memory_error(self):
+        fd, path = tempfile.mkstemp(suffix=".py")
+        os.write(fd, OUT_OF_MEMORY)
+        os.close(fd)
+        try:
+            p = subprocess.Popen([os.environ["QORHOST"], path], stdout=subprocess.PIPE,
+                                 stderr=subprocess.STDOUT)
+            out = p.communicate()[0]
+        finally:
+            os.remove(path)
+        self.assertEqual(0, p.returncode, out)
+        self.assertEqual(["MemoryError", "0 small"], out.splitlines()[-2:], out)
+
+
 @unittest.skipUnless("QORHOST" in os.environ, "needs $QORHOST, the host to run")
 class InterruptTest(qortest.TestCase):
     def test_ctrl_c_in_a_handler_ends_the_run_as_in_python(self):
