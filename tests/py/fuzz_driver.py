@@ -261,6 +261,7 @@ class Fuzzer(object):
         self.side = None  # (class, its "_left" slot) while a property stands in its place
         self.storming = False
         self.callbacks = []  # weak references whose callbacks are armed
+        self.armed_traps = 0  # bound functions whose release runs a finaliser
         self.thresholds = gc.get_threshold()
 
     # ---- what the fuzzer knows of the windows ----
@@ -656,6 +657,7 @@ class Fuzzer(object):
         """A function that only the handler holds, whose release at the next
         Finit runs a finaliser that ends or starts the library again."""
         self.stats["traps"] += 1
+        self.armed_traps += 1
         name = self.rng.choice(sorted(self.bound))
         module, fn = self.bound[name]
 
@@ -868,11 +870,16 @@ class Fuzzer(object):
             qorsim.delete_window(wid)
         for wid in PyGUIProxy.GetWndList().keys():
             PyGUIProxy.RemoveWnd(wid)
+        if self.armed_traps:
+            # Sprung now, so that the reference count is taken without them.
+            self.armed_traps = 0
+            self.restart()
         self.reset_state()
         qorsim.clear_log()
         qorsim.clear_journal()
         sys.exc_clear()
         gc.collect()
+        self.callbacks = []
 
     def cycle(self):
         # The entry points once more, as a host that restarts its scripts;
