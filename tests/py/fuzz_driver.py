@@ -564,7 +564,9 @@ class Fuzzer(object):
             self.delete_inflight()
         elif r < 0.8:
             self.framework()
-        elif r < 0.9 and not self.storming:
+        elif r < 0.9 and not self.storming and not self.answers:
+            # Not while answers are written down for another build's: when a
+            # collection runs depends on the build's objects.
             self.storm()
         else:
             self.other.run_while_we_sleep()
