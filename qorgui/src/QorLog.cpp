@@ -14,12 +14,15 @@ namespace QorCommon {
 
 namespace {
 
+// Lines kept in memory; a test clears them long before.
+constexpr size_t kCapturedLimit = size_t(1) << 17;
+
 struct Sink {
     std::FILE* file = nullptr;  // null: standard error
     bool fileChosen = false;    // QorLogSetFile was called, so QORLOG_FILE is not read
     bool echo = true;
     bool capture = false;
-    std::vector<LogLine> captured;
+    std::vector<LogLine> captured;  // at most kCapturedLimit
     LogOrigin origin = nullptr;
     LogListener listener = nullptr;
 };
@@ -91,7 +94,13 @@ unsigned int QorLog(unsigned char level, const char* format, ...) {
         std::fwrite(line.data(), 1, line.size(), out);
         std::fflush(out);
     }
-    if (s.capture) s.captured.push_back(std::move(entry));
+    if (s.capture) {
+        // A long run that never clears its lines keeps the newest ones only:
+        // the older half goes once the limit is passed.
+        if (s.captured.size() >= kCapturedLimit)
+            s.captured.erase(s.captured.begin(), s.captured.begin() + kCapturedLimit / 2);
+        s.captured.push_back(std::move(entry));
+    }
     return static_cast<unsigned int>(message.size());
 }
 

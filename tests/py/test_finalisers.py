@@ -215,6 +215,20 @@ class HostRecordsTest(qortest.WindowTest):
                     self.assertTrue(all(isinstance(l, tuple) and len(l) == 2 for l in lines))
         self.assertTrue(qorsim.log())
 
+    def test_the_log_keeps_its_newest_lines_within_a_bound(self):
+        qorsim.clear_log()
+        qorsim.echo_log(0)
+        try:
+            with self.expectLogged("NULL == pWnd"):
+                for k in xrange(140000):
+                    P.PyEnableWindow(-1000 - k, 0)
+                lines = qorsim.log()
+        finally:
+            qorsim.echo_log(1)
+        self.assertLessEqual(len(lines), 1 << 17)
+        self.assertTrue(lines[-1][1].endswith(" -140999"), lines[-1])
+        qorsim.clear_log()
+
     def test_the_journal_answered_while_a_finaliser_clears_it(self):
         wid = self.host()
         for k in range(200):

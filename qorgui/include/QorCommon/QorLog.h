@@ -24,7 +24,8 @@ QORCOMMON_API unsigned int QorLog(unsigned char level, const char* format, ...)
     ;
 
 // Sink control for hosts and tests. By default every line goes to standard
-// error; QORLOG_FILE names a file instead. Captured lines are kept in memory.
+// error; QORLOG_FILE names a file instead. Captured lines are kept in memory
+// (the newest 131,072 at most: the older half goes when more come).
 struct LogLine {
     unsigned char level;
     std::string message;
