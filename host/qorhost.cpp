@@ -129,7 +129,39 @@ int CheckWindow(const WindowOptions& o, const qorhost::CommandLine& line) {
 
 PyMethodDef kTakeDown = {"qorhost_take_down", TakeDownAtExit, METH_NOARGS, nullptr};
 
+// A script that sets sys.exitfunc itself takes the atexit functions' place,
+// ours included. Then the library goes down as the interpreter clears its
+// modules: an object only a module of the host's own holds is freed with
+// that module, the first the interpreter clears, while it still runs.
+struct EndSentinel {
+    PyObject_HEAD
+};
+
+void EndSentinelDealloc(PyObject* self) {
+    TakeDown();
+    PyObject_Del(self);
+}
+
+PyTypeObject kEndSentinelType;  // filled before its first use
+
+void TakeDownAtTheEnd() {
+    kEndSentinelType.ob_refcnt = 1;
+    kEndSentinelType.tp_name = "qorhost.end";
+    kEndSentinelType.tp_basicsize = sizeof(EndSentinel);
+    kEndSentinelType.tp_dealloc = EndSentinelDealloc;
+    kEndSentinelType.tp_flags = Py_TPFLAGS_DEFAULT;
+    if (PyType_Ready(&kEndSentinelType) < 0) {
+        PyErr_Print();
+        return;
+    }
+    PyObject* module = Py_InitModule4(const_cast<char*>("_qorhost_end"), nullptr, nullptr, nullptr,
+                                      PYTHON_API_VERSION);  // borrowed
+    PyObject* sentinel = module ? PyObject_New(PyObject, &kEndSentinelType) : nullptr;
+    if (!sentinel || PyModule_AddObject(module, "sentinel", sentinel) < 0) PyErr_Print();
+}
+
 void TakeDownLast() {
+    TakeDownAtTheEnd();
     PyObject* atexit = PyImport_ImportModule("atexit");
     PyObject* fn = PyCFunction_New(&kTakeDown, nullptr);
     PyObject* r = atexit && fn ? PyObject_CallMethod(atexit, const_cast<char*>("register"),

@@ -345,6 +345,42 @@ class OutOfMemoryTest(qortest.TestCase):
         self.assertEqual(["MemoryError", "0 small"], out.splitlines()[-2:], out)
 
 
+OWN_EXITFUNC = """\
+import sys, qorsim
+from script.gameclient.gui import PyGUIProxy
+class Finaliser(object):
+    def __init__(self):
+        self.write = sys.stdout.write
+    def __del__(self):
+        self.write("the library went down\\n")
+fn = PyGUIProxy.OnMouseEnter
+def wrapper(*args):
+    return fn(*args)
+wrapper.trap = Finaliser()  # freed when the binding lets the wrapper go
+PyGUIProxy.OnMouseEnter = wrapper
+qorsim.finit(); qorsim.init(); qorsim.set_root(qorsim.root())
+PyGUIProxy.OnMouseEnter = fn
+del wrapper
+sys.exitfunc = lambda: sys.stdout.write("the script's own\\n")
+"""
+
+
+@unittest.skipUnless("QORHOST" in os.environ, "needs $QORHOST, the host to run")
+class OwnExitFunctionTest(qortest.TestCase):
+    def test_the_library_goes_down_when_the_script_sets_sys_exitfunc(self):
+        fd, path = tempfile.mkstemp(suffix=".py")
+        os.write(fd, OWN_EXITFUNC)
+        os.close(fd)
+        try:
+            p = subprocess.Popen([os.environ["QORHOST"], path], stdout=subprocess.PIPE,
+                                 stderr=subprocess.STDOUT)
+            out = p.communicate()[0]
+        finally:
+            os.remove(path)
+        self.assertEqual(0, p.returncode, out)
+        self.assertEqual(["the script's own", "the library went down"], out.splitlines(), out)
+
+
 @unittest.skipUnless("QORHOST" in os.environ, "needs $QORHOST, the host to run")
 class InterruptTest(qortest.TestCase):
     def test_ctrl_c_in_a_handler_ends_the_run_as_in_python(self):
