@@ -323,6 +323,31 @@ print P.PySetQorWndText(wid, "small"), P.PyGetQorWndText(wid)
 """
 
 
+def run_script(text, signal_when_ready=None):
+    """Runs the script text in a qorhost of its own; its status and output.
+    With `signal_when_ready`, the signal is sent once it prints "ready"."""
+    fd, path = tempfile.mkstemp(suffix=".py")
+    os.write(fd, text)
+    os.close(fd)
+    try:
+        p = subprocess.Popen([os.environ["QORHOST"], path], stdout=subprocess.PIPE,
+                             stderr=subprocess.STDOUT)
+        if signal_when_ready is None:
+            out = p.communicate()[0]
+            return p.returncode, out
+        head = p.stdout.readline()
+        time.sleep(0.2)
+        p.send_signal(signal_when_ready)
+        deadline = time.time() + 10
+        while p.poll() is None and time.time() < deadline:
+            time.sleep(0.05)
+        if p.poll() is None:
+            p.kill()
+        return p.returncode, head + p.communicate()[0]
+    finally:
+        os.remove(path)
+
+
 def _sanitized():
     # The sanitizers' allocator reserves far more than any limit allows.
     return "libasan" in open("/proc/self/maps").read()
@@ -332,16 +357,8 @@ def _sanitized():
 class OutOfMemoryTest(qortest.TestCase):
     @unittest.skipIf(_sanitized(), "under the sanitizers' allocator")
     def test_an_allocation_the_gui_cannot_make_is_the_scripts_memory_error(self):
-        fd, path = tempfile.mkstemp(suffix=".py")
-        os.write(fd, OUT_OF_MEMORY)
-        os.close(fd)
-        try:
-            p = subprocess.Popen([os.environ["QORHOST"], path], stdout=subprocess.PIPE,
-                                 stderr=subprocess.STDOUT)
-            out = p.communicate()[0]
-        finally:
-            os.remove(path)
-        self.assertEqual(0, p.returncode, out)
+        status, out = run_script(OUT_OF_MEMORY)
+        self.assertEqual(0, status, out)
         self.assertEqual(["MemoryError", "0 small"], out.splitlines()[-2:], out)
 
 
@@ -368,40 +385,17 @@ sys.exitfunc = lambda: sys.stdout.write("the script's own\\n")
 @unittest.skipUnless("QORHOST" in os.environ, "needs $QORHOST, the host to run")
 class OwnExitFunctionTest(qortest.TestCase):
     def test_the_library_goes_down_when_the_script_sets_sys_exitfunc(self):
-        fd, path = tempfile.mkstemp(suffix=".py")
-        os.write(fd, OWN_EXITFUNC)
-        os.close(fd)
-        try:
-            p = subprocess.Popen([os.environ["QORHOST"], path], stdout=subprocess.PIPE,
-                                 stderr=subprocess.STDOUT)
-            out = p.communicate()[0]
-        finally:
-            os.remove(path)
-        self.assertEqual(0, p.returncode, out)
+        status, out = run_script(OWN_EXITFUNC)
+        self.assertEqual(0, status, out)
         self.assertEqual(["the script's own", "the library went down"], out.splitlines(), out)
 
 
 @unittest.skipUnless("QORHOST" in os.environ, "needs $QORHOST, the host to run")
 class InterruptTest(qortest.TestCase):
     def test_ctrl_c_in_a_handler_ends_the_run_as_in_python(self):
-        fd, path = tempfile.mkstemp(suffix=".py")
-        os.write(fd, BUSY_HANDLER)
-        os.close(fd)
-        try:
-            p = subprocess.Popen([os.environ["QORHOST"], path], stdout=subprocess.PIPE,
-                                 stderr=subprocess.STDOUT)
-            self.assertEqual("ready\n", p.stdout.readline())
-            time.sleep(0.2)
-            p.send_signal(signal.SIGINT)
-            deadline = time.time() + 10
-            while p.poll() is None and time.time() < deadline:
-                time.sleep(0.05)
-            if p.poll() is None:
-                p.kill()
-            out = p.communicate()[0]
-        finally:
-            os.remove(path)
-        self.assertEqual(1, p.returncode, out)
+        status, out = run_script(BUSY_HANDLER, signal_when_ready=signal.SIGINT)
+        self.assertTrue(out.startswith("ready\n"), out)
+        self.assertEqual(1, status, out)
         self.assertTrue(out.rstrip().endswith("KeyboardInterrupt"), out)
 
 
