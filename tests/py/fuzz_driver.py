@@ -582,7 +582,9 @@ class Fuzzer(object):
         self.stats["storms"] += 1
         gc.collect()
         self.storming = True
-        gc.set_threshold(1, 1, 1)
+        # The youngest generation at every allocation: the armed garbage is
+        # young, and full collections at every step would only cost time.
+        gc.set_threshold(1, 1000000, 1000000)
         try:
             for _ in range(self.rng.randint(5, 40)):
                 self.arm()
@@ -869,7 +871,10 @@ class Fuzzer(object):
             PyGUIProxy.RemoveWnd(wid)
         for wid in list(self.hosts):
             qorsim.unregister(wid)
-            qorsim.delete_window(wid)
+            try:
+                qorsim.delete_window(wid)
+            except ValueError:  # gone already: an interrupt cut its bookkeeping short
+                sys.exc_clear()
         for wid in PyGUIProxy.GetWndList().keys():
             PyGUIProxy.RemoveWnd(wid)
         if self.armed_traps:
@@ -916,11 +921,16 @@ class Fuzzer(object):
                 try:
                     self.action()
                 except KeyboardInterrupt:
-                    # Raised again where a handler's Ctrl-C returned to us.
+                    # Raised again where a handler's Ctrl-C returned to us,
+                    # at any line: the library may have been left unbound.
                     self.stats["interrupts"] += 1
                     self.calm()
                     self.inflight = []
                     sys.exc_clear()
+                    for name, (module, fn) in self.bound.items():
+                        setattr(module, name, fn)
+                    qorsim.init()
+                    qorsim.set_root(qorsim.root())
                 if self.step % 2000 == 0:
                     qorsim.clear_log()
                 if self.stats["calls"] >= next_cleanup:
