@@ -69,8 +69,7 @@ def framework_folders(qorhost, env, cwd):
     """The folders qorhost takes the script framework and its kit from."""
     code = ("import os, script.gameclient.gui as g; "
             "print os.path.dirname(os.path.dirname(os.path.dirname(g.__file__)))")
-    root = ask(qorhost, code, env, cwd)
-    return [os.path.join(root, "script")]
+    return [ask(qorhost, code, env, cwd)]  # the folder "script"
 
 
 def timed(qorhost, python, env, cwd, runs, warmups=10):
