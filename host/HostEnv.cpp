@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 #include "QorCommon/QorLog.h"
@@ -48,45 +50,111 @@ std::string InstalledShare() {
     return out;
 }
 
-// Run with the two folders as `root` and `kit`; the names it defines go with
-// its dictionary.
-const char kPathSetUp[] = R"PY(
-import os, sys
+// os.path.abspath of a folder name: joined to the working folder, then
+// normalised as posixpath.normpath does.
+std::string AbsPath(const std::string& path) {
+    std::string full = path;
+    if (full.empty() || full[0] != '/') {
+        char buf[4096];
+        const std::string cwd = ::getcwd(buf, sizeof buf) ? buf : "";
+        full = full.empty() ? cwd : cwd + "/" + full;
+    }
+    const int slashes = full.compare(0, 2, "//") == 0 && full.compare(0, 3, "///") != 0 ? 2 : 1;
+    std::vector<std::string> parts;
+    size_t at = 0;
+    while (at <= full.size()) {
+        size_t end = full.find('/', at);
+        if (end == std::string::npos) end = full.size();
+        const std::string part = full.substr(at, end - at);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        at = end + 1;
+    }
+    std::string out(size_t(slashes), '/');
+    for (size_t i = 0; i < parts.size(); ++i) out += (i ? "/" : "") + parts[i];
+    return out;
+}
 
-def _place(root, kit, script_dir_first):
-    user = set(os.path.abspath(p) for p in os.environ.get('PYTHONPATH', '').split(os.pathsep) if p)
-    at = 1 if script_dir_first and sys.path else 0
-    while at < len(sys.path) and os.path.abspath(sys.path[at]) in user:
-        at += 1
-    seen = set(os.path.abspath(p) for p in sys.path[:at] if isinstance(p, basestring))
-    for folder in (root, kit):
-        if os.path.abspath(folder) not in seen:
-            sys.path.insert(at, folder)
-            seen.add(os.path.abspath(folder))
-            at += 1
+// Done here rather than in Python: compiling Python code costs every start.
+// Puts root and kit behind sys.path[0] (when scriptDirFirst) and the user's
+// $PYTHONPATH entries that follow it, unless they are there already.
+void PlaceFolders(PyObject* sysPath, const std::string& root, const std::string& kit,
+                  bool scriptDirFirst) {
+    std::set<std::string> user;
+    const char* env = std::getenv("PYTHONPATH");
+    const std::string all = env ? env : "";
+    for (size_t at = 0; at <= all.size();) {
+        size_t end = all.find(':', at);
+        if (end == std::string::npos) end = all.size();
+        if (end > at) user.insert(AbsPath(all.substr(at, end - at)));
+        at = end + 1;
+    }
+    Py_ssize_t at = scriptDirFirst && PyList_GET_SIZE(sysPath) > 0 ? 1 : 0;
+    while (at < PyList_GET_SIZE(sysPath)) {
+        PyObject* entry = PyList_GET_ITEM(sysPath, at);  // borrowed
+        if (!PyString_Check(entry) || !user.count(AbsPath(PyString_AS_STRING(entry)))) break;
+        ++at;
+    }
+    std::set<std::string> seen;
+    for (Py_ssize_t i = 0; i < at; ++i) {
+        PyObject* entry = PyList_GET_ITEM(sysPath, i);  // borrowed
+        if (PyString_Check(entry)) seen.insert(AbsPath(PyString_AS_STRING(entry)));
+    }
+    for (const std::string* folder : {&root, &kit}) {
+        if (!seen.insert(AbsPath(*folder)).second) continue;
+        PyObject* name = PyString_FromString(folder->c_str());
+        if (!name || PyList_Insert(sysPath, at, name) < 0) PyErr_Print();
+        Py_XDECREF(name);
+        ++at;
+    }
+}
 
-def _span(name):
-    # A package of that name in every tree on the path, whichever comes first.
-    try:
-        __import__(name)
-    except Exception:
-        return  # the binding reports it, with the error
-    path = getattr(sys.modules.get(name), '__path__', None)
-    if path is None:
-        return
-    have = set(os.path.abspath(p) for p in path)
-    for d in sys.path:
-        if not isinstance(d, basestring):
-            continue
-        sub = os.path.join(d or os.curdir, *name.split('.'))
-        if os.path.isfile(os.path.join(sub, '__init__.py')) and os.path.abspath(sub) not in have:
-            path.append(sub)
-            have.add(os.path.abspath(sub))
-
-_place(root, kit, script_dir_first)
-_span('script')
-_span('script.gameclient')
-)PY";
+// The package of that name spans every tree on sys.path that holds one,
+// whichever comes first.
+void Span(const char* name) {
+    PyObject* module = PyImport_ImportModule(name);
+    if (!module) {  // the binding reports it, with the error
+        PyErr_Clear();
+        return;
+    }
+    Py_DECREF(module);
+    PyObject* modules = PyImport_GetModuleDict();                                 // borrowed
+    PyObject* package = modules ? PyDict_GetItemString(modules, name) : nullptr;  // borrowed
+    PyObject* path = package ? PyObject_GetAttrString(package, "__path__") : nullptr;
+    if (!path) {
+        PyErr_Clear();
+        return;
+    }
+    std::set<std::string> have;
+    const bool list = PyList_Check(path);
+    for (Py_ssize_t i = 0; list && i < PyList_GET_SIZE(path); ++i) {
+        PyObject* entry = PyList_GET_ITEM(path, i);  // borrowed
+        if (PyString_Check(entry)) have.insert(AbsPath(PyString_AS_STRING(entry)));
+    }
+    std::string rel(name);
+    for (char& c : rel)
+        if (c == '.') c = '/';
+    PyObject* sysPath = PySys_GetObject(const_cast<char*>("path"));  // borrowed
+    // Walked on a copy, in case a package's __path__ is sys.path itself.
+    PyObject* dirs =
+        sysPath && PyList_Check(sysPath) ? PyList_GetSlice(sysPath, 0, PY_SSIZE_T_MAX) : nullptr;
+    for (Py_ssize_t i = 0; list && dirs && i < PyList_GET_SIZE(dirs); ++i) {
+        PyObject* entry = PyList_GET_ITEM(dirs, i);  // borrowed
+        if (!PyString_Check(entry)) continue;
+        std::string dir = PyString_AS_STRING(entry);
+        if (dir.empty()) dir = ".";
+        const std::string sub = dir + (dir.back() == '/' ? "" : "/") + rel;
+        if (!IsFile(sub + "/__init__.py") || !have.insert(AbsPath(sub)).second) continue;
+        PyObject* value = PyString_FromString(sub.c_str());
+        if (!value || PyList_Append(path, value) < 0) PyErr_Print();
+        Py_XDECREF(value);
+    }
+    Py_XDECREF(dirs);
+    Py_DECREF(path);
+}
 
 void ShowGuiFault(const std::string& text) {
     QorSimNoteGuiFault(text);
@@ -120,26 +188,11 @@ std::string HostKitDir() {
 }
 
 void HostSetUpPath(const std::string& root, const std::string& kit, bool scriptDirFirst) {
-    PyObject* globals = PyDict_New();
-    if (!globals) {
-        PyErr_Print();
-        return;
-    }
-    PyObject* r = nullptr;
-    PyObject* vRoot = PyString_FromString(root.c_str());
-    PyObject* vKit = PyString_FromString(kit.c_str());
-    if (vRoot && vKit && PyDict_SetItemString(globals, "root", vRoot) == 0 &&
-        PyDict_SetItemString(globals, "kit", vKit) == 0 &&
-        PyDict_SetItemString(globals, "script_dir_first", scriptDirFirst ? Py_True : Py_False) ==
-            0 &&
-        PyDict_SetItemString(globals, "__builtins__", PyEval_GetBuiltins()) == 0) {
-        r = PyRun_String(kPathSetUp, Py_file_input, globals, globals);
-    }
-    if (!r) PyErr_Print();
-    Py_XDECREF(r);
-    Py_XDECREF(vRoot);
-    Py_XDECREF(vKit);
-    Py_DECREF(globals);
+    PyObject* sysPath = PySys_GetObject(const_cast<char*>("path"));  // borrowed
+    if (!sysPath || !PyList_Check(sysPath)) return;
+    PlaceFolders(sysPath, root, kit, scriptDirFirst);
+    Span("script");
+    Span("script.gameclient");
 }
 
 std::string HostScriptOrigin() {

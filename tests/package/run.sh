@@ -4,7 +4,8 @@
 # elsewhere and, from there, builds a host through pkg-config (C++17,
 # warnings as errors, no LD_LIBRARY_PATH), runs the moved qorhost on its
 # installed scripts, on a copy named by QORHOST_SCRIPT_ROOT, and on a game's
-# own script tree in another folder with a qortest test.
+# own script tree in another folder with a qortest test. The install carries
+# the compiled scripts: no run of it compiles or writes any.
 #
 #   run.sh BUILD_DIR
 # Environment: QOR_CXX (the compiler), QOR_PACKAGE_FLAGS (extra compile and
@@ -30,6 +31,16 @@ for f in include/QorGUIPyProxy.h include/QorGUI/QorWnd.h bin/qorhost \
 done
 # The stand-in's instrumentation is not part of the GUI's interface.
 [ ! -e "$prefix/include/QorGUI/QorSim.h" ] || { echo "QorSim.h installed" >&2; exit 1; }
+# The framework and the kit come compiled, .pyc and .pyo.
+compiled() { (cd "$1" && find . -name '*.py[co]' -printf '%p %s %T@\n' | sort); }
+for f in script/__init__ script/gameclient/__init__ script/gameclient/gui/__init__ \
+         script/gameclient/gui/PyGUIProxy script/gameclient/gui/PyWndBaseClass \
+         python/qortest python/qorhost_window; do
+    for ext in pyc pyo; do
+        [ -e "$prefix/share/QorGUIPyProxy/$f.$ext" ] || { echo "missing $f.$ext" >&2; exit 1; }
+    done
+done
+compiled "$prefix" >"$work/compiled.before"
 
 echo "== find_package(QorGUIPyProxy)"
 cmake -S "$here" -B "$work/cmake-build" -DCMAKE_PREFIX_PATH="$prefix" \
@@ -55,6 +66,27 @@ scriptdir=$(pkg-config --variable=scriptdir QorGUIPyProxy)
     "$here/main.cpp" -o "$work/tinyhost-pc" $(pkg-config --cflags --libs QorGUIPyProxy)
 "$work/tinyhost-pc" | tee "$work/pc.out"
 grep -q "^tinyhost: ok$" "$work/pc.out"
+
+echo "== a fresh run of the moved install compiles nothing"
+# -v says where each module came from: every script module of the install,
+# and qortest, from its compiled file, none compiled from source. (Writing
+# stays off: -O would write .pyo files into the system's own library.)
+for opt in "" -O; do
+    (cd "$work" && PYTHONDONTWRITEBYTECODE=1 "$moved/bin/qorhost" -v $opt \
+        "$here/check_qorhost.py") >"$work/verbose.out" 2>&1 || { cat "$work/verbose.out"; exit 1; }
+    ext=pyc; [ -z "$opt" ] || ext=pyo
+    share=$moved/share/QorGUIPyProxy
+    for m in script/gameclient/gui/PyGUIProxy script/gameclient/gui/PyWndBaseClass python/qortest; do
+        grep -q "^import [a-zA-Z.]* # precompiled from $share/$m.$ext\$" "$work/verbose.out" \
+            || { grep "$share" "$work/verbose.out"; echo "$m not from $m.$ext ($opt)" >&2; exit 1; }
+    done
+    if grep -E "^import [a-zA-Z._]* # from $moved/|^# wrote |^# can't create" "$work/verbose.out"; then
+        echo "the installed scripts were compiled ($opt)" >&2
+        exit 1
+    fi
+done
+compiled "$moved" >"$work/compiled.after"
+diff "$work/compiled.before" "$work/compiled.after" || { echo "compiled files changed" >&2; exit 1; }
 
 echo "== the moved qorhost"
 (cd "$work" && "$moved/bin/qorhost" "$here/check_qorhost.py") | tee "$work/qorhost.out"
