@@ -580,16 +580,17 @@ void InitQorSimModule(CQorWnd* root) {
 
 void ShutDownGui() {
     UnhookAll();
-    // Top-level windows take their children with them; repeat until none is left.
+    // Top-level windows take their children with them, and a child that its
+    // parent does not own is left at the top: pass after pass, until none is
+    // left. Each pass deletes what was at the top when it began, in one walk,
+    // however many windows a long run left behind.
     for (;;) {
-        CQorWnd* top = nullptr;
+        std::vector<std::pair<CQorWnd*, int>> tops;
         for (CQorWnd* w : QorSim::LiveWindows())
-            if (!w->GetParent()) {
-                top = w;
-                break;
-            }
-        if (!top) break;
-        delete top;
+            if (!w->GetParent()) tops.emplace_back(w, w->GetWndID());
+        if (tops.empty()) break;
+        for (const auto& [w, wid] : tops)
+            if (QorSim::FindWnd(wid) == w) delete w;
     }
     g_root = nullptr;
 }
