@@ -370,7 +370,7 @@ namespace {
 // parent's comes first), and where the handle table keeps it.
 struct PathStep {
     TreeNode* node;
-    long handle;
+    int32_t handle;  // 32 bits on either data model: a step of a deep path stays small
     uint32_t entry;
 };
 
@@ -406,7 +406,7 @@ PathStep StepTo(CQorTreeCtrl& tree, int treeId, TreeNode* node, TreeNode* start,
         (void)start;
         (void)up;
         (void)guess;
-        return {node, NodeHandleValue(tree, node, nullptr), 0};
+        return {node, int32_t(NodeHandleValue(tree, node, nullptr)), 0};
     } else {
         const qorhandle::NodeHandles::Placed placed = qorhandle::NodeHandles::Instance().GiveInWalk(
             &tree, treeId, node, up ? up->node : start,
