@@ -34,108 +34,184 @@ void HandleMap::Drop(int32_t h) {
 void HandleMap::Retire(int32_t h) {
     if (!m_objects.count(h)) return;
     Drop(h);
-    if (m_retiredOrder.size() == kRetiredKept) {
-        m_retired.erase(m_retiredOrder.front());
-        m_retiredOrder.pop_front();
+    if (m_retiredOrder.size() < kRetiredKept) {
+        m_retiredOrder.push_back(h);
+    } else {
+        // Full: the oldest is forgotten, and the newest takes its place.
+        m_retired.erase(m_retiredOrder[m_oldest]);
+        m_retiredOrder[m_oldest] = h;
+        m_oldest = (m_oldest + 1) % kRetiredKept;
     }
     m_retired.insert(h);
-    m_retiredOrder.push_back(h);
 }
 
 // ---- tree nodes ----
 
-const NodeHandles::Entry* NodeHandles::EntryOf(const CQorWnd* tree, int treeId, int32_t h) const {
-    const Entry* e = m_entries.find(h);
-    return e && e->tree == tree && e->treeId == treeId ? e : nullptr;
+uint32_t NodeHandles::NewEntry() {
+    if (!m_free.empty()) {
+        const uint32_t i = m_free.back();
+        m_free.pop_back();
+        return i;
+    }
+    m_slab.emplace_back();
+    return uint32_t(m_slab.size() - 1);
 }
 
-int32_t NodeHandles::Give(const CQorWnd* tree, int treeId, const TreeNode* node,
-                          const TreeNode* parentNode) {
-    if (!node) return 0;
+void NodeHandles::Append(Chain& chain, uint32_t i) {
+    Entry& e = m_slab[i];
+    e.prev = chain.last;
+    e.next = kNoEntry;
+    if (chain.last == kNoEntry)
+        chain.first = i;
+    else
+        m_slab[chain.last].next = i;
+    chain.last = i;
+}
+
+void NodeHandles::Unlink(Chain& chain, uint32_t i) {
+    Entry& e = m_slab[i];
+    (e.prev == kNoEntry ? chain.first : m_slab[e.prev].next) = e.next;
+    (e.next == kNoEntry ? chain.last : m_slab[e.next].prev) = e.prev;
+    e.prev = e.next = kNoEntry;
+}
+
+// The last child takes the place of the one that goes, so that the children
+// keep the order that retiring a subtree follows.
+void NodeHandles::RemoveChild(Chain& chain, uint32_t i) {
+    const uint32_t last = chain.last;
+    Unlink(chain, last);
+    if (last == i) return;
+    Entry& gone = m_slab[i];
+    Entry& moved = m_slab[last];
+    moved.prev = gone.prev;
+    moved.next = gone.next;
+    (gone.prev == kNoEntry ? chain.first : m_slab[gone.prev].next) = last;
+    (gone.next == kNoEntry ? chain.last : m_slab[gone.next].prev) = last;
+    gone.prev = gone.next = kNoEntry;
+}
+
+NodeHandles::Placed NodeHandles::Place(const CQorWnd* tree, int treeId, const TreeNode* node,
+                                       const TreeNode* parentNode, uint32_t parentEntry) {
     // The usual case, a node handed out before: under its low bits, or
     // under the value it got when those were taken.
     const int32_t low = LowBits(node);
-    if (const Entry* e = EntryOf(tree, treeId, low); e && e->node == node) return low;
-    if (const int32_t* moved = m_moved.find(low)) {
-        if (const Entry* e = EntryOf(tree, treeId, *moved); e && e->node == node) return *moved;
+    if (const uint32_t i = EntryOf(tree, treeId, low); i != kNoEntry && m_slab[i].node == node)
+        return {low, i};
+    if (!m_moved.empty()) {
+        if (const int32_t* moved = m_moved.find(low)) {
+            if (const uint32_t i = EntryOf(tree, treeId, *moved);
+                i != kNoEntry && m_slab[i].node == node)
+                return {*moved, i};
+        }
     }
     if (int32_t known = m_map.Known(node)) {
-        if (EntryOf(tree, treeId, known)) return known;
+        if (const uint32_t i = EntryOf(tree, treeId, known); i != kNoEntry) return {known, i};
         // The address held a node of a tree that is gone: that node is dead.
         DropSubtree(known);
     }
-    int32_t parent = parentNode ? m_map.Known(parentNode) : 0;
-    if (parent && !EntryOf(tree, treeId, parent)) parent = 0;
+    int32_t parent = 0;
+    uint32_t up = kNoEntry;
+    if (parentNode) {
+        if (Holds(parentEntry, tree, treeId, parentNode)) {
+            up = parentEntry;
+            parent = m_slab[up].handle;
+        } else if ((parent = m_map.Known(parentNode))) {
+            up = EntryOf(tree, treeId, parent);
+            if (up == kNoEntry) parent = 0;
+        }
+    }
     const int32_t h = m_map.Give(node);
-    m_entries[h] = Entry{node, tree, treeId, parent, {}};
-    ++m_perTree[tree];
-    if (parent) m_entries[parent].children.push_back(h);
-    if (h != LowBits(node)) m_moved[LowBits(node)] = h;
-    return h;
+    const uint32_t i = NewEntry();
+    Entry& e = m_slab[i];
+    e.node = node;
+    e.tree = tree;
+    e.treeId = treeId;
+    e.handle = h;
+    e.parent = parent;
+    m_index[h] = i;
+    TreeRecord& record = m_perTree[tree];
+    ++record.held;
+    Append(parent ? m_slab[up].children : record.tops, i);
+    if (h != low) m_moved[low] = h;
+    return {h, i};
 }
 
 TreeNode* NodeHandles::Find(const CQorWnd* tree, int treeId, int32_t h) const {
-    const Entry* e = EntryOf(tree, treeId, h);
-    return e ? const_cast<TreeNode*>(e->node) : nullptr;
+    const uint32_t i = EntryOf(tree, treeId, h);
+    return i != kNoEntry ? const_cast<TreeNode*>(m_slab[i].node) : nullptr;
 }
 
 void NodeHandles::DropSubtree(int32_t h) {
-    const Entry* top = m_entries.find(h);
-    if (!top) return;
-    if (int32_t parent = top->parent) {
-        if (Entry* p = m_entries.find(parent)) {
-            std::vector<int32_t>& siblings = p->children;
-            for (size_t k = 0; k < siblings.size(); ++k) {
-                if (siblings[k] == h) {
-                    siblings[k] = siblings.back();
-                    siblings.pop_back();
-                    break;
-                }
-            }
+    const uint32_t top = h ? m_index.get_or_default(h) : kNoEntry;
+    if (top >= m_slab.size() || m_slab[top].handle != h) return;
+    {
+        const Entry& t = m_slab[top];
+        if (t.parent) {
+            if (const uint32_t* up = m_index.find(t.parent)) RemoveChild(m_slab[*up].children, top);
+        } else if (TreeRecord* record = m_perTree.find(t.tree)) {
+            Unlink(record->tops, top);
         }
     }
-    std::vector<int32_t> pending{h};
+    std::vector<uint32_t> pending;
+    pending.swap(m_pending);
+    pending.clear();
+    pending.push_back(top);
     while (!pending.empty()) {
-        const int32_t cur = pending.back();
+        const uint32_t cur = pending.back();
         pending.pop_back();
-        Entry* e = m_entries.find(cur);
-        if (!e) continue;
-        pending.insert(pending.end(), e->children.begin(), e->children.end());
-        const void* node = m_map.Find(cur);
-        if (cur != LowBits(node)) m_moved.erase(LowBits(node));
-        m_map.Retire(cur);
-        size_t* held = m_perTree.find(e->tree);
-        if (held && --*held == 0) m_perTree.erase(e->tree);
-        m_entries.erase(cur);
+        Entry& e = m_slab[cur];
+        if (!e.node) continue;
+        for (uint32_t c = e.children.first; c != kNoEntry; c = m_slab[c].next) pending.push_back(c);
+        const int32_t hc = e.handle;
+        if (hc != LowBits(e.node)) m_moved.erase(LowBits(e.node));
+        m_map.Retire(hc);
+        TreeRecord* record = m_perTree.find(e.tree);
+        if (record && --record->held == 0) m_perTree.erase(e.tree);
+        m_index.erase(hc);
+        m_slab[cur] = Entry{};
+        m_free.push_back(cur);
+    }
+    m_pending.swap(pending);
+    if (m_index.empty()) {  // all gone: the next nodes fill the array from its start
+        m_slab.clear();
+        m_free.clear();
     }
 }
 
 void NodeHandles::DropTree(const CQorWnd* tree) {
     if (!m_perTree.count(tree)) return;  // the usual case: a window without nodes
-    std::vector<int32_t> tops;
-    m_entries.for_each([&](int32_t h, const Entry& e) {
-        if (e.tree == tree && !e.parent) tops.push_back(h);
+    std::vector<int32_t> gathered;
+    gathered.swap(m_gathered);
+    gathered.clear();
+    m_index.for_each([&](int32_t h, uint32_t i) {
+        const Entry& e = m_slab[i];
+        if (e.tree == tree && !e.parent) gathered.push_back(h);
     });
-    for (int32_t h : tops) DropSubtree(h);
+    for (int32_t h : gathered) DropSubtree(h);
     // Children whose parent was never handed out hang at the top as well.
-    std::vector<int32_t> rest;
-    m_entries.for_each([&](int32_t h, const Entry& e) {
-        if (e.tree == tree) rest.push_back(h);
+    gathered.clear();
+    m_index.for_each([&](int32_t h, uint32_t i) {
+        if (m_slab[i].tree == tree) gathered.push_back(h);
     });
-    for (int32_t h : rest) DropSubtree(h);
+    for (int32_t h : gathered) DropSubtree(h);
+    m_gathered.swap(gathered);
 }
 
 int32_t NodeHandles::EventValue(const CQorWnd* tree, int treeId, int32_t gui) const {
-    if (const Entry* e = EntryOf(tree, treeId, gui); e && LowBits(e->node) == gui) return gui;
+    if (const uint32_t i = EntryOf(tree, treeId, gui);
+        i != kNoEntry && LowBits(m_slab[i].node) == gui)
+        return gui;
     if (m_moved.empty()) return gui;  // the usual case: no node was given another value
     const int32_t* moved = m_moved.find(gui);
-    if (moved && EntryOf(tree, treeId, *moved)) return *moved;
+    if (moved && EntryOf(tree, treeId, *moved) != kNoEntry) return *moved;
     return gui;
 }
 
 void NodeHandles::Clear() {
     m_map.Clear();
-    m_entries.clear();
+    m_index.clear();
+    m_slab.clear();
+    m_free.clear();
     m_perTree.clear();
     m_moved.clear();
 }

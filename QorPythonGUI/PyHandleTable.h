@@ -12,7 +12,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "FlatMap.h"
@@ -67,6 +66,7 @@ public:
         m_handles.clear();
         m_retired.clear();
         m_retiredOrder.clear();
+        m_oldest = 0;
     }
 
 private:
@@ -76,13 +76,21 @@ private:
     qor::FlatMap<int32_t, const void*> m_objects;
     qor::FlatMap<const void*, int32_t> m_handles;
     qor::FlatSet<int32_t> m_retired;
-    std::deque<int32_t> m_retiredOrder;  // oldest first: a queue, which no map keeps
+    // The retired values in the order they went, a ring once full: its oldest
+    // at m_oldest. One array for good, where a queue takes a block now and then.
+    std::vector<int32_t> m_retiredOrder;
+    size_t m_oldest = 0;
 };
 
 // Tree nodes. Each handle belongs to one tree (its window object and id) and
 // knows its parent, so that deleting a node through the library retires the
 // handles of its whole subtree: a deleted node is never reached again, even
 // when its memory holds a new node.
+//
+// The entries lie in one array, each linked to its parent's first child and
+// its siblings, the top nodes of a tree linked from the tree's record: no
+// allocation of its own per node, and a walk in the tree's order steps from
+// entry to entry instead of hashing every node.
 class NodeHandles {
 public:
     // Inline: every node event and tree row asks for it.
@@ -93,7 +101,9 @@ public:
 
     // The node's handle, made on first use as a child of `parent` (null for
     // the top level).
-    int32_t Give(const CQorWnd* tree, int treeId, const TreeNode* node, const TreeNode* parent);
+    int32_t Give(const CQorWnd* tree, int treeId, const TreeNode* node, const TreeNode* parent) {
+        return node ? Place(tree, treeId, node, parent, kNoEntry).handle : 0;
+    }
     // The node the value names in this tree; null for 0, for a value never
     // handed out, for a node of another tree and for a retired handle.
     TreeNode* Find(const CQorWnd* tree, int treeId, int32_t h) const;
@@ -108,21 +118,86 @@ public:
     size_t Size() const { return m_map.Size(); }
     void Clear();
 
-private:
-    struct Entry {
-        const TreeNode* node;
-        const CQorWnd* tree;
-        int treeId;
-        int32_t parent;
-        std::vector<int32_t> children;
+    // ---- walks ----
+    // Where a node's handle lies in the table: a walk keeps it for the
+    // node's children and next sibling, which lie next to it in the table.
+    static constexpr uint32_t kNoEntry = ~uint32_t(0);
+    struct Placed {
+        int32_t handle;
+        uint32_t entry;
     };
-    const Entry* EntryOf(const CQorWnd* tree, int treeId, int32_t h) const;
+    // Give, for a walk: `guess` is the entry where the walk expects the node
+    // (the first child of the parent's, the next sibling of the sibling's),
+    // `parentEntry` the parent's; either may be wrong or kNoEntry.
+    Placed GiveInWalk(const CQorWnd* tree, int treeId, const TreeNode* node, const TreeNode* parent,
+                      uint32_t parentEntry, uint32_t guess) {
+        if (Holds(guess, tree, treeId, node)) return {m_slab[guess].handle, guess};
+        return Place(tree, treeId, node, parent, parentEntry);
+    }
+    uint32_t FirstChildEntry(uint32_t entry) const {
+        return entry < m_slab.size() ? m_slab[entry].children.first : kNoEntry;
+    }
+    uint32_t NextSiblingEntry(uint32_t entry) const {
+        return entry < m_slab.size() ? m_slab[entry].next : kNoEntry;
+    }
+    // The first of the tree's top nodes that has a handle, or kNoEntry.
+    uint32_t FirstTopEntry(const CQorWnd* tree) const {
+        const TreeRecord* r = m_perTree.find(tree);
+        return r ? r->tops.first : kNoEntry;
+    }
+
+private:
+    // Children in the order they came, except that the last takes the place
+    // of one that goes.
+    struct Chain {
+        uint32_t first = kNoEntry;
+        uint32_t last = kNoEntry;
+    };
+    struct Entry {
+        const TreeNode* node = nullptr;  // null: a free entry
+        const CQorWnd* tree = nullptr;
+        int treeId = 0;
+        int32_t handle = 0;
+        int32_t parent = 0;  // its handle; 0 at the top
+        Chain children;
+        uint32_t prev = kNoEntry, next = kNoEntry;  // siblings, or the tree's top nodes
+    };
+    struct TreeRecord {
+        size_t held = 0;  // handles held
+        Chain tops;       // entries without a parent
+    };
+
+    bool Holds(uint32_t i, const CQorWnd* tree, int treeId, const TreeNode* node) const {
+        if (i >= m_slab.size()) return false;
+        const Entry& e = m_slab[i];
+        return e.node == node && e.tree == tree && e.treeId == treeId;
+    }
+    // The entry of the value in this tree, or kNoEntry.
+    uint32_t EntryOf(const CQorWnd* tree, int treeId, int32_t h) const {
+        const uint32_t i = m_index.get_or_default(h);
+        if (!h || i >= m_slab.size()) return kNoEntry;
+        const Entry& e = m_slab[i];
+        return e.handle == h && e.tree == tree && e.treeId == treeId ? i : kNoEntry;
+    }
+    Placed Place(const CQorWnd* tree, int treeId, const TreeNode* node, const TreeNode* parent,
+                 uint32_t parentEntry);
+    uint32_t NewEntry();
+    void Append(Chain& chain, uint32_t i);
+    void Unlink(Chain& chain, uint32_t i);
+    void RemoveChild(Chain& chain, uint32_t i);
 
     HandleMap m_map;
-    qor::FlatMap<int32_t, Entry> m_entries;
+    // Handles to their entries. An absent handle reads as entry 0, which then
+    // holds another handle or none: the entry's own handle decides.
+    qor::FlatMap<int32_t, uint32_t> m_index;
+    std::vector<Entry> m_slab;
+    std::vector<uint32_t> m_free;  // entries to use again
     // Nodes whose handle is not their low bits, by those low bits.
     qor::FlatMap<int32_t, int32_t> m_moved;
-    qor::FlatMap<const CQorWnd*, size_t> m_perTree;  // handles held
+    qor::FlatMap<const CQorWnd*, TreeRecord> m_perTree;
+    // Kept between calls with their capacity: dropping allocates nothing.
+    std::vector<uint32_t> m_pending;
+    std::vector<int32_t> m_gathered;
 };
 
 // Senders of child messages.

@@ -8,6 +8,7 @@
 
 #include "PythonWndRegFun.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -365,46 +366,76 @@ QOR_FN(PyComboBoxGetItemText, [](CQorComboBox& w, int index) {
 
 namespace {
 
-// The path down a tree: the first levels in place, deeper ones on the heap,
-// so that walking an ordinary tree allocates nothing but the list's longs.
-// Each node with its handle, made on the way down: a parent's comes first.
+// Each node on the path down with its handle, made on the way down (a
+// parent's comes first), and where the handle table keeps it.
 struct PathStep {
     TreeNode* node;
-    long handle;
+    int32_t handle;  // 32 bits on either data model: a step of a deep path stays small
+    uint32_t entry;
 };
-class NodePath {
+
+// The path of the last walk, kept with its capacity: walking a tree as deep
+// as one walked before allocates nothing. A walk takes it for its own while
+// it runs, so that a walk within a walk makes a path of its own.
+class PathBuffer {
 public:
-    bool empty() const { return m_size == 0; }
-    void push_back(PathStep step) {
-        if (m_size < kInPlace)
-            m_inPlace[m_size] = step;
-        else
-            m_deeper.push_back(step);
-        ++m_size;
+    PathBuffer() { m_path.swap(Spare()); }
+    ~PathBuffer() {
+        if (m_path.capacity() > Spare().capacity()) {
+            m_path.clear();
+            m_path.swap(Spare());
+        }
     }
-    PathStep back() const { return m_size > kInPlace ? m_deeper.back() : m_inPlace[m_size - 1]; }
-    void pop_back() {
-        if (m_size > kInPlace) m_deeper.pop_back();
-        --m_size;
-    }
+    std::vector<PathStep>& operator*() { return m_path; }
 
 private:
-    static constexpr size_t kInPlace = 64;
-    PathStep m_inPlace[kInPlace];
-    std::vector<PathStep> m_deeper;
-    size_t m_size = 0;
+    static std::vector<PathStep>& Spare() {
+        static std::vector<PathStep> spare;
+        return spare;
+    }
+    std::vector<PathStep> m_path;
 };
+
+// The node's handle, a child of `up` (the start of the walk when null). On
+// 64 bits the table is asked at `guess` first, where the walk expects the
+// node's entry.
+PathStep StepTo(CQorTreeCtrl& tree, int treeId, TreeNode* node, TreeNode* start, const PathStep* up,
+                uint32_t guess) {
+    if constexpr (qorhandle::kAddressIsHandle) {
+        (void)treeId;
+        (void)start;
+        (void)up;
+        (void)guess;
+        return {node, int32_t(NodeHandleValue(tree, node, nullptr)), 0};
+    } else {
+        const qorhandle::NodeHandles::Placed placed = qorhandle::NodeHandles::Instance().GiveInWalk(
+            &tree, treeId, node, up ? up->node : start,
+            up ? up->entry : qorhandle::NodeHandles::kNoEntry, guess);
+        return {node, placed.handle, placed.entry};
+    }
+}
 
 // Appends the handle of every node below `start`, each node after its whole
 // subtree, siblings in the tree's order. The path down is kept on a stack of
 // our own: trees deeper than the C stack allows are walked too.
 bool CollectChildNodes(CQorTreeCtrl& tree, TreeNode* start, PyObject* list) {
-    NodePath path;
+    using Table = qorhandle::NodeHandles;
+    PathBuffer buffer;
+    std::vector<PathStep>& path = *buffer;
+    path.clear();
+    const int treeId = tree.GetWndID();
+    const Table& table = Table::Instance();
+    // Where the next node's entry is expected: a tree walked before lies in
+    // the table in the order of the walk.
+    uint32_t guess =
+        qorhandle::kAddressIsHandle || start ? Table::kNoEntry : table.FirstTopEntry(&tree);
     TreeNode* next = tree.GetFirstChildNode(start);
     for (;;) {
         if (next) {
             path.push_back(
-                {next, NodeHandleValue(tree, next, path.empty() ? start : path.back().node)});
+                StepTo(tree, treeId, next, start, path.empty() ? nullptr : &path.back(), guess));
+            if constexpr (!qorhandle::kAddressIsHandle)
+                guess = table.FirstChildEntry(path.back().entry);
             next = tree.GetFirstChildNode(next);
             continue;
         }
@@ -415,6 +446,7 @@ bool CollectChildNodes(CQorTreeCtrl& tree, TreeNode* start, PyObject* list) {
         const bool appended = handle && PyList_Append(list, handle) == 0;
         Py_XDECREF(handle);
         if (!appended) return false;
+        if constexpr (!qorhandle::kAddressIsHandle) guess = table.NextSiblingEntry(done.entry);
         next = tree.GetNextChildNode(done.node);
     }
 }

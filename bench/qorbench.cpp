@@ -18,6 +18,7 @@
 //
 //   qorbench [benchmark flags]   the suite (scripts/bench.sh runs it)
 //   qorbench --count CASE N      only N calls of CASE, for callgrind
+//                                (trees: tree.SHAPE/NODES.lib|gui|fresh|build)
 //   qorbench --list              the CASE names --count takes
 
 #include <Python.h>
@@ -709,7 +710,54 @@ void BM_Tree(benchmark::State& state, Shape shape, int nodes) {
                                    },
                                    {}}};
     RunGroup(state, variants, 1, double(nodes));
+    // Side by side: what the library costs a node against the GUI's own walk.
+    const double gui = state.counters["ns_gui_only"];
+    if (gui > 0) state.counters["lib_per_gui"] = state.counters["ns_lib"] / gui;
     Py_DECREF(run);
+}
+
+// --count for trees: "tree.SHAPE/NODES.VARIANT", N walks of the one tree.
+// lib and gui walk a tree walked before (its handles made); fresh builds a
+// new tree before each walk and build only builds it, so that fresh less
+// build is a first walk.
+int CountTree(const std::string& name, long n) {
+    const size_t slash = name.find('/'), dot = name.rfind('.');
+    if (slash == std::string::npos || dot == std::string::npos || dot < slash) return 2;
+    const std::string shapeName = name.substr(5, slash - 5), variant = name.substr(dot + 1);
+    const int nodes = std::atoi(name.substr(slash + 1, dot - slash - 1).c_str());
+    Shape shape = Shape::Flat;
+    bool known = false;
+    for (Shape s : {Shape::Flat, Shape::Balanced, Shape::Chain, Shape::Comb})
+        if (shapeName == ShapeName(s)) shape = s, known = true;
+    if (!known || nodes <= 0) return 2;
+    BuildTree(shape, nodes);
+    SetRegistrySize(10);
+    char make[96];
+    std::snprintf(make, sizeof make, "_loop(P.PyGetTreeNodeAllChildNode, %d, 0)",
+                  g_world.tree->GetWndID());
+    PyObject* run = PyRun_String(make, Py_eval_input, MainDict(), MainDict());
+    if (!run || !CallRunner(run, 1)) Die(make);  // the handles made, before the count
+    const unsigned long long news0 = CxxNews();
+    for (long k = 0; k < n; ++k) {
+        if (variant == "fresh" || variant == "build") {
+            DropTree();
+            BuildTree(shape, nodes);
+            Py_DECREF(run);
+            std::snprintf(make, sizeof make, "_loop(P.PyGetTreeNodeAllChildNode, %d, 0)",
+                          g_world.tree->GetWndID());
+            run = PyRun_String(make, Py_eval_input, MainDict(), MainDict());
+            if (!run) Die(make);
+            if (variant == "build") continue;
+        }
+        if (variant == "gui") {
+            benchmark::DoNotOptimize(WalkInGui(*g_world.tree));
+        } else if (!CallRunner(run, 1)) {
+            return 1;
+        }
+    }
+    std::printf("%s calls %ld cxx_new %llu\n", name.c_str(), n, CxxNews() - news0);
+    Py_DECREF(run);
+    return 0;
 }
 
 // Init binds the handler to the script modules: imported already (as after
@@ -760,6 +808,7 @@ void RegisterAll() {
 
 int Count(const std::string& name, long n) {
     Up();
+    if (name.compare(0, 5, "tree.") == 0) return CountTree(name, n);
     const unsigned long long news0 = CxxNews();
     if (name.compare(0, 18, "event.OnMouseMove.") == 0) {
         const std::string v = name.substr(18);

@@ -131,6 +131,120 @@ TEST_F(Nodes, NodeEventsDeliverTheHandleOfTheNodeTheGuiNames) {
     EXPECT_EQ(table.EventValue(&tree, 5, 12345), 12345);
 }
 
+TEST(HandleMap, ARetiredValueComesBackOnlyOnceManyMoreHaveRetiredAfterIt) {
+    HandleMap map;
+    constexpr uintptr_t kStep = 16;
+    constexpr int kKept = 1 << 16;  // values that stay retired
+    const auto at = [](int lap, int k) {
+        return uintptr_t(0x1000000) * uintptr_t(lap + 1) + kStep * uintptr_t(k);
+    };
+    const auto retireAt = [&](uintptr_t bits) { map.Retire(map.Give(Fake(bits))); };
+    // Laps round the values kept, each starting where the last left off.
+    for (int lap = 0; lap < 3; ++lap) {
+        for (int k = 0; k < kKept; ++k) retireAt(at(lap, k));
+        // All still kept: a new object at the first address gets an odd value.
+        const int32_t moved = map.Give(Fake(at(lap, 0)));
+        EXPECT_NE(moved, int32_t(at(lap, 0))) << lap;
+        EXPECT_NE(moved & 1, 0) << lap;
+        map.Drop(moved);
+        // One more retired: the oldest goes, and only the oldest.
+        retireAt(at(lap, kKept));
+        EXPECT_EQ(map.Give(Fake(at(lap, 0))), int32_t(at(lap, 0))) << lap;
+        EXPECT_NE(map.Give(Fake(at(lap, 1))), int32_t(at(lap, 1))) << lap;
+        map.Drop(map.Known(Fake(at(lap, 0))));
+        map.Drop(map.Known(Fake(at(lap, 1))));
+    }
+}
+
+// A walk gives handles along the table's chains: the guess never changes
+// the handle, only how fast it is found.
+TEST_F(Nodes, AWalkGivesTheSameHandlesWhateverTheTableIsAskedAtFirst) {
+    TreeNode kids[4];
+    const int32_t ht = table.Give(&tree, 5, &top, nullptr);
+    const int32_t hs = table.Give(&tree, 5, &side, nullptr);
+    std::vector<int32_t> hk;
+    for (TreeNode& k : kids) hk.push_back(table.Give(&tree, 5, &k, &top));
+    table.Give(&other, 6, &mid, nullptr);  // another tree's, in between
+
+    // The entries a chain links, from its first on.
+    const auto chain = [&](uint32_t first) {
+        std::vector<uint32_t> seen;
+        for (uint32_t e = first; e != NodeHandles::kNoEntry; e = table.NextSiblingEntry(e))
+            seen.push_back(e);
+        return seen;
+    };
+    const auto entryOf = [&](const TreeNode* node, const TreeNode* parent) {
+        return table
+            .GiveInWalk(&tree, 5, node, parent, NodeHandles::kNoEntry, NodeHandles::kNoEntry)
+            .entry;
+    };
+    const uint32_t topEntry = table.FirstTopEntry(&tree);
+    const NodeHandles::Placed placedTop =
+        table.GiveInWalk(&tree, 5, &top, nullptr, NodeHandles::kNoEntry, topEntry);
+    EXPECT_EQ(placedTop.handle, ht);
+    EXPECT_EQ(placedTop.entry, topEntry);
+    EXPECT_EQ(table
+                  .GiveInWalk(&tree, 5, &side, nullptr, NodeHandles::kNoEntry,
+                              table.NextSiblingEntry(topEntry))
+                  .handle,
+              hs);
+    EXPECT_EQ(chain(topEntry),
+              (std::vector<uint32_t>{entryOf(&top, nullptr), entryOf(&side, nullptr)}));
+
+    const uint32_t sideEntry = table.NextSiblingEntry(topEntry);
+    const uint32_t kid0 = table.FirstChildEntry(placedTop.entry);
+    struct Case {
+        const char* what;
+        TreeNode* node;
+        uint32_t guess;
+        int32_t want;
+    };
+    const Case cases[] = {
+        {"right", &kids[0], kid0, hk[0]},
+        {"none", &kids[1], NodeHandles::kNoEntry, hk[1]},
+        {"another node's", &kids[2], kid0, hk[2]},
+        {"past the end", &kids[3], 1u << 30, hk[3]},
+        {"a top node's", &kids[3], sideEntry, hk[3]},
+        {"the parent's", &mid, placedTop.entry, 0},  // new: a child of top
+    };
+    for (const Case& c : cases) {
+        const NodeHandles::Placed p =
+            table.GiveInWalk(&tree, 5, c.node, &top, placedTop.entry, c.guess);
+        if (c.want) {
+            EXPECT_EQ(p.handle, c.want) << c.what;
+        }
+        EXPECT_EQ(table.Find(&tree, 5, p.handle), c.node) << c.what;
+        EXPECT_EQ(table.GiveInWalk(&tree, 5, c.node, &top, NodeHandles::kNoEntry, p.entry).entry,
+                  p.entry)
+            << c.what;
+    }
+    // The same address in another tree (or under another id) is another node.
+    EXPECT_NE(table.GiveInWalk(&other, 6, &kids[0], nullptr, NodeHandles::kNoEntry, kid0).handle,
+              hk[0]);
+    EXPECT_EQ(table.Find(&tree, 5, hk[0]), nullptr);  // its address went to the other tree
+    EXPECT_EQ(table.Find(&tree, 7, ht), nullptr);
+
+    // The new child came last, and the one that went left its place to it;
+    // so it goes on.
+    const int32_t hmid = table.Give(&tree, 5, &mid, &top);
+    const uint32_t children = table.FirstChildEntry(placedTop.entry);
+    EXPECT_EQ(chain(children),
+              (std::vector<uint32_t>{entryOf(&mid, &top), entryOf(&kids[1], &top),
+                                     entryOf(&kids[2], &top), entryOf(&kids[3], &top)}));
+    table.DropSubtree(hk[2]);
+    EXPECT_EQ(chain(table.FirstChildEntry(placedTop.entry)),
+              (std::vector<uint32_t>{entryOf(&mid, &top), entryOf(&kids[1], &top),
+                                     entryOf(&kids[3], &top)}));
+    table.DropSubtree(hk[3]);
+    table.DropSubtree(hmid);
+    EXPECT_EQ(chain(table.FirstChildEntry(placedTop.entry)),
+              (std::vector<uint32_t>{entryOf(&kids[1], &top)}));
+    table.DropSubtree(ht);
+    EXPECT_EQ(chain(table.FirstTopEntry(&tree)), (std::vector<uint32_t>{entryOf(&side, nullptr)}));
+    EXPECT_EQ(table.Find(&tree, 5, hk[1]), nullptr);
+    EXPECT_EQ(table.Find(&tree, 5, hs), &side);
+}
+
 TEST(Senders, HandlesOfWindowsNoLongerHeldGoOnceTheTableHasGrown) {
     qorhandle::SenderHandles& table = qorhandle::SenderHandles::Instance();
     table.Clear();
