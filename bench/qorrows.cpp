@@ -5,7 +5,9 @@
 //   row.NAME    the function called from a Python loop (lib) against the
 //               same row's body behind a bare built-in that reads its tuple
 //               in place and works on a window it already holds (floor,
-//               floors.cpp): the same GUI operation, the same answer;
+//               floors.cpp): the same GUI operation, the same answer; and
+//               the same loop with `pass` for the call (loop), which the
+//               report takes off both sides;
 //   event.OP    the handler's operation (lib) against the bare call of the
 //               script function it calls, with the same values in a tuple
 //               built in place (floor).
@@ -356,6 +358,7 @@ void StartPython(char* argv0, bool shipped) {
     PyInintMoudleClass::InitGlobalPyWindowMoudle();
     PyInintMoudleClass::InitIOHook();
     PyInintMoudleClass::Init();
+    qorfloor::ShareCaches(true);  // as Init switched the library's on
     PyInintMoudleClass::SetRootWnd(CQorWndClass::CreateQorWndobject("CQorWnd"));
     PyObject* r = Cases("start", shipped ? "shipped" : "bench");
     Py_DECREF(r);
@@ -366,18 +369,24 @@ void StartPython(char* argv0, bool shipped) {
 struct Case {
     std::vector<Variant> variants;
     std::function<bool()> before;  // once, before the first block
+    bool dispatched = true;        // false: an event whose handler calls no script
 };
 
-Variant PyRunner(const std::string& name, PyObject* run, PyObject* after) {
-    Variant v{name, [run](long n) { return CallRunner(run, n); }, {}};
+Variant PyRunner(const std::string& name, PyObject* run, PyObject* after, PyObject* ready) {
+    Variant v{name, [run](long n) { return CallRunner(run, n); }, {}, {}};
     if (after != Py_None)
         v.after = [after] {
             if (!CallHook(after)) Die("an after-block hook failed");
         };
+    if (ready && ready != Py_None)
+        v.ready = [ready](long n) {
+            if (!CallRunner(ready, n)) Die("a before-block hook failed");
+        };
     return v;
 }
 
-// rowcases.case(NAME) answers {variant: (runner, after)} and 'before', or,
+// rowcases.case(NAME) answers {variant: (runner, after[, ready])} and
+// 'before', or,
 // for an event, {'event': (op, wid, values), 'fn': the script function,
 // 'recorded': the values the handler gave it}.
 Case MakeCase(const std::string& name) {
@@ -393,6 +402,8 @@ Case MakeCase(const std::string& name) {
             {"floor",
              BareCall(PyDict_GetItemString(d, "fn"), PyDict_GetItemString(d, "recorded")),
              {}});
+        PyObject* dispatched = PyDict_GetItemString(d, "dispatched");
+        c.dispatched = !dispatched || PyObject_IsTrue(dispatched) == 1;
         PyObject* extra = PyDict_GetItemString(d, "direct");  // script.event only
         if (extra) c.variants.push_back({"direct", BareCall(extra, values), {}});
     } else {
@@ -400,7 +411,9 @@ Case MakeCase(const std::string& name) {
         for (Py_ssize_t k = 0; k < PyList_Size(order); ++k) {
             const char* v = PyString_AsString(PyList_GET_ITEM(order, k));
             PyObject* pair = PyDict_GetItemString(d, v);
-            c.variants.push_back(PyRunner(v, PyTuple_GetItem(pair, 0), PyTuple_GetItem(pair, 1)));
+            c.variants.push_back(
+                PyRunner(v, PyTuple_GetItem(pair, 0), PyTuple_GetItem(pair, 1),
+                         PyTuple_Size(pair) > 2 ? PyTuple_GetItem(pair, 2) : nullptr));
         }
     }
     if (PyErr_Occurred()) Die("case " + name + " is malformed");
@@ -413,6 +426,7 @@ void BM_Case(benchmark::State& state, std::string name) {
     Case c = MakeCase(name);
     if (c.before && !c.before()) Die("before " + name);
     RunGroup(state, c.variants, kCalls);
+    if (!c.dispatched) state.counters["undispatched"] = 1;
 }
 
 // Two blocks of each variant under callgrind, each dumped on its own.
@@ -422,9 +436,11 @@ int Instr(const std::vector<std::string>& names) {
         Case c = MakeCase(name);
         if (c.before && !c.before()) Die("before " + name);
         for (const Variant& v : c.variants) {
+            if (v.ready) v.ready(n1);
             if (!v.run(n1)) Die(name + " raised");  // warm
             if (v.after) v.after();
             for (long n : {n1, n2}) {
+                if (v.ready) v.ready(n);
                 CALLGRIND_ZERO_STATS;
                 CALLGRIND_TOGGLE_COLLECT;
                 const bool ok = v.run(n);
