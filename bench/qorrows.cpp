@@ -328,6 +328,22 @@ PyObject* DirectI(PyObject*, PyObject* args) {
     return PyLong_FromLong(0);
 }
 
+// qorfloor.host_window(wid): a window the host registered, given the
+// handler of window `wid`; its entry stays when its end is told, whereas
+// OnPreDestroy removes a window the scripts made at its first call and
+// would time the not-found path after it.
+PyObject* HostWindow(PyObject*, PyObject* args) {
+    int wid;
+    if (!PyArg_ParseTuple(args, "i", &wid)) return nullptr;
+    static CQorWnd* w = nullptr;
+    if (!w) {
+        w = CQorWndClass::CreateQorWndobject("CQorWnd");
+        w->RegisterPyHandler(HandlerOf(wid));
+        PyInintMoudleClass::RegisterProxyWnd(w);
+    }
+    return PyInt_FromLong(w->GetWndID());
+}
+
 // The functions' declarations, as qorsim.rows() answers them in qorhost.
 PyObject* Rows(PyObject*, PyObject*) {
     return QorRowDeclarations();
@@ -346,6 +362,7 @@ void StartPython(char* argv0, bool shipped) {
     g_methods.push_back({"hold", Hold, METH_VARARGS, nullptr});
     g_methods.push_back({"direct_i", DirectI, METH_VARARGS, nullptr});
     g_methods.push_back({"rows", Rows, METH_NOARGS, nullptr});
+    g_methods.push_back({"host_window", HostWindow, METH_VARARGS, nullptr});
     g_methods.push_back({nullptr, nullptr, 0, nullptr});
     Py_InitModule4(const_cast<char*>("qorfloor"), g_methods.data(), nullptr, nullptr,
                    PYTHON_API_VERSION);

@@ -252,6 +252,8 @@ def _record(op, wid, values, fn):
 def _event_case(op):
     from script.gameclient.gui import PyGUIProxy
     wid = BENCH.wid("CQorWnd")
+    if op == "OnPreDestroy":  # told on a window the scripts made, it leaves the registry
+        wid = F.host_window(wid)
     values = _values(op, wid)
     fn = getattr(PyGUIProxy, T.SCRIPT_FUNCTION[op])
     recorded = _record(op, wid, values, fn)

@@ -112,7 +112,7 @@ def rows_tables(times, counts):
 
 
 def script_tables(times, counts):
-    lines = ["### Script side\n",
+    lines = ["#### Script side\n",
              "| path | lib ns | yardstick | ns | lib/yardstick | lib instr | yardstick instr "
              "| instr lib/yardstick |",
              "|---|---|---|---|---|---|---|---|"]
