@@ -452,10 +452,16 @@ int Instr(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         Case c = MakeCase(name);
         if (c.before && !c.before()) Die("before " + name);
+        // Every variant warmed by a block of the larger size before any is
+        // counted: what the calls grow and nothing shrinks (the registry,
+        // the handle tables) then has one size for all the counted blocks,
+        // whichever variant comes first.
         for (const Variant& v : c.variants) {
-            if (v.ready) v.ready(n1);
-            if (!v.run(n1)) Die(name + " raised");  // warm
+            if (v.ready) v.ready(n2);
+            if (!v.run(n2)) Die(name + " raised");
             if (v.after) v.after();
+        }
+        for (const Variant& v : c.variants) {
             for (long n : {n1, n2}) {
                 if (v.ready) v.ready(n);
                 CALLGRIND_ZERO_STATS;

@@ -145,6 +145,15 @@ def _check(name, a, b):
 # event's ratio has no Python loop on either side; the call itself (the
 # argument tuple, the dispatch to the built-in) stays on both.
 
+def _grow_tables(made):
+    """The registry's and the GUI's tables never shrink: grown past the
+    largest block before the first, so that every block of either side meets
+    them at one size (else the first side's small blocks meet smaller, less
+    crowded ones, and its difference per call comes out lower)."""
+    for wid in [P.PyNewWnd(made) for _ in xrange(3000)]:
+        P.PyDeleteWnd(wid)
+
+
 def _new_wnd_case():
     # One pass per measurement: the windows a block made are deleted after
     # it (the ids come in order), untimed.
@@ -162,6 +171,7 @@ def _new_wnd_case():
             P.PyDeleteWnd(wid)
 
     def before():
+        _grow_tables(made)
         F.hold(0)
         a, b = P.PyNewWnd(made), F.PyNewWnd(made)
         P.PyDeleteWnd(a)
@@ -186,6 +196,7 @@ def _delete_wnd_case():
         fake[0] = [long(k) for k in xrange(n)]
 
     def before():
+        _grow_tables(made)
         F.hold(0)
         _check("PyDeleteWnd", P.PyDeleteWnd(P.PyNewWnd(made)), F.PyDeleteWnd(P.PyNewWnd(made)))
     return {"order": ["lib", "floor", "loop"], "before": before,
