@@ -170,3 +170,7 @@ namespace Floor_PyScrollBarSetBar = PyScrollBarSetBar;
 static const ::qorfloor::Reg kFloorReg_PyScrollBarSetBar{"PyScrollBarSetBar",
                                                          Floor_PyScrollBarSetBar};
 #include "PythonWndRegFun.cpp"
+
+void qorfloor::ShareCaches(bool on) {
+    qorfloor_api::ShareSideLongs(on);
+}

@@ -11,4 +11,8 @@ class CQorWnd;
 namespace qorfloor {
 extern CQorWnd* g_held;             // the window every non-raw floor works on
 std::vector<PyMethodDef>& Table();  // no end entry
+// Switches the caches the library's frame switches on at Init (the shared
+// longs of side values) on or off in the floors' copy of that frame, so that
+// both sides answer rectangles alike.
+void ShareCaches(bool on);
 }  // namespace qorfloor

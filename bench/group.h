@@ -26,7 +26,8 @@ inline bool CallRunner(PyObject* run, long n) {
 struct Variant {
     std::string name;
     std::function<bool(long calls)> run;
-    std::function<void()> after;  // untimed, after each block (may be empty)
+    std::function<void()> after;                 // untimed, after each block (may be empty)
+    std::function<void(long calls)> ready = {};  // untimed, before each block (may be empty)
 };
 
 // The variants of one group run by turns inside every iteration, each a block
@@ -44,6 +45,7 @@ inline void RunGroup(benchmark::State& state, const std::vector<Variant>& varian
     for (auto _ : state) {
         for (size_t j = 0; j < n; ++j) {
             const size_t k = (j + turn) % n;
+            if (variants[k].ready) variants[k].ready(calls);
             const unsigned long long news0 = CxxNews();
             const auto t0 = Clock::now();
             const bool ok = variants[k].run(calls);

@@ -5,7 +5,9 @@
 //   row.NAME    the function called from a Python loop (lib) against the
 //               same row's body behind a bare built-in that reads its tuple
 //               in place and works on a window it already holds (floor,
-//               floors.cpp): the same GUI operation, the same answer;
+//               floors.cpp): the same GUI operation, the same answer; and
+//               the same loop with `pass` for the call (loop), which the
+//               report takes off both sides;
 //   event.OP    the handler's operation (lib) against the bare call of the
 //               script function it calls, with the same values in a tuple
 //               built in place (floor).
@@ -326,6 +328,22 @@ PyObject* DirectI(PyObject*, PyObject* args) {
     return PyLong_FromLong(0);
 }
 
+// qorfloor.host_window(wid): a window the host registered, given the
+// handler of window `wid`; its entry stays when its end is told, whereas
+// OnPreDestroy removes a window the scripts made at its first call and
+// would time the not-found path after it.
+PyObject* HostWindow(PyObject*, PyObject* args) {
+    int wid;
+    if (!PyArg_ParseTuple(args, "i", &wid)) return nullptr;
+    static CQorWnd* w = nullptr;
+    if (!w) {
+        w = CQorWndClass::CreateQorWndobject("CQorWnd");
+        w->RegisterPyHandler(HandlerOf(wid));
+        PyInintMoudleClass::RegisterProxyWnd(w);
+    }
+    return PyInt_FromLong(w->GetWndID());
+}
+
 // The functions' declarations, as qorsim.rows() answers them in qorhost.
 PyObject* Rows(PyObject*, PyObject*) {
     return QorRowDeclarations();
@@ -344,6 +362,7 @@ void StartPython(char* argv0, bool shipped) {
     g_methods.push_back({"hold", Hold, METH_VARARGS, nullptr});
     g_methods.push_back({"direct_i", DirectI, METH_VARARGS, nullptr});
     g_methods.push_back({"rows", Rows, METH_NOARGS, nullptr});
+    g_methods.push_back({"host_window", HostWindow, METH_VARARGS, nullptr});
     g_methods.push_back({nullptr, nullptr, 0, nullptr});
     Py_InitModule4(const_cast<char*>("qorfloor"), g_methods.data(), nullptr, nullptr,
                    PYTHON_API_VERSION);
@@ -356,6 +375,7 @@ void StartPython(char* argv0, bool shipped) {
     PyInintMoudleClass::InitGlobalPyWindowMoudle();
     PyInintMoudleClass::InitIOHook();
     PyInintMoudleClass::Init();
+    qorfloor::ShareCaches(true);  // as Init switched the library's on
     PyInintMoudleClass::SetRootWnd(CQorWndClass::CreateQorWndobject("CQorWnd"));
     PyObject* r = Cases("start", shipped ? "shipped" : "bench");
     Py_DECREF(r);
@@ -366,18 +386,24 @@ void StartPython(char* argv0, bool shipped) {
 struct Case {
     std::vector<Variant> variants;
     std::function<bool()> before;  // once, before the first block
+    bool dispatched = true;        // false: an event whose handler calls no script
 };
 
-Variant PyRunner(const std::string& name, PyObject* run, PyObject* after) {
-    Variant v{name, [run](long n) { return CallRunner(run, n); }, {}};
+Variant PyRunner(const std::string& name, PyObject* run, PyObject* after, PyObject* ready) {
+    Variant v{name, [run](long n) { return CallRunner(run, n); }, {}, {}};
     if (after != Py_None)
         v.after = [after] {
             if (!CallHook(after)) Die("an after-block hook failed");
         };
+    if (ready && ready != Py_None)
+        v.ready = [ready](long n) {
+            if (!CallRunner(ready, n)) Die("a before-block hook failed");
+        };
     return v;
 }
 
-// rowcases.case(NAME) answers {variant: (runner, after)} and 'before', or,
+// rowcases.case(NAME) answers {variant: (runner, after[, ready])} and
+// 'before', or,
 // for an event, {'event': (op, wid, values), 'fn': the script function,
 // 'recorded': the values the handler gave it}.
 Case MakeCase(const std::string& name) {
@@ -393,6 +419,8 @@ Case MakeCase(const std::string& name) {
             {"floor",
              BareCall(PyDict_GetItemString(d, "fn"), PyDict_GetItemString(d, "recorded")),
              {}});
+        PyObject* dispatched = PyDict_GetItemString(d, "dispatched");
+        c.dispatched = !dispatched || PyObject_IsTrue(dispatched) == 1;
         PyObject* extra = PyDict_GetItemString(d, "direct");  // script.event only
         if (extra) c.variants.push_back({"direct", BareCall(extra, values), {}});
     } else {
@@ -400,7 +428,9 @@ Case MakeCase(const std::string& name) {
         for (Py_ssize_t k = 0; k < PyList_Size(order); ++k) {
             const char* v = PyString_AsString(PyList_GET_ITEM(order, k));
             PyObject* pair = PyDict_GetItemString(d, v);
-            c.variants.push_back(PyRunner(v, PyTuple_GetItem(pair, 0), PyTuple_GetItem(pair, 1)));
+            c.variants.push_back(
+                PyRunner(v, PyTuple_GetItem(pair, 0), PyTuple_GetItem(pair, 1),
+                         PyTuple_Size(pair) > 2 ? PyTuple_GetItem(pair, 2) : nullptr));
         }
     }
     if (PyErr_Occurred()) Die("case " + name + " is malformed");
@@ -413,6 +443,7 @@ void BM_Case(benchmark::State& state, std::string name) {
     Case c = MakeCase(name);
     if (c.before && !c.before()) Die("before " + name);
     RunGroup(state, c.variants, kCalls);
+    if (!c.dispatched) state.counters["undispatched"] = 1;
 }
 
 // Two blocks of each variant under callgrind, each dumped on its own.
@@ -421,10 +452,18 @@ int Instr(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         Case c = MakeCase(name);
         if (c.before && !c.before()) Die("before " + name);
+        // Every variant warmed by a block of the larger size before any is
+        // counted: what the calls grow and nothing shrinks (the registry,
+        // the handle tables) then has one size for all the counted blocks,
+        // whichever variant comes first.
         for (const Variant& v : c.variants) {
-            if (!v.run(n1)) Die(name + " raised");  // warm
+            if (v.ready) v.ready(n2);
+            if (!v.run(n2)) Die(name + " raised");
             if (v.after) v.after();
+        }
+        for (const Variant& v : c.variants) {
             for (long n : {n1, n2}) {
+                if (v.ready) v.ready(n);
                 CALLGRIND_ZERO_STATS;
                 CALLGRIND_TOGGLE_COLLECT;
                 const bool ok = v.run(n);

@@ -8,11 +8,11 @@ held. Each event is raised with the first (typical) values of its table
 entry on a window the scripts made; its floor is the bare call of the script
 function the handler calls, with the values the handler gave it.
 
-A case is {variant: (runner, after)} with an 'order' of variants and an
-optional 'before', or, for an event, {'event': (op, wid, values), 'fn',
-'recorded'}. A runner takes a count and makes that many calls; `after`
-(None or a callable) runs untimed after each block, for the rows whose
-calls pile up state.
+A case is {variant: (runner, after[, ready])} with an 'order' of variants
+and an optional 'before', or, for an event, {'event': (op, wid, values),
+'fn', 'recorded', 'dispatched'}. A runner takes a count and makes that many
+calls; `after` (None or a callable) runs untimed after each block, `ready`
+(a callable of the count) untimed before it.
 """
 import PyWindowProxy as P
 import qorfloor as F
@@ -44,59 +44,71 @@ def _loop(f, *args):
 
 # ---- functions ----
 
-# The calls that make and delete a window are measured together: one cannot
-# be repeated without the other.
-PAIRED = {"PyNewWnd": "PyDeleteWnd", "PyDeleteWnd": "PyNewWnd"}
-
-# Rows whose calls add to a window: emptied (and the window made ready
-# again) after each block, so that every block meets the same window.
-def _refill(cls, *clear):
-    def after():
-        wid = BENCH.wid(cls)
-        for name in clear:
-            getattr(P, name)(wid)
-        BENCH.prepare(cls, wid)
-    return after
+def _boxed(f, box, count):
+    """A runner: n calls of f with the `count` arguments box[0] holds when the
+    block starts (a fresh window's, for the rows that grow one), all in
+    locals, so that the loop is the same whatever the block meets."""
+    names = ["a%d" % k for k in range(count)]
+    take = "    %s, = box[0]\n" % ", ".join(names) if names else ""
+    ns = {"f": f, "box": box}
+    body = "f(%s)" % ", ".join(names) if f is not None else "pass"
+    exec ("def run(n, f=f, box=box):\n" + take + "    for _ in xrange(n):\n        " + body
+          + "\n") in ns
+    return ns["run"]
 
 
-AFTER = {
-    "PyQorListBoxAddItem": ("CQorListBox", "PyQorListBoxRemoveAllItem"),
-    "PyQorListBoxInsertItem": ("CQorListBox", "PyQorListBoxRemoveAllItem"),
-    "PyComboBoxAddItem": ("CQorComboBox", "PyComboBoxRemoveAllItem"),
-    "PyComboBoxInsertItem": ("CQorComboBox", "PyComboBoxRemoveAllItem"),
-    "PyListCtrlInsertItem": ("CQorListCtrl", "PyListCtrlDeleteAllItem"),
-    "PyQorListCtrl2InsertItem": ("CQorListCtrl2", "PyQorListCtrl2DeleteAllItem"),
-    "PyQorListCtrl2InsertItemFromRes": ("CQorListCtrl2", "PyQorListCtrl2DeleteAllItem"),
-    "PyQorListCtrl2InsertColumn": ("CQorListCtrl2", "PyQorListCtrl2DeleteAllItemAndWidth"),
-    "PyQorTreeCtrlInsertNode": ("CQorTreeCtrl", "PyQorTreeCtrlDeleteAll"),
-}
+def _over_ids(f, box):
+    """A runner: f of each id of the list box[0] holds (made before the
+    block); with f None, the loop alone."""
+    def run(n, f=f, box=box):
+        ids = box[0]
+        for a0 in ids:
+            f(a0)
+
+    def bare(n, box=box):
+        ids = box[0]
+        for a0 in ids:
+            pass
+    return run if f is not None else bare
 
 
-# Rows that answer something new at each call (a node's handle).
-FRESH = set(["PyQorTreeCtrlInsertNode"])
+# Rows whose calls add to a window (items, columns, lines, nodes): each
+# block, of every variant, meets a fresh window of the row's class made
+# ready as the others are, so that the library and the floor do the same
+# work on a window of the same size, whichever runs first.
+GROWING = set([
+    "PyQorListBoxAddItem", "PyQorListBoxInsertItem", "PyComboBoxAddItem",
+    "PyComboBoxInsertItem", "PyListCtrlInsertItem", "PyQorListCtrl2InsertItem",
+    "PyQorListCtrl2InsertItemFromRes", "PyQorListCtrl2InsertColumn", "PyQorTreeCtrlInsertNode",
+    "PyInsertStr", "PyQorRichWndAddWndText", "PyQorRichWndAddImageToIconList",
+    "PyListCtrlInsertColumn", "PyCopyFromWnd"])
 
+# Rows that answer something new at each call (a node's handle, an id).
+FRESH = set(["PyQorTreeCtrlInsertNode", "PyNewWnd"])
 
-# Rows whose calls add to a window that nothing empties: each case gets a
-# window of its own (the last one made for the row is deleted), so that no
-# other row meets what they piled up.
-OWN_WINDOW = set(["PyInsertStr", "PyQorRichWndAddWndText", "PyQorRichWndAddImageToIconList",
-                  "PyListCtrlInsertColumn", "PyCopyFromWnd"])
 _own = {}
+
+
+def _fresh_args(row):
+    """The row's arguments on a new window of its class (the one made for
+    the row before is deleted)."""
+    shared, node = BENCH.wids[row.cls], BENCH.node
+    old = _own.pop(row.name, None)
+    BENCH.wids[row.cls] = _own[row.name] = BENCH.make(row.cls)
+    try:
+        return _success_args(row)
+    finally:
+        BENCH.wids[row.cls], BENCH.node = shared, node
+        if old is not None:
+            P.PyDeleteWnd(old)
 
 
 def row_args(row):
     """The arguments the surface test's success path calls the row with."""
     if row.name in T.FORMATLESS:
         return (1, "anything", None)
-    if row.name in OWN_WINDOW:
-        if row.name in _own:
-            P.PyDeleteWnd(_own.pop(row.name))
-        shared = BENCH.wids[row.cls]
-        BENCH.wids[row.cls] = _own[row.name] = BENCH.make(row.cls)
-        try:
-            return _success_args(row)
-        finally:
-            BENCH.wids[row.cls] = shared
+    if row.name in GROWING:
+        return _fresh_args(row)
     return _success_args(row)
 
 
@@ -110,7 +122,7 @@ def _success_args(row):
     else:
         raise ValueError("no arguments for %s" % row.name)
     if row.name == "PyQorTreeCtrlInsertNode":
-        args = args[:1] + (0,) + args[2:]  # at the top: the node survives a refill
+        args = args[:1] + (0,) + args[2:]  # at the top
     return args
 
 
@@ -122,40 +134,107 @@ def same(a, b):
     return a == b
 
 
-def _function_case(name):
-    row = T.ROWS[name]
-    if name in PAIRED:
-        made = "CQorListBox"
+def _check(name, a, b):
+    if not (same(a, b) or name in FRESH and type(a) is type(b)):
+        raise AssertionError("%s: the floor answers %r, the library %r" % (name, b, a))
 
-        def runner(m, d):
-            def run(n, m=m, d=d, c=made):
-                for _ in xrange(n):
-                    d(m(c))
-            return run
+
+# Every function case has a third variant, 'loop': the same runner with
+# `pass` for the call, the bare Python loop (its iteration alone). The
+# report leaves it out of both sides of every function's ratio, as an
+# event's ratio has no Python loop on either side; the call itself (the
+# argument tuple, the dispatch to the built-in) stays on both.
+
+def _grow_tables(made):
+    """The registry's and the GUI's tables never shrink: grown past the
+    largest block before the first, so that every block of either side meets
+    them at one size (else the first side's small blocks meet smaller, less
+    crowded ones, and its difference per call comes out lower)."""
+    for wid in [P.PyNewWnd(made) for _ in xrange(3000)]:
+        P.PyDeleteWnd(wid)
+
+
+def _new_wnd_case():
+    # One pass per measurement: the windows a block made are deleted after
+    # it (the ids come in order), untimed.
+    made = "CQorListBox"
+    box, span = [(made,)], {}
+
+    def ready(n):
+        probe = P.PyNewWnd(made)
+        P.PyDeleteWnd(probe)
+        span["from"] = int(probe) + 1
+
+    def after():
+        last = int(P.PyNewWnd(made))
+        for wid in xrange(span["from"], last + 1):
+            P.PyDeleteWnd(wid)
+
+    def before():
+        _grow_tables(made)
         F.hold(0)
-        return {"order": ["lib", "floor"],
-                "lib": (runner(P.PyNewWnd, P.PyDeleteWnd), None),
-                "floor": (runner(F.PyNewWnd, F.PyDeleteWnd), None)}
-    args = row_args(row)
-    held = args[0] if row.kind != "Raw" and row.name not in T.FORMATLESS else 0
+        a, b = P.PyNewWnd(made), F.PyNewWnd(made)
+        P.PyDeleteWnd(a)
+        P.PyDeleteWnd(b)
+        _check("PyNewWnd", a, b)
+    return {"order": ["lib", "floor", "loop"], "before": before,
+            "lib": (_boxed(P.PyNewWnd, box, 1), after, ready),
+            "floor": (_boxed(F.PyNewWnd, box, 1), after, ready),
+            "loop": (_boxed(None, box, 1), None)}
+
+
+def _delete_wnd_case():
+    # One pass per measurement: the windows are made before the block,
+    # untimed; their ids go back as the longs the library answered.
+    made = "CQorWnd"
+    box, fake = [[]], [[]]
+
+    def ready(n):
+        box[0] = [P.PyNewWnd(made) for _ in xrange(n)]
+
+    def ready_fake(n):
+        fake[0] = [long(k) for k in xrange(n)]
+
+    def before():
+        _grow_tables(made)
+        F.hold(0)
+        _check("PyDeleteWnd", P.PyDeleteWnd(P.PyNewWnd(made)), F.PyDeleteWnd(P.PyNewWnd(made)))
+    return {"order": ["lib", "floor", "loop"], "before": before,
+            "lib": (_over_ids(P.PyDeleteWnd, box), None, ready),
+            "floor": (_over_ids(F.PyDeleteWnd, box), None, ready),
+            "loop": (_over_ids(None, fake), None, ready_fake)}
+
+
+def _function_case(name):
+    if name == "PyNewWnd":
+        return _new_wnd_case()
+    if name == "PyDeleteWnd":
+        return _delete_wnd_case()
+    row = T.ROWS[name]
+    raw = row.kind == "Raw" or name in T.FORMATLESS
+    box = [row_args(row)]
+    count = len(box[0])
     after = None
-    if name in AFTER:
-        after = _refill(*AFTER[name])
+    if name in GROWING:
+        def after():
+            box[0] = _fresh_args(row)
+            F.hold(0 if raw else box[0][0])
     lib, floor = getattr(P, name), getattr(F, name)
 
     def before():
-        F.hold(held)
+        F.hold(0 if raw else box[0][0])
         reset = after or (lambda: None)
-        lib(*args)  # a first call may change what the next ones meet
+        lib(*box[0])  # a first call may change what the next ones meet
         reset()
-        a = lib(*args)
+        a = lib(*box[0])
         reset()
-        b = floor(*args)
+        b = floor(*box[0])
         reset()
-        if not (same(a, b) or name in FRESH and type(a) is type(b)):
-            raise AssertionError("%s: the floor answers %r, the library %r" % (name, b, a))
-    return {"order": ["lib", "floor"], "lib": (_loop(lib, *args), after),
-            "floor": (_loop(floor, *args), after), "before": before}
+        _check(name, a, b)
+    return {"order": ["lib", "floor", "loop"], "before": before,
+            "lib": (_boxed(lib, box, count), after),
+            "floor": (_boxed(floor, box, count), after),
+            "loop": (_boxed(None, box, count), None)}
 
 
 # ---- events ----
@@ -184,12 +263,16 @@ def _record(op, wid, values, fn):
 def _event_case(op):
     from script.gameclient.gui import PyGUIProxy
     wid = BENCH.wid("CQorWnd")
+    if op == "OnPreDestroy":  # told on a window the scripts made, it leaves the registry
+        wid = F.host_window(wid)
     values = _values(op, wid)
     fn = getattr(PyGUIProxy, T.SCRIPT_FUNCTION[op])
     recorded = _record(op, wid, values, fn)
-    if recorded is None:  # the handler calls no script for it: the floor is the bare call still
+    dispatched = recorded is not None
+    if not dispatched:  # the handler calls no script for it: listed apart, no ratio
         recorded = (wid,) + values
-    return {"event": (op, wid, values), "fn": fn, "recorded": recorded}
+    return {"event": (op, wid, values), "fn": fn, "recorded": recorded,
+            "dispatched": dispatched}
 
 
 # ---- the shipped script framework ----
