@@ -26,11 +26,14 @@
 //
 //   qorrows [benchmark flags]      the groups (scripts/bench.sh runs them)
 //   qorrows --list                 every CASE --instr takes
-//   qorrows --instr CASE...        under valgrind --tool=callgrind
-//                                  --collect-atstart=no: for each case two
-//                                  blocks of calls, each dumped as
-//                                  "CASE N" (bench/instr.py takes the
-//                                  difference per call)
+//   qorrows --instr [--blocks N1 N2] [--only VARIANT] CASE...
+//                                  under valgrind --tool=callgrind
+//                                  --collect-atstart=no: for each case
+//                                  (each variant, or only VARIANT) two
+//                                  blocks of calls (500 and 2,500 unless
+//                                  given), each dumped as "CASE.VARIANT N"
+//                                  (bench/instr.py takes the difference
+//                                  per call)
 //
 // Linked with the library's static archive: the floors share its handler
 // and registry (one copy of each in the process).
@@ -315,6 +318,18 @@ PyObject* Hold(PyObject*, PyObject* args) {
     Py_RETURN_NONE;
 }
 
+// qorfloor.host_wnd(wid): a new window registered as the host registers its
+// own, carrying the handler wid's window carries. Its end (OnPreDestroy)
+// leaves it registered, so that the event can be raised again and again.
+PyObject* HostWnd(PyObject*, PyObject* args) {
+    int wid;
+    if (!PyArg_ParseTuple(args, "i", &wid)) return nullptr;
+    CQorWnd* w = CQorWndClass::CreateQorWndobject("CQorWnd");
+    w->RegisterPyHandler(HandlerOf(wid));
+    PyInintMoudleClass::RegisterProxyWnd(w);
+    return PyInt_FromLong(w->GetWndID());
+}
+
 // qorfloor.direct_i(wid): a bare built-in reading its tuple in place,
 // answering a long.
 PyObject* DirectI(PyObject*, PyObject* args) {
@@ -343,6 +358,7 @@ void StartPython(char* argv0, bool shipped) {
     g_methods.push_back({"fire", Fire, METH_VARARGS, nullptr});
     g_methods.push_back({"hold", Hold, METH_VARARGS, nullptr});
     g_methods.push_back({"direct_i", DirectI, METH_VARARGS, nullptr});
+    g_methods.push_back({"host_wnd", HostWnd, METH_VARARGS, nullptr});
     g_methods.push_back({"rows", Rows, METH_NOARGS, nullptr});
     g_methods.push_back({nullptr, nullptr, 0, nullptr});
     Py_InitModule4(const_cast<char*>("qorfloor"), g_methods.data(), nullptr, nullptr,
@@ -416,12 +432,27 @@ void BM_Case(benchmark::State& state, std::string name) {
 }
 
 // Two blocks of each variant under callgrind, each dumped on its own.
-int Instr(const std::vector<std::string>& names) {
-    const long n1 = 500, n2 = 2500;
+int Instr(std::vector<std::string> names) {
+    long n1 = 500, n2 = 2500;
+    std::string only;  // empty: every variant
+    while (!names.empty()) {
+        if (names[0] == "--blocks" && names.size() >= 3) {
+            n1 = std::atol(names[1].c_str());
+            n2 = std::atol(names[2].c_str());
+            if (n1 < 1 || n2 <= n1) Die("--blocks N1 N2 wants 0 < N1 < N2");
+            names.erase(names.begin(), names.begin() + 3);
+        } else if (names[0] == "--only" && names.size() >= 2) {
+            only = names[1];
+            names.erase(names.begin(), names.begin() + 2);
+        } else {
+            break;
+        }
+    }
     for (const std::string& name : names) {
         Case c = MakeCase(name);
         if (c.before && !c.before()) Die("before " + name);
         for (const Variant& v : c.variants) {
+            if (!only.empty() && v.name != only) continue;
             if (!v.run(n1)) Die(name + " raised");  // warm
             if (v.after) v.after();
             for (long n : {n1, n2}) {

@@ -184,6 +184,10 @@ def _record(op, wid, values, fn):
 def _event_case(op):
     from script.gameclient.gui import PyGUIProxy
     wid = BENCH.wid("CQorWnd")
+    if op == "OnPreDestroy":
+        # The end of a window the scripts made takes it out of the registry
+        # for good; the end of a host's window, which stays, can be told again.
+        wid = F.host_wnd(wid)
     values = _values(op, wid)
     fn = getattr(PyGUIProxy, T.SCRIPT_FUNCTION[op])
     recorded = _record(op, wid, values, fn)
