@@ -12,17 +12,20 @@ as plain Python. It fails when a path grows more than 10% over its baseline,
 naming each with its count, baseline and ratio, and when a path is measured
 but not in the baseline or in the baseline but not measured.
 
-The count of a call is the difference of two blocks of calls, so it is exact:
-the same build gives the same counts on any machine and for any N (the cases
-go to the same valgrind processes whatever N is; N of them run at once,
-default: the CPUs, at most 4). About half a minute with N = 2. Counts belong
-to one build of one toolchain, so the baseline is the normal build's
+The count of a call is the difference of two blocks of calls, so it is exact,
+and it repeats exactly for one build however the guard is started: the
+measured processes get a fixed environment and directory, and the cases go
+to the same valgrind processes whatever N is (N of them run at once; default:
+the CPUs, at most 4; the test command runs 2, about half a minute). Counts
+belong to one build of one toolchain, so the baseline is the normal build's
 (RelWithDebInfo, 64-bit, no sanitizers) that scripts/test.sh makes.
 
 A change that makes a path dearer on purpose (or a new toolchain, or a merge
 of others' changes) takes the whole baseline again, and the commit says why:
 
-    python3 tests/instr_guard.py build/normal/bench/qorrows tests/instr_baseline.txt --update
+    cmake --build build/normal --target instr_baseline
+
+(which builds qorrows and runs this script with --update).
 """
 import os
 import sys
