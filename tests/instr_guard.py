@@ -101,8 +101,8 @@ def main(argv):
               "again?): %s" % (len(shrank), round((LIMIT - 1) * 100), " ".join(shrank)))
     if grew or missing:
         if grew:
-            print("instr_guard: %d paths more than %d%% over the baseline:"
-                  % (len(grew), round((LIMIT - 1) * 100)))
+            print("instr_guard: %d path%s more than %d%% over the baseline:"
+                  % (len(grew), "" if len(grew) == 1 else "s", round((LIMIT - 1) * 100)))
             print("  %-44s %10s %10s %7s" % ("path", "now", "baseline", "ratio"))
             for ratio, tag in sorted(grew, reverse=True):
                 print("  %-44s %10.1f %10.1f %7.3f" % (tag, got[tag], want[tag], ratio))
