@@ -1,32 +1,69 @@
 #!/usr/bin/env python3
 """Instructions per call of qorrows cases, counted by callgrind.
 
-    python3 bench/instr.py QORROWS [--jobs N] [--shipped] CASE...   (or "all")
+    python3 bench/instr.py QORROWS [--jobs N] [--shipped] [--only VARIANT]
+                           [--blocks N1 N2] CASE...   (or "all")
 
 prints "CASE.VARIANT INSTRUCTIONS" a line. qorrows --instr runs, for every
-variant of a case, two blocks of calls (500 and 2,500) with collection on
-only around each block and a dump after it; the difference over the 2,000
-extra calls is the cost of one call, whatever a block costs to start.
-Cases are shared out over N valgrind processes (default: the CPUs, at most 8).
+variant of a case (or only VARIANT), two blocks of calls (N1 and N2: 500 and
+2,500 unless given) with collection on only around each block and a dump
+after it; the difference over the N2 - N1 extra calls is the cost of one
+call, whatever a block costs to start.
+
+The cases are shared out over a fixed number of valgrind processes (SHARES),
+whatever N: a count depends a little on what ran before it in its process,
+so the same shares make the same counts, and so does running each in the
+same environment (KEPT) and directory, whoever starts it. N (default: the
+CPUs, at most 4) is how many of them run at once.
 """
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
 N1, N2 = 500, 2500
+SHARES = 8
 
 
-def run(binary, cases, shipped, out):
-    env = dict(os.environ)
+def default_jobs():
+    try:
+        cpus = len(os.sched_getaffinity(0))
+    except AttributeError:
+        cpus = os.cpu_count() or 1
+    return max(1, min(cpus, 4))
+
+
+# The only variables the measured process gets: what it sees (its
+# environment, its directory, its path) moves the heap's layout, and with it
+# the count of rows that hash addresses, by up to a tenth.
+KEPT = ("LD_LIBRARY_PATH", "VALGRIND_LIB")
+
+
+def client_env(shipped):
+    env = dict((k, os.environ[k]) for k in KEPT if k in os.environ)
     if shipped:
         env["QORBENCH_SCRIPTS"] = "shipped"
+    return env
+
+
+def run(binary, cases, shipped, out, only=None, blocks=(N1, N2)):
     base = os.path.join(out, "cg.out")
-    subprocess.run(["valgrind", "--tool=callgrind", "--collect-atstart=no",
-                    "--callgrind-out-file=" + base, binary, "--instr"] + cases,
-                   check=True, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    valgrind = shutil.which("valgrind") or "valgrind"
+    cmd = [valgrind, "--tool=callgrind", "--collect-atstart=no",
+           "--callgrind-out-file=" + base, os.path.abspath(binary), "--instr",
+           "--blocks", str(blocks[0]), str(blocks[1])]
+    if only:
+        cmd += ["--only", only]
+    done = subprocess.run(cmd + cases, env=client_env(shipped), cwd="/", stdout=subprocess.DEVNULL,
+                          stderr=subprocess.PIPE, errors="replace")
+    if done.returncode != 0:
+        # qorrows says which case failed; valgrind's own lines are noise.
+        said = [l for l in done.stderr.splitlines() if not l.startswith("==")]
+        raise RuntimeError("qorrows --instr failed (status %d) in one of: %s\n%s"
+                           % (done.returncode, " ".join(cases), "\n".join(said[-20:])))
     counts = {}
     for name in os.listdir(out):
         if not name.startswith("cg.out."):
@@ -37,35 +74,47 @@ def run(binary, cases, shipped, out):
         if desc and total:
             counts[(desc.group(1), int(desc.group(2)))] = int(total.group(1))
     result = {}
+    n1, n2 = blocks
     for (tag, n), c in counts.items():
-        if n == N1 and (tag, N2) in counts:
-            result[tag] = (counts[(tag, N2)] - c) / float(N2 - N1)
+        if n == n1 and (tag, n2) in counts:
+            result[tag] = (counts[(tag, n2)] - c) / float(n2 - n1)
     return result
 
 
-def count(binary, cases, jobs=None, shipped=False):
+def count(binary, cases, jobs=None, shipped=False, only=None, blocks=(N1, N2)):
     """{CASE.VARIANT: instructions per call}"""
-    jobs = jobs or min(os.cpu_count() or 1, 8)
-    shares = [cases[j::jobs] for j in range(jobs) if cases[j::jobs]]
+    jobs = jobs or default_jobs()
+    shares = [cases[j::SHARES] for j in range(SHARES) if cases[j::SHARES]]
+    if not shares:
+        return {}
     with tempfile.TemporaryDirectory() as tmp:
         dirs = []
         for j in range(len(shares)):
             d = os.path.join(tmp, str(j))
             os.mkdir(d)
             dirs.append(d)
-        with ThreadPoolExecutor(len(shares)) as pool:
-            parts = list(pool.map(lambda a: run(binary, a[0], shipped, a[1]), zip(shares, dirs)))
+        with ThreadPoolExecutor(min(jobs, len(shares))) as pool:
+            parts = list(pool.map(lambda a: run(binary, a[0], shipped, a[1], only, blocks),
+                                  zip(shares, dirs)))
     merged = {}
     for p in parts:
         merged.update(p)
     return merged
 
 
+def list_cases(binary, shipped=False):
+    """Every case qorrows --instr takes (with the shipped framework or without)."""
+    return subprocess.run([os.path.abspath(binary), "--list"], check=True, capture_output=True,
+                          text=True, env=client_env(shipped), cwd="/").stdout.split()
+
+
 def main(argv):
     binary = argv[0]
     rest = argv[1:]
-    jobs = min(os.cpu_count() or 1, 8)
+    jobs = default_jobs()
     shipped = False
+    only = None
+    blocks = (N1, N2)
     cases = []
     k = 0
     while k < len(rest):
@@ -73,16 +122,22 @@ def main(argv):
             jobs = int(rest[k + 1])
             k += 2
             continue
+        if rest[k] == "--only":
+            only = rest[k + 1]
+            k += 2
+            continue
+        if rest[k] == "--blocks":
+            blocks = (int(rest[k + 1]), int(rest[k + 2]))
+            k += 3
+            continue
         if rest[k] == "--shipped":
             shipped = True
         else:
             cases.append(rest[k])
         k += 1
     if cases == ["all"]:
-        env = dict(os.environ, **({"QORBENCH_SCRIPTS": "shipped"} if shipped else {}))
-        cases = subprocess.run([binary, "--list"], check=True, capture_output=True, text=True,
-                               env=env).stdout.split()
-    merged = count(binary, cases, jobs, shipped)
+        cases = list_cases(binary, shipped)
+    merged = count(binary, cases, jobs, shipped, only, blocks)
     for tag in sorted(merged):
         print("%s %.1f" % (tag, merged[tag]))
     return 0

@@ -28,11 +28,14 @@
 //
 //   qorrows [benchmark flags]      the groups (scripts/bench.sh runs them)
 //   qorrows --list                 every CASE --instr takes
-//   qorrows --instr CASE...        under valgrind --tool=callgrind
-//                                  --collect-atstart=no: for each case two
-//                                  blocks of calls, each dumped as
-//                                  "CASE N" (bench/instr.py takes the
-//                                  difference per call)
+//   qorrows --instr [--blocks N1 N2] [--only VARIANT] CASE...
+//                                  under valgrind --tool=callgrind
+//                                  --collect-atstart=no: for each case
+//                                  (each variant, or only VARIANT) two
+//                                  blocks of calls (500 and 2,500 unless
+//                                  given), each dumped as "CASE.VARIANT N"
+//                                  (bench/instr.py takes the difference
+//                                  per call)
 //
 // Linked with the library's static archive: the floors share its handler
 // and registry (one copy of each in the process).
@@ -447,8 +450,22 @@ void BM_Case(benchmark::State& state, std::string name) {
 }
 
 // Two blocks of each variant under callgrind, each dumped on its own.
-int Instr(const std::vector<std::string>& names) {
-    const long n1 = 500, n2 = 2500;
+int Instr(std::vector<std::string> names) {
+    long n1 = 500, n2 = 2500;
+    std::string only;  // empty: every variant
+    while (!names.empty()) {
+        if (names[0] == "--blocks" && names.size() >= 3) {
+            n1 = std::atol(names[1].c_str());
+            n2 = std::atol(names[2].c_str());
+            if (n1 < 1 || n2 <= n1) Die("--blocks N1 N2 wants 0 < N1 < N2");
+            names.erase(names.begin(), names.begin() + 3);
+        } else if (names[0] == "--only" && names.size() >= 2) {
+            only = names[1];
+            names.erase(names.begin(), names.begin() + 2);
+        } else {
+            break;
+        }
+    }
     for (const std::string& name : names) {
         Case c = MakeCase(name);
         if (c.before && !c.before()) Die("before " + name);
@@ -457,11 +474,13 @@ int Instr(const std::vector<std::string>& names) {
         // the handle tables) then has one size for all the counted blocks,
         // whichever variant comes first.
         for (const Variant& v : c.variants) {
+            if (!only.empty() && v.name != only) continue;
             if (v.ready) v.ready(n2);
             if (!v.run(n2)) Die(name + " raised");
             if (v.after) v.after();
         }
         for (const Variant& v : c.variants) {
+            if (!only.empty() && v.name != only) continue;
             for (long n : {n1, n2}) {
                 if (v.ready) v.ready(n);
                 CALLGRIND_ZERO_STATS;

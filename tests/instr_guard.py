@@ -1,28 +1,42 @@
 #!/usr/bin/env python3
-"""Instruction counts of the library's key paths against a committed baseline.
+"""Instruction counts of every function and event against a committed baseline.
 
-    python3 tests/instr_guard.py QORROWS BASELINE [--update]
+    python3 tests/instr_guard.py QORROWS BASELINE [--jobs N] [--update]
 
-Counts instructions per call under callgrind (bench/instr.py, one valgrind
-process per CPU, a few seconds) for the paths in BASELINE (the "script." ones
-through the shipped script framework, as plain Python) and fails when one
-grows more than 10% over its baseline. Counts are exact for one build of one
-machine's toolchain, so the baseline belongs to the normal build
-(RelWithDebInfo, 64-bit) that scripts/test.sh makes.
+Counts, under callgrind (bench/instr.py), the instructions per call of the
+library's side ("lib") of every case qorrows lists: each of the 200 functions
+of PyWindowProxy, each of the 41 events, the guard's failure and tree-walk
+paths, and the "script." paths (an event through PyGUIProxy, a PyWndBase
+method, PyGetWindowRect with the factory) with the shipped script framework,
+as plain Python. It fails when a path grows more than 10% over its baseline,
+naming each with its count, baseline and ratio, and when a path is measured
+but not in the baseline or in the baseline but not measured.
 
-A change that makes a path dearer on purpose (or a new toolchain) updates the
-baseline, and the commit says why:
+The count of a call is the difference of two blocks of calls, so it is exact,
+and it repeats exactly for one build however the guard is started: the
+measured processes get a fixed environment and directory, and the cases go
+to the same valgrind processes whatever N is (N of them run at once; default:
+the CPUs, at most 4; the test command runs 2, about half a minute). Counts
+belong to one build of one toolchain, so the baseline is the normal build's
+(RelWithDebInfo, 64-bit, no sanitizers) that scripts/test.sh makes.
 
-    python3 tests/instr_guard.py build/normal/bench/qorrows tests/instr_baseline.txt --update
+A change that makes a path dearer on purpose (or a new toolchain, or a merge
+of others' changes) takes the whole baseline again, and the commit says why:
+
+    cmake --build build/normal --target instr_baseline
+
+(which builds qorrows and runs this script with --update).
 """
 import os
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "bench"))
 import instr  # noqa: E402
 
 LIMIT = 1.10
+VARIANT = "lib"
 
 
 def read_baseline(path):
@@ -36,42 +50,69 @@ def read_baseline(path):
     return head, counts
 
 
-def main(argv):
-    update = "--update" in argv
-    binary, baseline = [a for a in argv if a != "--update"][:2]
-    head, want = read_baseline(baseline)
-    cases = sorted(set(tag.rsplit(".", 1)[0] for tag in want))
+def measure(binary, jobs):
+    """{CASE.lib: instructions per call} of every case, both frameworks."""
+    got = instr.count(binary, instr.list_cases(binary), jobs, only=VARIANT)
     # The script side's cases run with the shipped framework, the rest with
     # the benchmark's own script functions.
-    got = instr.count(binary, [c for c in cases if not c.startswith("script.")])
-    shipped = [c for c in cases if c.startswith("script.")]
-    if shipped:
-        got.update(instr.count(binary, shipped, shipped=True))
+    got.update(instr.count(binary, instr.list_cases(binary, shipped=True), jobs,
+                           shipped=True, only=VARIANT))
+    return got
+
+
+def main(argv):
+    update = "--update" in argv
+    jobs = None
+    args = []
+    k = 0
+    while k < len(argv):
+        if argv[k] == "--jobs":
+            jobs = int(argv[k + 1])
+            k += 2
+            continue
+        if argv[k] != "--update":
+            args.append(argv[k])
+        k += 1
+    binary, baseline = args[:2]
+    head, want = read_baseline(baseline)
+    start = time.time()
+    got = measure(binary, jobs)
+    took = "%d paths in %.0f s on %d jobs" % (len(got), time.time() - start,
+                                               jobs or instr.default_jobs())
     if update:
         with open(baseline, "w") as f:
             f.writelines(head)
-            for tag in sorted(want):
+            for tag in sorted(got):
                 f.write("%s %.1f\n" % (tag, got[tag]))
-        print("instr_guard: baseline written to %s" % baseline)
+        print("instr_guard: baseline written to %s (%s)" % (baseline, took))
         return 0
-    failed = []
-    print("%-44s %10s %10s %7s" % ("path", "baseline", "now", "ratio"))
-    for tag in sorted(want):
-        now = got.get(tag)
-        if now is None:
-            failed.append("%s: not measured" % tag)
-            continue
-        ratio = now / want[tag]
-        mark = "" if ratio <= LIMIT else "  GREW"
-        print("%-44s %10.1f %10.1f %7.3f%s" % (tag, want[tag], now, ratio, mark))
-        if ratio > LIMIT:
-            failed.append("%s: %.1f instructions a call, baseline %.1f (x%.3f)"
-                          % (tag, now, want[tag], ratio))
-    if failed:
-        print("instr_guard: more than %d%% over the baseline:\n  %s" % (
-            round((LIMIT - 1) * 100), "\n  ".join(failed)))
-        print("On purpose? Update the baseline (see the top of tests/instr_guard.py).")
+    grew, missing = [], []
+    for tag in sorted(set(want) | set(got)):
+        if tag not in got:
+            missing.append("%s: in the baseline, not measured" % tag)
+        elif tag not in want:
+            missing.append("%s: measured (%.1f), not in the baseline" % (tag, got[tag]))
+        elif got[tag] / want[tag] > LIMIT:
+            grew.append((got[tag] / want[tag], tag))
+    shrank = sorted(t for t in want if t in got and got[t] / want[t] < 1 / LIMIT)
+    print("instr_guard: %s" % took)
+    if shrank:
+        print("instr_guard: %d paths more than %d%% under the baseline (time to take it "
+              "again?): %s" % (len(shrank), round((LIMIT - 1) * 100), " ".join(shrank)))
+    if grew or missing:
+        if grew:
+            print("instr_guard: %d path%s more than %d%% over the baseline:"
+                  % (len(grew), "" if len(grew) == 1 else "s", round((LIMIT - 1) * 100)))
+            print("  %-44s %10s %10s %7s" % ("path", "now", "baseline", "ratio"))
+            for ratio, tag in sorted(grew, reverse=True):
+                print("  %-44s %10.1f %10.1f %7.3f" % (tag, got[tag], want[tag], ratio))
+        for line in missing:
+            print("instr_guard: %s" % line)
+        print("On purpose? Take the baseline again (see the top of tests/instr_guard.py).")
         return 1
+    worst = max((got[t] / want[t], t) for t in want)
+    print("instr_guard: all within %d%% of the baseline (highest: %s x%.3f)"
+          % (round((LIMIT - 1) * 100), worst[1], worst[0]))
     return 0
 
 
