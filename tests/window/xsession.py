@@ -171,6 +171,17 @@ class WindowRun:
                                          env=self.screen.env)
         self.said = Output(log)
         self.wid = self.screen.find_window("qorhost")
+        # Found is not yet shown: on a busy machine the first gestures would
+        # reach a window that takes no input yet. It has drawn once the
+        # screen's ground shows where it was black.
+        deadline = time.time() + 30
+        while time.time() < deadline:
+            try:
+                if self.screen.shot(self.wid, self.path("first.png")).at(1, 1) != "#000000":
+                    break
+            except subprocess.CalledProcessError:  # not mapped yet
+                pass
+            time.sleep(0.1)
         return self.wid
 
     def check(self, ok, what):
