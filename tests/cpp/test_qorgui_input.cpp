@@ -2,6 +2,7 @@
 // hidden and disabled windows passed through), the capture while a button is
 // held, the keyboard focus, and windows deleted by their scripts mid-event.
 
+#include "QuietHandler.h"
 #include <gtest/gtest.h>
 
 #include <map>
@@ -18,32 +19,17 @@ using QorInput::Button;
 
 // One handler for every window: the input events it hears, in order, as
 // "Name window x,y", and a window to delete when it hears a given event.
-class Log : public IQorGUIScriptHandler {
+class Log : public QuietHandler {
 public:
     std::vector<std::string> lines;
     std::map<int, std::string> names;
     std::string deleteOn;                        // an event name
     std::unique_ptr<CQorWnd>* victim = nullptr;  // deleted on it, when the window told
 
-    void Release() override {}
-    int OnCommand(int, int, int) override { return 0; }
-    void OnChildmsg(int, const CTRL_MSG&) override {}
-    void OnHeld(int, int, int) override {}
     TPos OnDrag(int w, const TPos& from, const TPos& to) override {
         Note("Drag", w, Xy(from.x, from.y) + ">" + Xy(to.x, to.y));
         return TPos{to.x, 0};  // where the drag got to: the next one starts there
     }
-    void OnActive(int, bool) override {}
-    void OnCreate(int) override {}
-    void OnResCreate(int, const char*) override {}
-    void OnChildCreate(int) override {}
-    void OnParentWndMoved(int, int, int) override {}
-    void OnWndMoved(int, int, int) override {}
-    void OnWndShow(int, bool) override {}
-    int OnPreShowtMouseDesc(int) override { return 0; }
-    void OnPreDestroy(int) override {}
-    void OnDestroyed(int) override {}
-    void OnSetWindowRect(int) override {}
     void OnMouseEnter(int w) override { Note("Enter", w); }
     void OnMouseLeave(int w) override { Note("Leave", w); }
     void OnChar(int w, unsigned int ch, unsigned int) override {
@@ -54,28 +40,15 @@ public:
     }
     void OnKeyDown(int w, int vk, int) override { Note("KeyDown", w, std::to_string(vk)); }
     void OnKeyUp(int w, int vk, int) override { Note("KeyUp", w, std::to_string(vk)); }
-    void OnMButtonDBClick(int, unsigned int, int, int) override {}
-    void OnMButtonDown(int, unsigned int, int, int) override {}
-    void OnMButtonUp(int, unsigned int, int, int) override {}
     void OnMouseWheel(int w, unsigned int, short delta, int x, int y) override {
         Note("Wheel", w, std::to_string(delta) + " " + Xy(x, y));
     }
-    bool OnSetCursor(int) override { return false; }
     void OnMouseMove(int w, int x, int y) override { Note("Move", w, Xy(x, y)); }
     void OnLButtonDBClick(int w, int x, int y) override { Note("DBClick", w, Xy(x, y)); }
     void OnLButtonDown(int w, int x, int y) override { Note("Down", w, Xy(x, y)); }
     void OnLButtonUp(int w, int x, int y) override { Note("Up", w, Xy(x, y)); }
-    void OnRButtonDBClick(int, int, int) override {}
     void OnRButtonDown(int w, int x, int y) override { Note("RDown", w, Xy(x, y)); }
     void OnRButtonUp(int w, int x, int y) override { Note("RUp", w, Xy(x, y)); }
-    void OnPosChanged(int) override {}
-    void OnCheck(int, int) override {}
-    void OnMatchMaxTextLength(int) override {}
-    void OnNodeExpand(int, int) override {}
-    void OnLClickNode(int, int) override {}
-    void OnLDBClickNode(int, int) override {}
-    void OnRClickNode(int, int) override {}
-    void OnRDBClickNode(int, int) override {}
 
 private:
     static std::string Xy(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }

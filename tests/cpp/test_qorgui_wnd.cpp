@@ -2,6 +2,7 @@
 // layouts and the windows they make, coordinates, events that reach an
 // installed handler or the window's own handling, scroll bars, and the log.
 
+#include "QuietHandler.h"
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -28,13 +29,12 @@ namespace {
 
 // A script handler that lists the events it receives as "Name(wid)" and can
 // act on one of them, the way a script might.
-class Handler : public IQorGUIScriptHandler {
+class Handler : public QuietHandler {
 public:
     std::vector<std::string> events;
     std::vector<CTRL_MSG> childMsgs;
     std::map<std::string, std::function<void(int)>> on;
 
-    void Release() override {}
     int OnCommand(int w, int, int) override { return Note("OnCommand", w), 0; }
     void OnChildmsg(int w, const CTRL_MSG& cm) override {
         childMsgs.push_back(cm);
