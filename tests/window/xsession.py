@@ -58,7 +58,9 @@ class Screen:
     def find_window(self, name, timeout=30):
         deadline = time.time() + timeout
         while time.time() < deadline:
-            found = self.xdotool("search", "--name", name).split()
+            # Shown windows only: a window made and gone again while the
+            # program sets up would be found otherwise.
+            found = self.xdotool("search", "--onlyvisible", "--name", name).split()
             if found:
                 return found[0]
             time.sleep(0.1)
@@ -75,9 +77,10 @@ class Screen:
     def key(self, wid, name):
         self.xdotool("key", "--window", wid, name)
 
-    def shot(self, wid, path):
+    def shot(self, wid, path, timeout=30):
         """A picture of the window, saved to path; answers its pixels."""
-        subprocess.run(["import", "-window", wid, path], env=self.env, check=True, timeout=30)
+        subprocess.run(["import", "-window", wid, path], env=self.env, check=True,
+                       timeout=timeout)
         size = subprocess.run(["identify", "-format", "%w %h", path], check=True,
                               stdout=subprocess.PIPE, timeout=30).stdout.split()
         raw = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True,
@@ -170,17 +173,20 @@ class WindowRun:
             self.proc = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT,
                                          env=self.screen.env)
         self.said = Output(log)
-        self.wid = self.screen.find_window("qorhost")
-        # Found is not yet shown: on a busy machine the first gestures would
-        # reach a window that takes no input yet. It has drawn once the
-        # screen's ground shows where it was black.
+        # Found is not yet drawn: on a busy machine the first gestures would
+        # reach a window that takes no input yet, or one the program made and
+        # dropped while it set up. The window is looked for again until it
+        # has drawn: the screen's ground shows where it was black.
         deadline = time.time() + 30
-        while time.time() < deadline:
+        while True:
+            self.wid = self.screen.find_window("qorhost")
             try:
-                if self.screen.shot(self.wid, self.path("first.png")).at(1, 1) != "#000000":
+                picture = self.screen.shot(self.wid, self.path("first.png"), timeout=5)
+                if picture.at(1, 1) != "#000000" or time.time() > deadline:
                     break
-            except subprocess.CalledProcessError:  # not mapped yet
-                pass
+            except (subprocess.CalledProcessError, subprocess.TimeoutExpired):
+                if time.time() > deadline:
+                    raise
             time.sleep(0.1)
         return self.wid
 
