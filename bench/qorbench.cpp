@@ -682,15 +682,21 @@ size_t WalkInGui(CQorTreeCtrl& tree) {
     }
 }
 
-void BM_Tree(benchmark::State& state, Shape shape, int nodes) {
-    Up();
-    BuildTree(shape, nodes);
-    SetRegistrySize(10);
+// The script's loop of walks of the tree built last (a new reference).
+PyObject* TreeWalkRunner() {
     char make[96];
     std::snprintf(make, sizeof make, "_loop(P.PyGetTreeNodeAllChildNode, %d, 0)",
                   g_world.tree->GetWndID());
     PyObject* run = PyRun_String(make, Py_eval_input, MainDict(), MainDict());
     if (!run) Die(make);
+    return run;
+}
+
+void BM_Tree(benchmark::State& state, Shape shape, int nodes) {
+    Up();
+    BuildTree(shape, nodes);
+    SetRegistrySize(10);
+    PyObject* run = TreeWalkRunner();
     PyObject* nodeList =
         PyDict_GetItemString(PyModule_GetDict(PyImport_AddModule("qorbench")), "floor_NodeList");
     CQorTreeCtrl* tree = g_world.tree;
@@ -732,21 +738,15 @@ int CountTree(const std::string& name, long n) {
     if (!known || nodes <= 0) return 2;
     BuildTree(shape, nodes);
     SetRegistrySize(10);
-    char make[96];
-    std::snprintf(make, sizeof make, "_loop(P.PyGetTreeNodeAllChildNode, %d, 0)",
-                  g_world.tree->GetWndID());
-    PyObject* run = PyRun_String(make, Py_eval_input, MainDict(), MainDict());
-    if (!run || !CallRunner(run, 1)) Die(make);  // the handles made, before the count
+    PyObject* run = TreeWalkRunner();
+    if (!CallRunner(run, 1)) Die("a first walk");  // the handles made, before the count
     const unsigned long long news0 = CxxNews();
     for (long k = 0; k < n; ++k) {
         if (variant == "fresh" || variant == "build") {
             DropTree();
             BuildTree(shape, nodes);
             Py_DECREF(run);
-            std::snprintf(make, sizeof make, "_loop(P.PyGetTreeNodeAllChildNode, %d, 0)",
-                          g_world.tree->GetWndID());
-            run = PyRun_String(make, Py_eval_input, MainDict(), MainDict());
-            if (!run) Die(make);
+            run = TreeWalkRunner();
             if (variant == "build") continue;
         }
         if (variant == "gui") {

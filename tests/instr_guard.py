@@ -27,6 +27,7 @@ of others' changes) takes the whole baseline again, and the commit says why:
 
 (which builds qorrows and runs this script with --update).
 """
+import argparse
 import os
 import sys
 import time
@@ -61,19 +62,13 @@ def measure(binary, jobs):
 
 
 def main(argv):
-    update = "--update" in argv
-    jobs = None
-    args = []
-    k = 0
-    while k < len(argv):
-        if argv[k] == "--jobs":
-            jobs = int(argv[k + 1])
-            k += 2
-            continue
-        if argv[k] != "--update":
-            args.append(argv[k])
-        k += 1
-    binary, baseline = args[:2]
+    parser = argparse.ArgumentParser(prog="instr_guard")
+    parser.add_argument("binary", help="bench/qorrows of the normal build")
+    parser.add_argument("baseline", help="tests/instr_baseline.txt")
+    parser.add_argument("--jobs", type=int, default=None)
+    parser.add_argument("--update", action="store_true", help="write the baseline instead")
+    opts = parser.parse_args(argv)
+    binary, baseline, jobs, update = opts.binary, opts.baseline, opts.jobs, opts.update
     head, want = read_baseline(baseline)
     start = time.time()
     got = measure(binary, jobs)
