@@ -21,9 +21,12 @@ NEEDEDWIN="libsdl2-dev librsvg2-dev xvfb xdotool imagemagick"
 # (multi-arch: they install beside the 64-bit ones).
 NEEDED32="g++-multilib libpython2.7-dev:i386 libpython2.7-stdlib:i386 \
 libgtest-dev:i386 libbenchmark-dev:i386"
+# Python 2.5, the game's interpreter, built from source (scripts/python25.sh): zlib
+# for both widths (the rest of what its suite imports needs no library).
+NEEDED25="zlib1g-dev zlib1g-dev:i386"
 
 missing=""
-for p in $NEEDED $NEEDEDWIN $NEEDED32; do
+for p in $NEEDED $NEEDEDWIN $NEEDED32 $NEEDED25; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
 [ -z "$missing" ] && exit 0

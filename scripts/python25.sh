@@ -1,0 +1,77 @@
+#!/bin/sh
+# Builds CPython 2.5.6, the game's own interpreter, from its source tarball,
+# once per width, into the build folder:
+#
+#   sh scripts/python25.sh [i386|x86_64]...     (default: both)
+#
+# QOR_PYTHON25_SOURCE: the tarball (or an unpacked source folder); default
+# ../shared/python/Python-2.5.6.tar.xz beside the project. A game team points
+# it at its own copy. QOR_BUILD_ROOT: the build folder (default build/); the
+# interpreters land in $QOR_BUILD_ROOT/python25/<arch> (bin/python2.5,
+# include/python2.5, lib/libpython2.5.so), which CMake takes through
+# -DQOR_PYTHON_ROOT. A prefix whose stamp names the same source is kept.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+src=${QOR_PYTHON25_SOURCE:-$root/../shared/python/Python-2.5.6.tar.xz}
+out=${QOR_BUILD_ROOT:-$root/build}/python25
+jobs=${JOBS:-$(nproc)}
+arches=${*:-i386 x86_64}
+
+if [ ! -e "$src" ]; then
+    echo "python25: no Python 2.5 source at $src (set QOR_PYTHON25_SOURCE)" >&2
+    exit 1
+fi
+src=$(cd "$(dirname "$src")" && pwd)/$(basename "$src")
+if [ -d "$src" ]; then
+    stamp=$(cat "$src/Include/patchlevel.h" | sha256sum | cut -c1-16)
+else
+    stamp=$(sha256sum "$src" | cut -c1-16)
+fi
+
+for arch in $arches; do
+    prefix=$out/$arch
+    if [ -x "$prefix/bin/python2.5" ] && [ "$(cat "$prefix/.qor-stamp" 2>/dev/null)" = "$stamp" ]; then
+        continue
+    fi
+    echo "== Python 2.5 for $arch ==" >&2
+    work=$out/src-$arch
+    rm -rf "$work" "$prefix"
+    mkdir -p "$work"
+    if [ -d "$src" ]; then
+        cp -a "$src/." "$work/"
+    else
+        tar -xf "$src" -C "$work" --strip-components=1
+    fi
+    cd "$work"
+    # setup.py's sqlite probe takes the folder of a library it did not find.
+    sed -i 's|sqlite_libdir = \[os.path.abspath(os.path.dirname(sqlite_libfile))\]|sqlite_libdir = sqlite_libfile and [os.path.abspath(os.path.dirname(sqlite_libfile))] or []|' setup.py
+    # setup.py looks for libraries in /usr/lib only, not in the multi-arch
+    # folders: the modules whose libraries live there are built in.
+    echo 'zlib zlibmodule.c -lz' >Modules/Setup.local
+    case $arch in
+        i386) cc="gcc -m32"; machine=i686 ;;
+        x86_64) cc="gcc"; machine=x86_64 ;;
+        *) echo "python25: unknown width $arch" >&2; exit 1 ;;
+    esac
+    # The platform folder (plat-linux2) is named after the kernel's version:
+    # an old one is reported, as 2.5 knew them.
+    run="setarch $machine --uname-2.6"
+    log=$out/build-$arch.log
+    if ! { $run ./configure --prefix="$prefix" --enable-shared CC="$cc" CXX="g++" \
+              CFLAGS="-O2 -g -fwrapv" LDFLAGS="-Wl,-rpath,$prefix/lib" &&
+           $run make -j "$jobs" &&
+           LD_LIBRARY_PATH=$work $run make install; } >"$log" 2>&1; then
+        tail -n 40 "$log" >&2
+        echo "python25: the build for $arch failed; its log: $log" >&2
+        exit 1
+    fi
+    for m in zlib _struct datetime cStringIO time select fcntl _codecs_cn _random binascii; do
+        if ! "$prefix/bin/python2.5" -c "import $m" 2>/dev/null; then
+            echo "python25: the $arch interpreter has no module $m; its log: $log" >&2
+            exit 1
+        fi
+    done
+    echo "$stamp" >"$prefix/.qor-stamp"
+    cd "$root"
+    rm -rf "$work"
+done
