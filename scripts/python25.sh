@@ -49,20 +49,30 @@ for arch in $arches; do
     # folders: the modules whose libraries live there are built in.
     echo 'zlib zlibmodule.c -lz' >Modules/Setup.local
     case $arch in
-        i386) cc="gcc -m32"; machine=i686 ;;
-        x86_64) cc="gcc"; machine=x86_64 ;;
+        i386) width=-m32; machine=i686 ;;
+        x86_64) width=-m64; machine=x86_64 ;;
         *) echo "python25: unknown width $arch" >&2; exit 1 ;;
     esac
+    # The compiler as one command: configure runs "$CC" as a single word to
+    # ask whether it knows -fwrapv, and 2.5's integer arithmetic detects its
+    # overflows only with it (2**31 is otherwise a negative int).
+    cc=$work/qor-cc
+    printf '#!/bin/sh\nexec gcc %s -fwrapv "$@"\n' "$width" >"$cc"
+    chmod +x "$cc"
     # The platform folder (plat-linux2) is named after the kernel's version:
     # an old one is reported, as 2.5 knew them.
     run="setarch $machine --uname-2.6"
     log=$out/build-$arch.log
-    if ! { $run ./configure --prefix="$prefix" --enable-shared CC="$cc" CXX="g++" \
-              CFLAGS="-O2 -g -fwrapv" LDFLAGS="-Wl,-rpath,$prefix/lib" &&
+    if ! { $run ./configure --prefix="$prefix" --enable-shared CC="$cc" \
+              LDFLAGS="-Wl,-rpath,$prefix/lib" &&
            $run make -j "$jobs" &&
            LD_LIBRARY_PATH=$work $run make install; } >"$log" 2>&1; then
         tail -n 40 "$log" >&2
         echo "python25: the build for $arch failed; its log: $log" >&2
+        exit 1
+    fi
+    if [ "$("$prefix/bin/python2.5" -c 'print 2**31 > 0, 2**63 > 0')" != "True True" ]; then
+        echo "python25: the $arch interpreter's integers overflow; its log: $log" >&2
         exit 1
     fi
     for m in zlib _struct datetime cStringIO time select fcntl _codecs_cn _random binascii; do
