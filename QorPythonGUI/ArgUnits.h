@@ -120,38 +120,49 @@ inline int* Slot(AddrArg& x) {
     return &x.v;
 }
 
-// ---- the integer units as the original platform reads them ----
-// Where long is 32 bits wide, every value beyond 32 bits already fails as a
-// C long ("Python int too large to convert to C long"), before "i", "h" or
-// "b" test their own ranges. Where long is wider, Python's parser lets
-// such values through to those tests (whose texts then differ), and "l"
-// takes them whole. There the integer units go through ReadInt32Unit, which
-// reads them as the 32-bit parser does, failure texts included, in the
-// order of the units.
+// ---- the integer units as the game reads them ----
+// The game's parser is Python 2.5's, where a C long is 32 bits wide. There a
+// value beyond 32 bits already fails as a C long ("long int too large to
+// convert to int") before "i", "h" or "b" test their own ranges, and every
+// integer unit takes a float, truncated toward zero, after a
+// DeprecationWarning. Python 2.6 and later refuse the float, word their
+// failures otherwise, and where long is wider let such values through to
+// the unit's own tests (whose texts then differ), and "l" takes them whole.
+// Every other build therefore reads the integer units through ReadIntUnit,
+// which reads them as the game does, warning and failure texts included,
+// in the order of the units; the game's own build leaves them to its parser.
 constexpr bool kLongIs32 = sizeof(long) == 4;
+constexpr bool kParserIsTheGames = sizeof(long) == 4 && PY_VERSION_HEX < 0x02060000;
 
 template <class T>
-struct Int32Unit : std::false_type {};
+struct IntUnit : std::false_type {};
 template <>
-struct Int32Unit<int> : std::true_type {};
+struct IntUnit<int> : std::true_type {};
 template <>
-struct Int32Unit<short> : std::true_type {};
+struct IntUnit<unsigned int> : std::true_type {};
 template <>
-struct Int32Unit<unsigned char> : std::true_type {};
+struct IntUnit<short> : std::true_type {};
 template <>
-struct Int32Unit<Long32> : std::true_type {};
+struct IntUnit<unsigned char> : std::true_type {};
 template <>
-struct Int32Unit<NodeArg> : std::true_type {};
+struct IntUnit<Long32> : std::true_type {};
 template <>
-struct Int32Unit<AddrArg> : std::true_type {};
+struct IntUnit<NodeArg> : std::true_type {};
+template <>
+struct IntUnit<AddrArg> : std::true_type {};
 
-// One "i", "h", "b" or "l" unit as the 32-bit parser reads it; false with
-// the parser's error set otherwise.
-bool ReadInt32Unit(PyObject* o, char unit, long& out);
+// One "i", "I", "h", "b" or "l" unit as the game's parser reads it ("I":
+// the low 32 bits); false with the parser's error set otherwise. A float
+// warns first, and the warning may run script code (a filter, a
+// showwarning of the script's own); so may an object's __int__.
+bool ReadIntUnit(PyObject* o, char unit, long& out);
 // After a failed parse: an int beyond 32 bits is a long where long is 32
 // bits wide, so a text that names the type of such an argument says "long".
 void TypeNamedAsOn32Bits(PyObject* args);
 
+inline void Store(unsigned int& x, long v) {
+    x = static_cast<unsigned int>(static_cast<unsigned long>(v));
+}
 inline void Store(int& x, long v) {
     x = int(v);
 }
@@ -171,19 +182,20 @@ inline void Store(AddrArg& x, long v) {
     x.v = int(v);
 }
 template <class T>
-int Read32(PyObject* o, void* slot) {  // an "O&" converter
+int ReadAsTheGame(PyObject* o, void* slot) {  // an "O&" converter
     long v = 0;
-    if (!ReadInt32Unit(o, Unit<T>::letter, v)) return 0;
+    if (!ReadIntUnit(o, Unit<T>::letter, v)) return 0;
     Store(*static_cast<T*>(slot), v);
     return 1;
 }
 
-// The format the parser is given where long is wide: "O&" for each integer unit.
+// The format the parser is given outside the game's build: "O&" for each
+// integer unit.
 template <class... A>
 struct WideFormat {
     static constexpr std::array<char, 2 * sizeof...(A) + 1> Make() {
         const char letters[] = {Unit<A>::letter..., '\0'};
-        const bool ints[] = {Int32Unit<A>::value..., false};
+        const bool ints[] = {IntUnit<A>::value..., false};
         std::array<char, 2 * sizeof...(A) + 1> f{};
         size_t k = 0;
         for (size_t i = 0; i < sizeof...(A); ++i) {
@@ -201,8 +213,8 @@ struct WideFormat {
 };
 template <class T>
 auto WideSlots(T& x) {
-    if constexpr (Int32Unit<T>::value)
-        return std::make_tuple(&Read32<T>, static_cast<void*>(&x));
+    if constexpr (IntUnit<T>::value)
+        return std::make_tuple(&ReadAsTheGame<T>, static_cast<void*>(&x));
     else
         return std::make_tuple(Slot(x));
 }
@@ -213,7 +225,7 @@ auto WideSlots(T& x) {
 // longs in range, strings without NUL, any object for "O") are taken here
 // directly, to the same values the parser gives them; anything else (a long beyond a C long, a
 // float, unicode, an object with __int__, a value out of range, a wrong count) is left to
-// PyArg_ParseTuple, which then converts or fails exactly as it always has.
+// PyArg_ParseTuple, which then converts or fails as the game's parser does.
 
 // The long's value when it fits a C long; out of line, so that only the int
 // case is inlined into every row.
@@ -293,16 +305,16 @@ bool QuickParse(PyObject* args, std::tuple<A...>& units, std::index_sequence<I..
 template <class... A, size_t... I>
 bool ParserParse(PyObject* args, const char* format, std::tuple<A...>& units,
                  std::index_sequence<I...>) {
-    if constexpr (kLongIs32) {
+    if constexpr (kParserIsTheGames) {
         return PyArg_ParseTuple(args, format, Slot(std::get<I>(units))...);
     } else {
-        (void)format;  // the same units, the integer ones read as on 32 bits
+        (void)format;  // the same units, the integer ones read as the game reads them
         const bool ok = std::apply(
             [&](auto... slot) {
                 return PyArg_ParseTuple(args, WideFormat<A...>::kText.data(), slot...) != 0;
             },
             std::tuple_cat(WideSlots(std::get<I>(units))...));
-        if (!ok) TypeNamedAsOn32Bits(args);
+        if (!ok && !kLongIs32) TypeNamedAsOn32Bits(args);
         return ok;
     }
 }

@@ -1,7 +1,8 @@
 // The frame reads common arguments straight from the tuple and leaves the
 // rest to PyArg_ParseTuple. Whatever a script passes, the outcome must be
 // the parser's own: the same values, or the same error type and text; and
-// the integer units fail with the texts of the 32-bit parser on every build.
+// the integer units read as the game's parser (Python 2.5, 32 bits) reads
+// them on every build.
 
 #include <gtest/gtest.h>
 
@@ -167,9 +168,20 @@ TEST_F(QuickParse, MixedTuplesAsRowsSeeThem) {
                            unsigned char>("ibbbbhb", a);
 }
 
-// What the parser of the original platform, where long is 32 bits wide,
-// answers for integers beyond 32 bits and at the units' own edges: on a
-// 32-bit build the parser itself, elsewhere the frame's reading of it.
+// What the game's parser (Python 2.5, where long is 32 bits wide) answers
+// for integers beyond 32 bits, floats and objects of other types, and at
+// the units' own edges: on the game's build its parser itself, elsewhere the
+// frame's reading of it. The table was taken from that interpreter.
+template <class T>
+long long ValueOf(const T& x) {
+    return x;
+}
+long long ValueOf(const Long32& x) {
+    return x.v;
+}
+long long ValueOf(const NodeArg& x) {
+    return x.v;
+}
 template <class T>
 std::string Parsed(const char* unit, const char* value) {
     PyObject* main = PyModule_GetDict(PyImport_AddModule("__main__"));
@@ -180,32 +192,56 @@ std::string Parsed(const char* unit, const char* value) {
     std::tuple<T> units{};
     const bool ok = qorapi::ParseUnits(args, unit, units);
     Py_DECREF(args);
-    return ok ? "ok" : TakeError();
+    return ok ? "=" + std::to_string(ValueOf(std::get<0>(units))) : TakeError();
 }
 
-TEST_F(QuickParse, IntegerUnitsFailAsOn32Bits) {
-    const std::string kTooLarge = "OverflowError: Python int too large to convert to C long";
+TEST_F(QuickParse, IntegerUnitsReadAsTheGameReadsThem) {
+    const std::string kLarge = "OverflowError: long int too large to convert to int";
+    const std::string kInf = "OverflowError: cannot convert float infinity to long";
+    const std::string kNeedInt = "TypeError: an integer is required";
+    const std::string kComplex = "TypeError: can't convert complex to int; use int(abs(z))";
+    const std::string kByteLow = "OverflowError: unsigned byte integer is less than minimum";
+    const std::string kByteHigh = "OverflowError: unsigned byte integer is greater than maximum";
+    const std::string kShortLow = "OverflowError: signed short integer is less than minimum";
+    const std::string kShortHigh = "OverflowError: signed short integer is greater than maximum";
     struct Case {
         const char* value;
-        std::string i, h, b, l;
+        std::string i, h, b, l, I;
     };
     const Case kCases[] = {
-        {"2**31", kTooLarge, kTooLarge, kTooLarge, kTooLarge},
-        {"-2**31 - 1", kTooLarge, kTooLarge, kTooLarge, kTooLarge},
-        {"2**40", kTooLarge, kTooLarge, kTooLarge, kTooLarge},
-        {"-2**63", kTooLarge, kTooLarge, kTooLarge, kTooLarge},
-        {"2**64", kTooLarge, kTooLarge, kTooLarge, kTooLarge},
-        {"Big()", kTooLarge, kTooLarge, kTooLarge, kTooLarge},
-        {"2**31 - 1", "ok", "OverflowError: signed short integer is greater than maximum",
-         "OverflowError: unsigned byte integer is greater than maximum", "ok"},
-        {"-2**31", "ok", "OverflowError: signed short integer is less than minimum",
-         "OverflowError: unsigned byte integer is less than minimum", "ok"},
-        {"1.0", "TypeError: integer argument expected, got float",
-         "TypeError: integer argument expected, got float",
-         "TypeError: integer argument expected, got float",
-         "TypeError: integer argument expected, got float"},
+        {"2**31", kLarge, kLarge, kLarge, kLarge, "=2147483648"},
+        {"-2**31 - 1", kLarge, kLarge, kLarge, kLarge, "=2147483647"},
+        {"2**40", kLarge, kLarge, kLarge, kLarge, "=0"},
+        {"-2**33 - 3", kLarge, kLarge, kLarge, kLarge, "=4294967293"},
+        {"2**64 + 7", kLarge, kLarge, kLarge, kLarge, "=7"},
+        {"Big()", kLarge, kLarge, kLarge, kLarge, "=0"},
+        {"2**31 - 1", "=2147483647", kShortHigh, kByteHigh, "=2147483647", "=2147483647"},
+        {"-2**31", "=-2147483648", kShortLow, kByteLow, "=-2147483648", "=2147483648"},
+        // A float is truncated toward zero, after a warning that is ignored here.
+        {"3.7", "=3", "=3", "=3", "=3", "=3"},
+        {"-3.7", "=-3", "=-3", kByteLow, "=-3", "=4294967293"},
+        {"-1.5", "=-1", "=-1", kByteLow, "=-1", "=4294967295"},
+        {"255.9", "=255", "=255", "=255", "=255", "=255"},
+        {"40000.5", "=40000", kShortHigh, kByteHigh, "=40000", "=40000"},
+        {"2.0**31", kLarge, kLarge, kLarge, kLarge, "=2147483648"},
+        {"-2.0**31", "=-2147483648", kShortLow, kByteLow, "=-2147483648", "=2147483648"},
+        {"-2.0**31 - 1", kLarge, kLarge, kLarge, kLarge, "=2147483647"},
+        {"2.0**32 + 5", kLarge, kLarge, kLarge, kLarge, "=5"},
+        {"2.0**64 + 4096 * 8", kLarge, kLarge, kLarge, kLarge, "=32768"},
+        {"-(2.0**53) - 2", kLarge, kLarge, kLarge, kLarge, "=4294967294"},
+        {"1e300", kLarge, kLarge, kLarge, kLarge, "=0"},
+        {"-1e300", kLarge, kLarge, kLarge, kLarge, "=0"},
+        {"float('inf')", kInf, kInf, kInf, kInf, kInf},
+        {"float('-inf')", kInf, kInf, kInf, kInf, kInf},
+        {"float('nan')", "=0", "=0", "=0", "=0", "=0"},
+        {"1j", kComplex, kComplex, kComplex, kComplex, kComplex},
+        {"Intish()", "=7", "=7", "=7", "=7", "=7"},
+        {"'1'", kNeedInt, kNeedInt, kNeedInt, kNeedInt, kNeedInt},
+        {"None", kNeedInt, kNeedInt, kNeedInt, kNeedInt, kNeedInt},
     };
     qortest::RunPy(
+        "import warnings\n"
+        "warnings.filterwarnings('ignore', 'integer argument expected')\n"
         "class Big(object):\n"
         "    def __int__(self): return 2**35\n");
     for (const Case& c : kCases) {
@@ -214,10 +250,34 @@ TEST_F(QuickParse, IntegerUnitsFailAsOn32Bits) {
         EXPECT_EQ(Parsed<unsigned char>("b", c.value), c.b) << c.value;
         EXPECT_EQ(Parsed<Long32>("l", c.value), c.l) << c.value;
         EXPECT_EQ(Parsed<NodeArg>("i", c.value), c.i) << c.value;
-        // "I" takes the low 32 bits of any integer.
-        EXPECT_EQ(Parsed<unsigned int>("I", c.value), c.i == "ok" || c.i == kTooLarge ? "ok" : c.i)
-            << c.value;
+        EXPECT_EQ(Parsed<unsigned int>("I", c.value), c.I) << c.value;
     }
+    qortest::RunPy("warnings.resetwarnings()\n");
+}
+
+// The float's warning goes through the warnings machinery: made an error,
+// it fails the parse with its own exception; shown, it names the script's line.
+TEST_F(QuickParse, AFloatForAnIntegerWarnsAsTheGameDoes) {
+    qortest::RunPy(
+        "import warnings\n"
+        "warnings.resetwarnings()\n"
+        "warnings.simplefilter('error', DeprecationWarning)\n");
+    EXPECT_EQ(Parsed<int>("i", "2.5"), "DeprecationWarning: integer argument expected, got float");
+    EXPECT_EQ(Parsed<unsigned int>("I", "2.5"),
+              "DeprecationWarning: integer argument expected, got float");
+    EXPECT_EQ(Parsed<int>("i", "2"), "=2");
+    qortest::RunPy(
+        "warnings.resetwarnings()\n"
+        "seen = []\n"
+        "def show(message, category, filename, lineno, file=None, line=None):\n"
+        "    seen.append((str(message), category.__name__))\n"
+        "warnings.showwarning = show\n"
+        "warnings.simplefilter('always', DeprecationWarning)\n");
+    EXPECT_EQ(Parsed<short>("h", "7.9"), "=7");
+    EXPECT_TRUE(qortest::RunPy(
+        "assert seen == [('integer argument expected, got float', 'DeprecationWarning')], seen\n"));
+    qortest::RunPy("warnings.resetwarnings()\n");
+    EXPECT_FALSE(PyErr_Occurred());
 }
 
 }  // namespace

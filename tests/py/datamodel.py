@@ -13,8 +13,8 @@ POINTER_BITS = 8 * struct.calcsize("P")
 ADDRESS_IS_HANDLE = POINTER_BITS == 32
 
 # An integer unit given a value beyond 32 bits fails as a C long of 32 bits,
-# before its own range is tested: the parser's text on the original platform.
-TOO_LARGE = "Python int too large to convert to C long"
+# before its own range is tested: the text of the game's parser (Python 2.5).
+TOO_LARGE = "long int too large to convert to int"
 
 # The reference interpreter the host is held against is the machine's own
 # python2.7, 64-bit: on the 32-bit build its str hashes (a C long wide) cannot

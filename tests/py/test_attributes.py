@@ -24,7 +24,7 @@ ATTRIBUTES = [
     ("PyGetStyle", "CQorWnd", (), long, (), "exactly 1 argument", None, None),
     ("PySetStyle", "CQorWnd", (5,), 0L, (1,), "exactly 2 arguments", -18L, -17L),
     ("PyAddStyle2AllChild", "CQorWnd", (4,), 0L, (1, "x"), "integer", -18L, -17L),
-    ("PyAddStyle", "CQorWnd", (2,), 0L, (1, 1.5), "integer", -18L, -17L),
+    ("PyAddStyle", "CQorWnd", (2,), 0L, (1, None), "integer", -18L, -17L),
     ("PyGetFontSize", "CQorWnd", (), long, ("1",), "integer", -18L, -17L),
     ("PyGetFontName", "CQorWnd", (), str, (), "exactly 1 argument", -18L, -17L),
     ("PyGetGroupID", "CQorWnd", (), long, (1, 2), "exactly 1 argument", None, None),

@@ -172,7 +172,9 @@ class Frame(qortest.TestCase):
             ("PyRegisterAccelKey", (w, 0, 0, 0, 0, -2 ** 31 - 1, 0), TOO_LARGE),
             ("PyDeleteWnd", (2 ** 31 - 1,), None),
             ("PyDeleteWnd", (-2 ** 31,), None),
-            ("PySetStyle", (w, 1.0), "integer argument expected, got float"),
+            # a float is taken, truncated (see below); a complex is not
+            ("PySetStyle", (w, 1.0), None),
+            ("PySetStyle", (w, 2j), "can't convert complex to int; use int(abs(z))"),
             # an integer beyond 32 bits is a long there, whatever the unit
             ("PySetQorWndText", (w, 2 ** 40), "argument 2 must be string, not long"),
             ("PySetQorWndText", (w, 7), "argument 2 must be string, not int"),
@@ -198,6 +200,34 @@ class Frame(qortest.TestCase):
             self.assertEqual(P.PySetStyle(self.wid, given), 0)
             self.assertEqual(qorsim.journal(self.wid), [("SetStyle", seen)])
         self.assertEqual(qorsim.log(), [])
+
+    def test_a_float_for_an_integer_is_truncated_after_a_warning(self):
+        import warnings
+        saved = warnings.filters[:], warnings.showwarning
+        seen = []
+
+        def show(message, category, filename, lineno, file=None, line=None):
+            seen.append((str(message), category, os.path.basename(filename)))
+        try:
+            warnings.showwarning = show
+            warnings.simplefilter("always", DeprecationWarning)
+            for given, got in ((7.9, 7), (-7.9, 4294967289), (2.0 ** 32 + 3, 3)):
+                qorsim.clear_journal()
+                self.assertEqual(P.PySetStyle(self.wid, given), 0)
+                self.assertEqual(qorsim.journal(self.wid), [("SetStyle", got)])
+            self.assertEqual([("integer argument expected, got float", DeprecationWarning,
+                               "test_frame.py")] * 3, seen)
+            self.assertEqual(qorsim.log(), [])
+            # Made an error, the warning fails the call as any bad argument
+            # does; its value is the warning itself, no string, so the
+            # line's last field is empty.
+            warnings.simplefilter("error", DeprecationWarning)
+            qorsim.clear_journal()
+            self.assertEqual(P.PySetStyle(self.wid, 1.5), -18)
+            self.assertEqual(qorsim.journal(self.wid), [])
+            self.assertEqual(self.parse_line()[2], "")
+        finally:
+            warnings.filters[:], warnings.showwarning = saved
 
     def test_byte_flags_are_bools_for_the_gui(self):
         src = qorsim.host_window("CQorWnd")

@@ -71,7 +71,7 @@ FAILURES = [
     ("PySendMsgToParent", (1, 0, 1, 2, "3"), "integer", -18L, (0, 1, 2, 3), -17L),
     ("PyGetRootWnd", ("1",), "integer", 0L, (), 0L),
     ("PyGetModuleWnd", (), "exactly 1 argument", 0L, (), 0L),
-    ("PyGetParent", (1.5,), "integer", 0L, (), 0L),
+    ("PyGetParent", (None,), "integer", 0L, (), 0L),
     ("PyGetDlgChild", (1, 2), "string", 0L, ("ok",), 0L),
     ("PyGetResWnd", (1, "0"), "integer", 0L, (0,), 0L),
     ("PyGetHScrollBar", (1, 2), "exactly 1 argument", 0L, (), 0L),

@@ -173,7 +173,7 @@ class Lifecycle(qortest.WindowTest):
         ("PyCreateWnd", (1,), "PyCreateWnd", "function takes exactly 11 arguments (1 given)", -18),
         ("PyCreateWndResFile", (1, None, 0), "PyCreateWndResFile",
          "argument 2 must be string, not None", -18),
-        ("PyDestoryWnd", (1.5,), "PyDestroyWnd", "integer argument expected, got float", -18),
+        ("PyDestoryWnd", (1j,), "PyDestroyWnd", "can't convert complex to int; use int(abs(z))", -18),
         ("PyReCreateRes", (1, "a\0b"), "PyReCreateRes",
          "argument 2 must be string without null bytes, not str", -18),
         ("PyCopyFromWnd", (1, 2, -1), None, "unsigned byte integer is less than minimum", None),
