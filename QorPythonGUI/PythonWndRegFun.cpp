@@ -374,26 +374,25 @@ struct PathStep {
     uint32_t entry;
 };
 
-// The path of the last walk, kept with its capacity: walking a tree as deep
-// as one walked before allocates nothing. A walk takes it for its own while
-// it runs, so that a walk within a walk makes a path of its own.
-class PathBuffer {
+// A vector of the last walk, kept with its capacity: walking a tree as big
+// or as deep as one walked before allocates nothing. A walk takes it for its
+// own while it runs, so that a walk within a walk makes one of its own.
+template <class T>
+class SpareVector {
 public:
-    PathBuffer() { m_path.swap(Spare()); }
-    ~PathBuffer() {
-        if (m_path.capacity() > Spare().capacity()) {
-            m_path.clear();
-            m_path.swap(Spare());
-        }
+    SpareVector() { m_items.swap(Spare()); }
+    ~SpareVector() {
+        m_items.clear();
+        if (m_items.capacity() > Spare().capacity()) m_items.swap(Spare());
     }
-    std::vector<PathStep>& operator*() { return m_path; }
+    std::vector<T>& operator*() { return m_items; }
 
 private:
-    static std::vector<PathStep>& Spare() {
-        static std::vector<PathStep> spare;
+    static std::vector<T>& Spare() {
+        static std::vector<T> spare;
         return spare;
     }
-    std::vector<PathStep> m_path;
+    std::vector<T> m_items;
 };
 
 // The node's handle, a child of `up` (the start of the walk when null). On
@@ -415,20 +414,22 @@ PathStep StepTo(CQorTreeCtrl& tree, int treeId, TreeNode* node, TreeNode* start,
     }
 }
 
-// Appends the handle of every node below `start`, each node after its whole
-// subtree, siblings in the tree's order. The path down is kept on a stack of
-// our own: trees deeper than the C stack allows are walked too.
-bool CollectChildNodes(CQorTreeCtrl& tree, TreeNode* start, PyObject* list) {
+// Appends the handle of every node below `start` to `handles` (references
+// of the caller's), each node after its whole subtree, siblings in the
+// tree's order. The path down is kept on a stack of our own: trees deeper
+// than the C stack allows are walked too. Making a handle's long runs no
+// script code, so the tree stays as it is throughout.
+bool CollectChildNodes(CQorTreeCtrl& tree, TreeNode* start, std::vector<PyObject*>& handles) {
     using Table = qorhandle::NodeHandles;
-    PathBuffer buffer;
+    SpareVector<PathStep> buffer;
     std::vector<PathStep>& path = *buffer;
-    path.clear();
     const int treeId = tree.GetWndID();
     const Table& table = Table::Instance();
     // Where the next node's entry is expected: a tree walked before lies in
     // the table in the order of the walk.
     uint32_t guess =
         qorhandle::kAddressIsHandle || start ? Table::kNoEntry : table.FirstTopEntry(&tree);
+    const uint32_t walkBase = static_cast<uint32_t>(treeId) * 2654435769u;
     TreeNode* next = tree.GetFirstChildNode(start);
     for (;;) {
         if (next) {
@@ -442,10 +443,14 @@ bool CollectChildNodes(CQorTreeCtrl& tree, TreeNode* start, PyObject* list) {
         if (path.empty()) return true;
         const PathStep done = path.back();  // its subtree is listed: now the node itself
         path.pop_back();
-        PyObject* handle = Long(done.handle);
-        const bool appended = handle && PyList_Append(list, handle) == 0;
-        Py_XDECREF(handle);
-        if (!appended) return false;
+        // Where its long is kept: its entry in the table, or, where the
+        // address is the handle, its place in the walk of this tree (a tree
+        // walked again lists its nodes in the same order).
+        const uint32_t place = qorhandle::kAddressIsHandle ? walkBase + uint32_t(handles.size())
+                                                           : uint32_t(done.entry);
+        PyObject* handle = HandleLong(done.handle, place);
+        if (!handle) return false;
+        handles.push_back(handle);
         if constexpr (!qorhandle::kAddressIsHandle) guess = table.NextSiblingEntry(done.entry);
         next = tree.GetNextChildNode(done.node);
     }
@@ -454,15 +459,18 @@ bool CollectChildNodes(CQorTreeCtrl& tree, TreeNode* start, PyObject* list) {
 }  // namespace
 
 QOR_FN_RAW(PyGetTreeNodeAllChildNode, [](int wid, NodeArg node) -> PyObject* {
-    // The answer's list first: making it may run script code (a collection),
-    // which may delete the tree; the tree is looked up after.
-    PyObject* list = PyList_New(0);
-    if (!list) return nullptr;
     CQorTreeCtrl* tree = FindWnd<CQorTreeCtrl>(wid);
-    if (!tree) {
-        Py_DECREF(list);
-        return Fail<fails::PyGetTreeNodeAllChildNode::NoTreeCtrl>();
+    if (!tree) return Fail<fails::PyGetTreeNodeAllChildNode::NoTreeCtrl>();
+    SpareVector<PyObject*> buffer;
+    std::vector<PyObject*>& handles = *buffer;
+    const bool walked = CollectChildNodes(*tree, NodeOf(*tree, node), handles);
+    // The list once the walk is done, at its size: making it may run script
+    // code (a collection), which may delete the tree; the handles are ours.
+    PyObject* list = walked ? PyList_New(Py_ssize_t(handles.size())) : nullptr;
+    if (!list) {
+        for (PyObject* h : handles) Py_DECREF(h);  // longs: no script code runs
+        return nullptr;
     }
-    if (!CollectChildNodes(*tree, NodeOf(*tree, node), list)) Py_CLEAR(list);
+    for (size_t k = 0; k < handles.size(); ++k) PyList_SET_ITEM(list, Py_ssize_t(k), handles[k]);
     return list;
 })

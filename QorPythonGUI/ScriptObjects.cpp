@@ -3,6 +3,9 @@
 
 #include "ScriptObjects.h"
 
+#include <cstdint>
+#include <new>
+
 #include "ScriptBinding.h"
 
 namespace qorapi {
@@ -49,6 +52,18 @@ PyObject* SideLong(long v) {
     }
     return PyLong_FromLong(v);
 }
+
+// The longs of node handles answered before, kept at the places their
+// callers name: a tree walked again (as a refreshing script does) is answered with
+// the longs of its last walk, not one new object per node. A slot whose
+// value differs is taken over; the long it drops runs no script code as it
+// goes. Made on the first handle answered while sharing.
+struct HandleSlot {
+    long value;
+    PyObject* obj;  // one reference of ours, or null
+};
+constexpr int kHandleBits = 18;
+HandleSlot* g_handleLongs = nullptr;
 
 // The name each position of a filled object had last: rectangles and
 // positions set the same names in the same order, so this is found first.
@@ -102,6 +117,33 @@ void ShareSideLongs(bool share) {
     }
     g_sharing = false;
     for (PyObject*& o : g_sharedLongs) Py_CLEAR(o);
+    if (HandleSlot* slots = g_handleLongs) {
+        g_handleLongs = nullptr;
+        for (size_t k = 0; k < size_t(1) << kHandleBits; ++k) Py_XDECREF(slots[k].obj);
+        delete[] slots;
+    }
+}
+
+PyObject* HandleLong(long v, uint32_t place) {
+    if (!g_sharing) return PyLong_FromLong(v);
+    if (!g_handleLongs) {
+        g_handleLongs = new (std::nothrow) HandleSlot[size_t(1) << kHandleBits]();
+        if (!g_handleLongs) return PyLong_FromLong(v);
+    }
+    // Places follow the walk: its slots are met in order.
+    const uint32_t k = place & ((1u << kHandleBits) - 1);
+    HandleSlot& slot = g_handleLongs[k];
+    if (slot.obj && slot.value == v) {
+        Py_INCREF(slot.obj);
+        return slot.obj;
+    }
+    PyObject* o = PyLong_FromLong(v);  // a long is no collected object: no collection runs
+    if (!o) return nullptr;
+    PyObject* dropped = slot.obj;
+    Py_INCREF(o);
+    slot = HandleSlot{v, o};
+    Py_XDECREF(dropped);
+    return o;
 }
 
 PyObject* RectObject(std::initializer_list<Attr> attrs) {

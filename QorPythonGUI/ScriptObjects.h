@@ -5,6 +5,7 @@
 
 #include <Python.h>
 
+#include <cstdint>
 #include <initializer_list>
 
 #include "QorGUI/QorGUIDefs.h"
@@ -15,8 +16,13 @@ struct Attr {
     const char* name;
     long value;
 };
-// Shares the longs of the commonest side values between Init and Finit.
+// Shares the longs of the commonest side values between Init and Finit, and
+// those of the node handles answered in that time.
 void ShareSideLongs(bool share);
+// The long of a node handle (a new reference): while sharing, the one kept
+// at `place` when it has the same value. A place is the caller's number for
+// the node, one a walk meets in order (taken modulo the places kept).
+PyObject* HandleLong(long v, uint32_t place);
 // Drops the attribute names made for an earlier interpreter; called when the
 // module is registered in a new one.
 void ForgetAttrNames();

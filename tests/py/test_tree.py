@@ -198,6 +198,29 @@ print P.PyGetTreeNodeAllChildNode(tree, chain[-2]) == [chain[-1]]
         want = kids[:150] + [grand] + kids[150:]
         self.assertEqual(walk(self.tree, n), want)
 
+    def test_a_walk_again_names_what_the_trees_hold_now(self):
+        # Walks answer the longs of the last walk again; what changed in
+        # between must still read as the nodes there now, in both trees.
+        other = self.windows.make("CQorTreeCtrl")
+        mine = [self.insert(0, "m%d" % k) for k in range(400)]
+        theirs = [P.PyQorTreeCtrlInsertNode(other, 0, "t%d" % k, 0, 0) for k in range(400)]
+        self.assertEqual(walk(self.tree, 0), mine)
+        self.assertEqual(walk(other, 0), theirs)
+        for node in mine[::3]:
+            P.PyQorTreeCtrlDeleteNode(self.tree, node)
+        kept = [n for k, n in enumerate(mine) if k % 3]
+        added = [self.insert(0, "n%d" % k) for k in range(200)]
+        got = walk(self.tree, 0)
+        self.assertEqual(got, kept + added)
+        self.assertEqual([P.PyQorTreeCtrlGetNodeText(self.tree, n) for n in got],
+                         ["m%d" % k for k in range(400) if k % 3] +
+                         ["n%d" % k for k in range(200)])
+        self.assertEqual(walk(other, 0), theirs)
+        P.PyQorTreeCtrlDeleteAll(other)
+        self.assertEqual(walk(other, 0), [])
+        self.assertEqual(walk(self.tree, 0), got)
+        self.assertNoLeak(lambda: walk(self.tree, 0))
+
     def test_handles_name_the_same_node_coming_back(self):
         n = self.insert(0, "N")
         for handle in [n, long(n), int(n)]:
