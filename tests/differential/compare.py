@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""The differential test: the same seeded sessions on two builds, their
-answers and log lines compared line by line. The 32-bit build is the
-reference for what a script sees; any difference fails, except values that
-are addresses by nature (handles read as H in the sessions; object
-addresses in reprs are masked here).
+"""The differential test: the same seeded sessions on several builds, their
+answers and log lines compared line by line with those of the reference.
+The reference for what a script sees is the game's own: the 32-bit build
+against Python 2.5. Any difference fails, except values that are addresses
+by nature (handles read as H in the sessions; object addresses in reprs are
+masked here).
 
-    compare.py REFERENCE_QORHOST OTHER_QORHOST [--seeds 1,2,3] [--calls N]
+    compare.py REFERENCE_QORHOST OTHER_QORHOST... [--seeds 1,2,3] [--calls N]
 
 Sessions: fuzz_driver.py with each seed, edge_session.py (every function
 over the edge values of its integer arguments), and the demo.
@@ -46,11 +47,12 @@ def run(host, script, args, work, name):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("reference")
-    parser.add_argument("other")
+    parser.add_argument("others", nargs="+")
     parser.add_argument("--seeds", default="1,2,3")
     parser.add_argument("--calls", type=int, default=30000)
     opts = parser.parse_args()
-    opts.reference, opts.other = os.path.abspath(opts.reference), os.path.abspath(opts.other)
+    opts.reference = os.path.abspath(opts.reference)
+    others = [os.path.abspath(o) for o in opts.others]
     py = os.path.join(ROOT, "tests", "py")
     sessions = [("fuzz seed %s" % s, os.path.join(py, "fuzz_driver.py"),
                  ["--seed", s, "--calls", str(opts.calls), "--answers", "{out}"])
@@ -61,20 +63,22 @@ def main():
     for title, script, args in sessions:
         with tempfile.TemporaryDirectory() as work:
             rc_a, a = run(opts.reference, script, args, work, "reference.txt")
-            rc_b, b = run(opts.other, script, args, work, "other.txt")
-        problems = []
-        if rc_a != 0 or rc_b != 0:
-            problems.append("exit status %d and %d" % (rc_a, rc_b))
-        if a != b:
-            diff = list(difflib.unified_diff(a, b, "reference", "other", n=2, lineterm=""))
-            problems.append("%d lines against %d differ:\n%s"
-                            % (len(a), len(b), "\n".join(diff[:40])))
-        if problems:
-            failed += 1
-            print("FAIL %s: %s" % (title, "; ".join(problems)))
-        else:
-            passed += 1
-            print("ok   %s: %d lines alike" % (title, len(a)))
+            for other in others:
+                rc_b, b = run(other, script, args, work, "other.txt")
+                problems = []
+                if rc_a != 0 or rc_b != 0:
+                    problems.append("exit status %d and %d" % (rc_a, rc_b))
+                if a != b:
+                    diff = list(difflib.unified_diff(a, b, "reference", "other", n=2,
+                                                     lineterm=""))
+                    problems.append("%d lines against %d differ:\n%s"
+                                    % (len(a), len(b), "\n".join(diff[:40])))
+                if problems:
+                    failed += 1
+                    print("FAIL %s, %s: %s" % (title, other, "; ".join(problems)))
+                else:
+                    passed += 1
+                    print("ok   %s, %s: %d lines alike" % (title, other, len(a)))
     print("differential: %d passed, %d failed" % (passed, failed))
     return 1 if failed else 0
 
