@@ -75,7 +75,7 @@ def _run(layouts):
     text = ""
     try:
         execfile(_script, main.__dict__)
-    except SystemExit as e:
+    except SystemExit, e:
         if e.code not in (None, 0):
             text = "the script exited with %r\n" % (e.code,)
     except BaseException:

@@ -1,8 +1,8 @@
 """A window that tells every event it hears, for check_probe.py: one line
 "event NAME values" each. It asks for the hand cursor and has a
 description to show."""
+from __future__ import with_statement
 
-import json
 import os
 import tempfile
 
@@ -40,7 +40,7 @@ for _name in NAMES:
 
 layout = os.path.join(tempfile.mkdtemp(), "pad.json")
 with open(layout, "w") as f:
-    json.dump({"class": "CQorWnd", "name": "pad", "text": "pad", "rect": [50, 50, 250, 250]}, f)
+    f.write('{"class": "CQorWnd", "name": "pad", "text": "pad", "rect": [50, 50, 250, 250]}')
 pad = Pad.new("CQorWnd")
 pad.load(layout, 0)
 os.remove(layout)
