@@ -7,7 +7,6 @@ import shutil
 import subprocess
 import tempfile
 import textwrap
-import unittest
 
 import qortest
 
@@ -60,7 +59,10 @@ FILES = {
 }
 
 
-@unittest.skipUnless("QORHOST" in os.environ, "needs $QORHOST, the host to run")
+# A class decorator, applied after the class (Python 2.5 has no class decorators).
+NEEDS_HOST = qortest.skipUnless("QORHOST" in os.environ, "needs $QORHOST, the host to run")
+
+
 class WatchTest(qortest.TestCase):
     def setUp(self):
         qortest.TestCase.setUp(self)
@@ -96,6 +98,9 @@ class WatchTest(qortest.TestCase):
             "shown: two 3 0",
             "raised: None",
         ], lines, out)
+
+
+WatchTest = NEEDS_HOST(WatchTest)
 
 
 if __name__ == "__main__":
