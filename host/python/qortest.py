@@ -805,6 +805,42 @@ class Python25Loader(unittest.TestLoader):
                 return _failed_load_tests(module.__name__, e, self.suiteClass)
         return tests
 
+    def loadTestsFromName(self, name, module=None):
+        # 2.5's makes a method's test by the function's own name, not the
+        # name it was reached by.
+        parts = name.split(".")
+        if module is None:
+            tried = parts[:]
+            while tried:
+                try:
+                    module = __import__(".".join(tried))
+                    break
+                except ImportError:
+                    del tried[-1]
+                    if not tried:
+                        raise
+            parts = parts[1:]
+        parent, obj = None, module
+        for part in parts:
+            parent, obj = obj, getattr(obj, part)
+        if isinstance(obj, types.ModuleType):
+            return self.loadTestsFromModule(obj)
+        if isinstance(obj, type) and issubclass(obj, unittest.TestCase):
+            return self.loadTestsFromTestCase(obj)
+        if (isinstance(obj, types.UnboundMethodType) and isinstance(parent, type) and
+                issubclass(parent, unittest.TestCase)):
+            return self.suiteClass([parent(parts[-1])])
+        if isinstance(obj, unittest.TestSuite):
+            return obj
+        if hasattr(obj, "__call__"):
+            test = obj()
+            if isinstance(test, unittest.TestSuite):
+                return test
+            if isinstance(test, unittest.TestCase):
+                return self.suiteClass([test])
+            raise TypeError("calling %s returned %s, not a test" % (obj, test))
+        raise TypeError("don't know how to make test from: %s" % obj)
+
     def discover(self, start_dir, pattern="test*.py", top_level_dir=None):
         if top_level_dir is None:
             top_level_dir = self._top_level_dir or start_dir
