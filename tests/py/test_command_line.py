@@ -198,16 +198,24 @@ class CommandLine(qortest.TestCase):
         status, out, err = run(HOST, [os.path.join(self.folder, "test_sample.py")])
         self.assertEqual(status, 0, out + err)
         self.assertIn("Ran 2 tests", out)
-        if hasattr(unittest.TestLoader, "discover"):
-            status, out, err = run(HOST, ["-m", "unittest", "discover", "-s", self.folder,
-                                          "-p", "test_sample.py"])
-        else:  # 2.5's unittest cannot discover: it is given the module
+        if not hasattr(unittest.TestLoader, "discover"):
+            # Python 2.5's -m unittest, given the module, runs none of its
+            # tests (they derive from another copy of unittest than the one
+            # running, __main__): the host does as that python does.
             cwd = os.getcwd()
             os.chdir(self.folder)
             try:
-                status, out, err = run(HOST, ["-m", "unittest", "test_sample"])
+                got, want = [run(p, ["-m", "unittest", "test_sample"]) for p in (HOST, PYTHON)]
             finally:
                 os.chdir(cwd)
+            self.assertEqual(0, want[0], want)
+            self.assertEqual(0, got[0], got)
+            ran = [re.findall(r"Ran \d+ tests?", r[1] + r[2]) for r in (got, want)]
+            self.assertEqual(1, len(ran[1]), want)
+            self.assertEqual(ran[1], ran[0], got)
+            return
+        status, out, err = run(HOST, ["-m", "unittest", "discover", "-s", self.folder,
+                                      "-p", "test_sample.py"])
         self.assertEqual(status, 0, out + err)
         self.assertIn("Ran 2 tests", out)
         self.assertIn("OK", out)
