@@ -685,6 +685,10 @@ class Python25Suite(unittest.TestSuite):
                 if (getattr(test.__class__, "_classSetupFailed", False) or
                         getattr(result, "_moduleSetUpFailed", False)):
                     continue
+            elif not isinstance(test, Python25Suite):
+                # 2.5's own suite (from its loader, makeSuite, a load_tests)
+                # would run its tests without their fixtures.
+                test = Python25Suite(test)
             test(result)
         if top:
             self._tear_down_previous_class(None, result)

@@ -439,7 +439,9 @@ def run_sample(base, loader, runner_class):
     del CALLS[:]
     stream = StringIO.StringIO()
     try:
-        runner_class(stream=stream, verbosity=2).run(loader.loadTestsFromModule(module))
+        # In unittest's own suite, as a user's load_tests or makeSuite gives them.
+        suite = unittest.TestSuite(list(flatten(loader.loadTestsFromModule(module))))
+        runner_class(stream=stream, verbosity=2).run(loader.suiteClass([suite]))
     finally:
         del sys.modules[module.__name__]
     return re.sub(r" in \d+\.\d+s", "", stream.getvalue()), CALLS[:]
