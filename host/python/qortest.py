@@ -188,8 +188,8 @@ except ImportError:  # 2.5: unittest is one module, without these
             raise _UnexpectedSuccess
         return functools.wraps(func)(wrapper)
 
-# A class decorator on 2.7, called on 2.5 (which has none) after the class:
-#     class HostTests(qortest.TestCase): ...
+# Python 2.5 has no class decorators: a whole class is skipped by calling
+# one after the class,
 #     HostTests = qortest.skipUnless(HAVE_HOST, "needs the host")(HostTests)
 
 

@@ -295,7 +295,8 @@ PASSING = [
     ("assertTupleEqual", ((1,), (1,)), {}), ("assertSetEqual", (set([1]), frozenset([1])), {}),
     ("assertDictEqual", ({1: 2}, {1: 2}), {}), ("assertMultiLineEqual", ("a\nb", "a\nb"), {}),
     ("assertEqual", ([1], [1]), {}), ("assertNotEqual", (1, 1L + 1), {}),
-    ("assertAlmostEqual", (1.0, 1.00000001), {}), ("assertAlmostEqual", (1.0, 1.05), {"delta": 0.1}),
+    ("assertAlmostEqual", (1.0, 1.00000001), {}),
+    ("assertAlmostEqual", (1.0, 1.05), {"delta": 0.1}),
     ("assertNotAlmostEqual", (1.0, 1.2), {"delta": 0.1}), ("assertNotAlmostEqual", (1.0, 1.1), {}),
     ("assertTrue", ([0],), {}), ("assertFalse", ("",), {}),
     ("assertRaises", (KeyError, {}.__getitem__, 1), {}),
@@ -491,7 +492,8 @@ class Python25Layer(qortest.TestCase):
     def test_discovery_finds_what_unittest_finds(self):
         test = "import unittest\nclass %s(unittest.TestCase):\n    def test_a(self): pass\n"
         folder = self.tree({
-            "test_qor_one.py": test % "One", "test_qor_broken.py": "import no_such_module_of_ours\n",
+            "test_qor_one.py": test % "One",
+            "test_qor_broken.py": "import no_such_module_of_ours\n",
             "helper.py": test % "Helper", "qor_pkg/__init__.py": "",
             "qor_pkg/test_qor_inner.py": test % "Inner", "loose/test_qor_loose.py": test % "Loose",
             "test-qor-dashed.py": test % "Dashed",
@@ -550,7 +552,8 @@ class Python25Layer(qortest.TestCase):
             ((u"\U0001d11e",), '"\\ud834\\udd1e"'),
             (("\xd6\xd0", "latin-1"), '"\\u00d6\\u00d0"'),
             (((1, [2, {"k": None}]),), '[1, [2, {"k": null}]]'),
-            (({1: "x"},), '{"1": "x"}'), (({True: 1},), '{"True": 1}'), (({None: 2},), '{"null": 2}'),
+            (({1: "x"},), '{"1": "x"}'), (({True: 1},), '{"True": 1}'),
+            (({None: 2},), '{"null": 2}'),
             (({u"\u4e2d": "\xe4\xb8\xad"},), '{"\\u4e2d": "\\u4e2d"}'),
         ]
         try:
