@@ -6,7 +6,7 @@ name takes no arguments). Runs inside qorhost:
     qorhost tools/qorsim_stub.py            # rewrite the stubs
     qorhost tools/qorsim_stub.py --check    # exit 1 when they are stale
 """
-from __future__ import with_statement
+from __future__ import with_statement  # Python 2.5, the game's interpreter
 
 import keyword
 import os
@@ -17,9 +17,9 @@ import qorsim
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "host", "python", "qorsim.pyi")
-SHOWN = os.path.join("host", "python", "qorsim.pyi")  # OUT as the messages name it
 # The one function whose docstring names another signature than its own.
 SIGNATURES = {"excepthook": "type, value, traceback"}
+SHOWN = OUT[len(ROOT) + 1:]  # as the messages name it
 
 
 def stub_params(text):

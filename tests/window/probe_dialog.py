@@ -1,7 +1,6 @@
 """A window that tells every event it hears, for check_probe.py: one line
 "event NAME values" each. It asks for the hand cursor and has a
 description to show."""
-from __future__ import with_statement
 
 import os
 import tempfile
@@ -39,8 +38,9 @@ for _name in NAMES:
     setattr(Pad, _name, teller(_name))
 
 layout = os.path.join(tempfile.mkdtemp(), "pad.json")
-with open(layout, "w") as f:
-    f.write('{"class": "CQorWnd", "name": "pad", "text": "pad", "rect": [50, 50, 250, 250]}')
+f = open(layout, "w")
+f.write('{"class": "CQorWnd", "name": "pad", "text": "pad", "rect": [50, 50, 250, 250]}')
+f.close()
 pad = Pad.new("CQorWnd")
 pad.load(layout, 0)
 os.remove(layout)
