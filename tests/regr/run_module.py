@@ -63,5 +63,15 @@ elif left_out:
 
 if hasattr(regrtest, "main_in_temp_cwd"):
     regrtest.main_in_temp_cwd()
-else:  # 2.5
-    regrtest.main()
+else:
+    # 2.5's regrtest runs where it is started, and its files (@test) would
+    # meet those of the modules run beside it: a folder of its own, as 2.7's.
+    import shutil
+    import tempfile
+    folder = tempfile.mkdtemp(prefix="regr_")
+    os.chdir(folder)
+    try:
+        regrtest.main()
+    finally:
+        os.chdir(os.path.dirname(folder))
+        shutil.rmtree(folder, True)
