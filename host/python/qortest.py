@@ -282,7 +282,6 @@ class Python25TestCase(unittest.TestCase):
 
     def __init__(self, methodName="runTest"):
         unittest.TestCase.__init__(self, methodName)
-        self._testMethodName = methodName
         self._cleanups = []
         self._resultForDoCleanups = None
 
