@@ -75,7 +75,7 @@ def _run(layouts):
     text = ""
     try:
         execfile(_script, main.__dict__)
-    except SystemExit as e:
+    except SystemExit, e:
         if e.code not in (None, 0):
             text = "the script exited with %r\n" % (e.code,)
     except BaseException:
@@ -134,6 +134,20 @@ def _forget_user_modules():
                 delattr(sys.modules[parent], leaf)
 
 
+def _drop_compiled(moved):
+    """Removes the compiled files of the changed sources: a .pyc holds its
+    source's time to the second, so a source saved within the second it was
+    compiled in would pass for the old one. (Python 2.5, the game's, always
+    writes them; 2.7 unless told not to.)"""
+    for path in moved:
+        if path.endswith(".py"):
+            for compiled in (path + "c", path + "o"):
+                try:
+                    os.remove(compiled)
+                except OSError:
+                    pass
+
+
 def rerun(moved, layouts):
     """Takes the dialog down, forgets the user modules, runs the script
     again; the traceback, or ''."""
@@ -141,4 +155,5 @@ def rerun(moved, layouts):
         ", ".join(os.path.basename(p) for p in moved), os.path.basename(_script))
     take_down()
     _forget_user_modules()
+    _drop_compiled(moved)
     return _run(layouts)

@@ -31,13 +31,25 @@ where it was.
 
 Run a file with `qorhost test_x.py` (qortest.main()), or every test*.py
 under a folder with `qorhost run.py` where run.py calls qortest.discover().
+
+The kit runs on the game's Python 2.5 as on 2.7, and offers on both what
+2.7's unittest has: the newer asserts, skipTest, addCleanup, class and
+module fixtures, and qortest.skip, skipIf, skipUnless, expectedFailure and
+SkipTest (2.5 has no class decorators: `Cls = qortest.skipIf(...)(Cls)`
+after the class). to_json writes a layout where 2.5 has no json module.
 """
+from __future__ import with_statement
+
 import contextlib
 import functools
 import gc
+import os
 import re
 import sys
+import traceback
+import types
 import unittest
+import warnings
 
 import qorsim
 
@@ -118,6 +130,945 @@ def _checked_fixture(func, name):
     return classmethod(fixture)
 
 
+# ---- unittest as Python 2.7 has it, on the game's Python 2.5 ----
+#
+# The game embeds Python 2.5, whose unittest has no skips, expected
+# failures, clean-ups, class or module fixtures, discovery, or the asserts
+# 2.7 added (assertIn, assertIsNone, assertRaises as a with-block, ...).
+# The kit's TestCase, main and discover offer them on both: on 2.7 they are
+# unittest's own; on 2.5 the classes below, which follow 2.7's unittest, so
+# that a test passes or fails alike on either.
+
+try:
+    from unittest.case import (SkipTest, _ExpectedFailure, _UnexpectedSuccess, expectedFailure,
+                               skip, skipIf, skipUnless)
+    NATIVE_UNITTEST = True
+except ImportError:  # 2.5: unittest is one module, without these
+    NATIVE_UNITTEST = False
+
+    class SkipTest(Exception):
+        """Raised in a test (or its setUp) to skip it."""
+
+    class _ExpectedFailure(Exception):
+        def __init__(self, exc_info):
+            Exception.__init__(self)
+            self.exc_info = exc_info
+
+    class _UnexpectedSuccess(Exception):
+        pass
+
+    def skip(reason):
+        """Skips the test method or the whole class, always."""
+        def decorator(item):
+            if not isinstance(item, (type, types.ClassType)):
+                def skipper(*args, **kwargs):
+                    raise SkipTest(reason)
+                item = functools.wraps(item)(skipper)
+            item.__unittest_skip__ = True
+            item.__unittest_skip_why__ = reason
+            return item
+        return decorator
+
+    def skipIf(condition, reason):
+        if condition:
+            return skip(reason)
+        return lambda item: item
+
+    def skipUnless(condition, reason):
+        if not condition:
+            return skip(reason)
+        return lambda item: item
+
+    def expectedFailure(func):
+        def wrapper(*args, **kwargs):
+            try:
+                func(*args, **kwargs)
+            except Exception:
+                raise _ExpectedFailure(sys.exc_info())
+            raise _UnexpectedSuccess
+        return functools.wraps(func)(wrapper)
+
+# Python 2.5 has no class decorators: a whole class is skipped by calling
+# one after the class,
+#     HostTests = qortest.skipUnless(HAVE_HOST, "needs the host")(HostTests)
+
+
+def _safe_repr(obj, short=False):
+    try:
+        text = repr(obj)
+    except Exception:
+        text = object.__repr__(obj)
+    if not short or len(text) < 80:
+        return text
+    return text[:80] + ' [truncated]...'
+
+
+def _class_name(cls):
+    return "%s.%s" % (cls.__module__, cls.__name__)
+
+
+class _RaisesContext(object):
+    """What assertRaises answers without a callable: a with-block that
+    must raise, keeping the exception as .exception."""
+
+    def __init__(self, expected, test, regexp=None):
+        self.expected = expected
+        self.failureException = test.failureException
+        self.regexp = regexp
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, exc_type, exc_value, tb):
+        if exc_type is None:
+            name = getattr(self.expected, "__name__", None) or str(self.expected)
+            raise self.failureException("%s not raised" % name)
+        if not issubclass(exc_type, self.expected):
+            return False  # another exception goes on as an error
+        if not isinstance(exc_value, exc_type):
+            # 2.5 hands a with-block the exception as raised, not yet made:
+            # `raise E` gives None, `raise E, "why"` the text.
+            if exc_value is None:
+                exc_value = exc_type()
+            elif isinstance(exc_value, tuple):
+                exc_value = exc_type(*exc_value)
+            else:
+                exc_value = exc_type(exc_value)
+        self.exception = exc_value
+        if self.regexp is not None and not self.regexp.search(str(exc_value)):
+            raise self.failureException('"%s" does not match "%s"' %
+                                        (self.regexp.pattern, str(exc_value)))
+        return True
+
+
+def _count_differences(first, second):
+    """(count in first, count in second, element) where the counts differ;
+    elements need not be hashable."""
+    s, t = list(first), list(second)
+    gone = object()
+    differences = []
+    for i, elem in enumerate(s):
+        if elem is gone:
+            continue
+        in_s = in_t = 0
+        for j in range(i, len(s)):
+            if s[j] == elem:
+                in_s += 1
+                s[j] = gone
+        for j, other in enumerate(t):
+            if other == elem:
+                in_t += 1
+                t[j] = gone
+        if in_s != in_t:
+            differences.append((in_s, in_t, elem))
+    for i, elem in enumerate(t):
+        if elem is gone:
+            continue
+        in_t = 0
+        for j in range(i, len(t)):
+            if t[j] == elem:
+                in_t += 1
+                t[j] = gone
+        differences.append((0, in_t, elem))
+    return differences
+
+
+class Python25TestCase(unittest.TestCase):
+    """unittest.TestCase with what 2.7 added: the base of the kit's
+    TestCase on Python 2.5 (on 2.7 it is unittest.TestCase itself)."""
+
+    longMessage = False
+    maxDiff = 80 * 8
+
+    def __init__(self, methodName="runTest"):
+        unittest.TestCase.__init__(self, methodName)
+        self._cleanups = []
+        self._resultForDoCleanups = None
+
+    @classmethod
+    def setUpClass(cls):
+        "Runs once before the class's tests."
+
+    @classmethod
+    def tearDownClass(cls):
+        "Runs once after the class's tests."
+
+    def addCleanup(self, function, *args, **kwargs):
+        """Calls function(*args, **kwargs) after tearDown (last added,
+        first called), even when setUp failed."""
+        self._cleanups.append((function, args, kwargs))
+
+    def doCleanups(self):
+        result = self._resultForDoCleanups
+        ok = True
+        while self._cleanups:
+            function, args, kwargs = self._cleanups.pop(-1)
+            try:
+                function(*args, **kwargs)
+            except KeyboardInterrupt:
+                raise
+            except:
+                ok = False
+                result.addError(self, sys.exc_info())
+        return ok
+
+    def skipTest(self, reason):
+        raise SkipTest(reason)
+
+    def _addSkip(self, result, reason):
+        add_skip = getattr(result, "addSkip", None)
+        if add_skip is not None:
+            add_skip(self, reason)
+        else:
+            warnings.warn("TestResult has no addSkip method, skips not reported",
+                          RuntimeWarning, 2)
+            result.addSuccess(self)
+
+    def run(self, result=None):
+        if result is None:
+            result = self.defaultTestResult()
+        self._resultForDoCleanups = result
+        result.startTest(self)
+        method = getattr(self, self._testMethodName)
+        if (getattr(self.__class__, "__unittest_skip__", False) or
+                getattr(method, "__unittest_skip__", False)):
+            try:
+                why = (getattr(self.__class__, "__unittest_skip_why__", "") or
+                       getattr(method, "__unittest_skip_why__", ""))
+                self._addSkip(result, why)
+            finally:
+                result.stopTest(self)
+            return
+        try:
+            success = False
+            try:
+                self.setUp()
+            except SkipTest, e:
+                self._addSkip(result, str(e))
+            except KeyboardInterrupt:
+                raise
+            except:
+                result.addError(self, sys.exc_info())
+            else:
+                try:
+                    method()
+                except KeyboardInterrupt:
+                    raise
+                except self.failureException:
+                    result.addFailure(self, sys.exc_info())
+                except _ExpectedFailure, e:
+                    add = getattr(result, "addExpectedFailure", None)
+                    if add is not None:
+                        add(self, e.exc_info)
+                    else:
+                        warnings.warn("TestResult has no addExpectedFailure method, reporting "
+                                      "as passes", RuntimeWarning)
+                        result.addSuccess(self)
+                except _UnexpectedSuccess:
+                    add = getattr(result, "addUnexpectedSuccess", None)
+                    if add is not None:
+                        add(self)
+                    else:
+                        warnings.warn("TestResult has no addUnexpectedSuccess method, "
+                                      "reporting as failures", RuntimeWarning)
+                        result.addFailure(self, sys.exc_info())
+                except SkipTest, e:
+                    self._addSkip(result, str(e))
+                except:
+                    result.addError(self, sys.exc_info())
+                else:
+                    success = True
+                try:
+                    self.tearDown()
+                except KeyboardInterrupt:
+                    raise
+                except:
+                    result.addError(self, sys.exc_info())
+                    success = False
+            cleaned = self.doCleanups()
+            if success and cleaned:
+                result.addSuccess(self)
+        finally:
+            result.stopTest(self)
+
+    def debug(self):
+        self.setUp()
+        getattr(self, self._testMethodName)()
+        self.tearDown()
+        while self._cleanups:
+            function, args, kwargs = self._cleanups.pop(-1)
+            function(*args, **kwargs)
+
+    # ---- the asserts ----
+
+    def _formatMessage(self, msg, standard):
+        if not self.longMessage:
+            return msg or standard
+        if msg is None:
+            return standard
+        try:
+            return "%s : %s" % (standard, msg)
+        except UnicodeDecodeError:
+            return "%s : %s" % (_safe_repr(standard), _safe_repr(msg))
+
+    def _check(self, ok, msg, standard):
+        if not ok:
+            raise self.failureException(self._formatMessage(msg, standard))
+
+    def assertTrue(self, expr, msg=None):
+        self._check(expr, msg, "%s is not true" % _safe_repr(expr))
+
+    def assertFalse(self, expr, msg=None):
+        self._check(not expr, msg, "%s is not false" % _safe_repr(expr))
+
+    assert_ = failUnless = assertTrue
+    failIf = assertFalse
+
+    def assertEqual(self, first, second, msg=None):
+        self._check(first == second, msg, "%s != %s" % (_safe_repr(first), _safe_repr(second)))
+
+    def assertNotEqual(self, first, second, msg=None):
+        self._check(first != second, msg, "%s == %s" % (_safe_repr(first), _safe_repr(second)))
+
+    assertEquals = failUnlessEqual = assertEqual
+    assertNotEquals = failIfEqual = assertNotEqual
+
+    def assertAlmostEqual(self, first, second, places=None, msg=None, delta=None):
+        if first == second:
+            return
+        if delta is not None and places is not None:
+            raise TypeError("specify delta or places not both")
+        if delta is not None:
+            self._check(abs(first - second) <= delta, msg, "%s != %s within %s delta" %
+                        (_safe_repr(first), _safe_repr(second), _safe_repr(delta)))
+        else:
+            places = 7 if places is None else places
+            self._check(round(abs(second - first), places) == 0, msg,
+                        "%s != %s within %r places" % (_safe_repr(first), _safe_repr(second),
+                                                       places))
+
+    def assertNotAlmostEqual(self, first, second, places=None, msg=None, delta=None):
+        if delta is not None and places is not None:
+            raise TypeError("specify delta or places not both")
+        if delta is not None:
+            self._check(not (first == second) and abs(first - second) > delta, msg,
+                        "%s == %s within %s delta" % (_safe_repr(first), _safe_repr(second),
+                                                      _safe_repr(delta)))
+        else:
+            places = 7 if places is None else places
+            self._check(not (first == second) and round(abs(second - first), places) != 0, msg,
+                        "%s == %s within %r places" % (_safe_repr(first), _safe_repr(second),
+                                                       places))
+
+    assertAlmostEquals = failUnlessAlmostEqual = assertAlmostEqual
+    assertNotAlmostEquals = failIfAlmostEqual = assertNotAlmostEqual
+
+    def assertRaises(self, excClass, callableObj=None, *args, **kwargs):
+        """Without a callable, a with-block that must raise excClass."""
+        context = _RaisesContext(excClass, self)
+        if callableObj is None:
+            return context
+        with context:
+            callableObj(*args, **kwargs)
+
+    failUnlessRaises = assertRaises
+
+    def assertRaisesRegexp(self, expected_exception, expected_regexp, callable_obj=None,
+                           *args, **kwargs):
+        if expected_regexp is not None:
+            expected_regexp = re.compile(expected_regexp)
+        context = _RaisesContext(expected_exception, self, expected_regexp)
+        if callable_obj is None:
+            return context
+        with context:
+            callable_obj(*args, **kwargs)
+
+    def assertIn(self, member, container, msg=None):
+        self._check(member in container, msg, "%s not found in %s" %
+                    (_safe_repr(member), _safe_repr(container)))
+
+    def assertNotIn(self, member, container, msg=None):
+        self._check(member not in container, msg, "%s unexpectedly found in %s" %
+                    (_safe_repr(member), _safe_repr(container)))
+
+    def assertIs(self, expr1, expr2, msg=None):
+        self._check(expr1 is expr2, msg, "%s is not %s" % (_safe_repr(expr1), _safe_repr(expr2)))
+
+    def assertIsNot(self, expr1, expr2, msg=None):
+        self._check(expr1 is not expr2, msg, "unexpectedly identical: %s" % _safe_repr(expr1))
+
+    def assertIsNone(self, obj, msg=None):
+        self._check(obj is None, msg, "%s is not None" % _safe_repr(obj))
+
+    def assertIsNotNone(self, obj, msg=None):
+        self._check(obj is not None, msg, "unexpectedly None")
+
+    def assertIsInstance(self, obj, cls, msg=None):
+        self._check(isinstance(obj, cls), msg, "%s is not an instance of %r" %
+                    (_safe_repr(obj), cls))
+
+    def assertNotIsInstance(self, obj, cls, msg=None):
+        self._check(not isinstance(obj, cls), msg, "%s is an instance of %r" %
+                    (_safe_repr(obj), cls))
+
+    def assertLess(self, a, b, msg=None):
+        self._check(a < b, msg, "%s not less than %s" % (_safe_repr(a), _safe_repr(b)))
+
+    def assertLessEqual(self, a, b, msg=None):
+        self._check(a <= b, msg, "%s not less than or equal to %s" %
+                    (_safe_repr(a), _safe_repr(b)))
+
+    def assertGreater(self, a, b, msg=None):
+        self._check(a > b, msg, "%s not greater than %s" % (_safe_repr(a), _safe_repr(b)))
+
+    def assertGreaterEqual(self, a, b, msg=None):
+        self._check(a >= b, msg, "%s not greater than or equal to %s" %
+                    (_safe_repr(a), _safe_repr(b)))
+
+    def assertRegexpMatches(self, text, expected_regexp, msg=None):
+        if isinstance(expected_regexp, basestring):
+            expected_regexp = re.compile(expected_regexp)
+        if not expected_regexp.search(text):
+            raise self.failureException("%s: %r not found in %r" %
+                                        (msg or "Regexp didn't match", expected_regexp.pattern,
+                                         text))
+
+    def assertNotRegexpMatches(self, text, unexpected_regexp, msg=None):
+        if isinstance(unexpected_regexp, basestring):
+            unexpected_regexp = re.compile(unexpected_regexp)
+        match = unexpected_regexp.search(text)
+        if match:
+            raise self.failureException("%s: %r matches %r in %r" %
+                                        (msg or "Regexp matched", text[match.start():match.end()],
+                                         unexpected_regexp.pattern, text))
+
+    def assertSequenceEqual(self, seq1, seq2, msg=None, seq_type=None):
+        if seq_type is not None:
+            name = seq_type.__name__
+            if not isinstance(seq1, seq_type):
+                raise self.failureException("First sequence is not a %s: %s" %
+                                            (name, _safe_repr(seq1)))
+            if not isinstance(seq2, seq_type):
+                raise self.failureException("Second sequence is not a %s: %s" %
+                                            (name, _safe_repr(seq2)))
+        else:
+            name = "sequence"
+        for which, seq in (("First", seq1), ("Second", seq2)):
+            try:
+                len(seq)
+            except (TypeError, NotImplementedError):
+                self.fail(self._formatMessage(msg, "%s %s has no length.    Non-sequence?" %
+                                              (which, name)))
+        if seq1 == seq2:
+            return
+        if len(seq1) == len(seq2) and seq_type is None and type(seq1) != type(seq2):
+            try:
+                if all(seq1[i] == seq2[i] for i in xrange(len(seq1))):
+                    return  # the same items in sequences of different types
+            except (TypeError, IndexError, NotImplementedError):
+                pass
+        self.fail(self._formatMessage(msg, "%ss differ: %s != %s" %
+                                      (name.capitalize(), _safe_repr(seq1, True),
+                                       _safe_repr(seq2, True))))
+
+    def assertListEqual(self, list1, list2, msg=None):
+        self.assertSequenceEqual(list1, list2, msg, seq_type=list)
+
+    def assertTupleEqual(self, tuple1, tuple2, msg=None):
+        self.assertSequenceEqual(tuple1, tuple2, msg, seq_type=tuple)
+
+    def assertSetEqual(self, set1, set2, msg=None):
+        try:
+            only1 = set1.difference(set2)
+        except TypeError, e:
+            self.fail("invalid type when attempting set difference: %s" % e)
+        except AttributeError, e:
+            self.fail("first argument does not support set difference: %s" % e)
+        try:
+            only2 = set2.difference(set1)
+        except TypeError, e:
+            self.fail("invalid type when attempting set difference: %s" % e)
+        except AttributeError, e:
+            self.fail("second argument does not support set difference: %s" % e)
+        if not (only1 or only2):
+            return
+        lines = []
+        if only1:
+            lines.append("Items in the first set but not the second:")
+            lines.extend(repr(item) for item in only1)
+        if only2:
+            lines.append("Items in the second set but not the first:")
+            lines.extend(repr(item) for item in only2)
+        self.fail(self._formatMessage(msg, "\n".join(lines)))
+
+    def assertDictEqual(self, d1, d2, msg=None):
+        self.assertIsInstance(d1, dict, "First argument is not a dictionary")
+        self.assertIsInstance(d2, dict, "Second argument is not a dictionary")
+        self._check(d1 == d2, msg, "%s != %s" % (_safe_repr(d1, True), _safe_repr(d2, True)))
+
+    def assertDictContainsSubset(self, expected, actual, msg=None):
+        missing = [key for key in expected if key not in actual]
+        mismatched = ["%s, expected: %s, actual: %s" % (_safe_repr(key), _safe_repr(value),
+                                                        _safe_repr(actual[key]))
+                      for key, value in expected.iteritems()
+                      if key in actual and value != actual[key]]
+        if not (missing or mismatched):
+            return
+        parts = []
+        if missing:
+            parts.append("Missing: %s" % ",".join(_safe_repr(m) for m in missing))
+        if mismatched:
+            parts.append("Mismatched values: %s" % ",".join(mismatched))
+        self.fail(self._formatMessage(msg, "; ".join(parts)))
+
+    def assertItemsEqual(self, expected_seq, actual_seq, msg=None):
+        """The same elements, each as many times, in any order."""
+        differences = _count_differences(expected_seq, actual_seq)
+        if differences:
+            self.fail(self._formatMessage(msg, "Element counts were not equal:\n" + "\n".join(
+                "First has %d, Second has %d:  %r" % d for d in differences)))
+
+    def assertMultiLineEqual(self, first, second, msg=None):
+        self.assertIsInstance(first, basestring, "First argument is not a string")
+        self.assertIsInstance(second, basestring, "Second argument is not a string")
+        self._check(first == second, msg, "%s != %s" % (_safe_repr(first, True),
+                                                        _safe_repr(second, True)))
+
+
+class _ErrorHolder(object):
+    """Stands for a class's or a module's fixture in a result."""
+
+    failureException = None
+
+    def __init__(self, description):
+        self.description = description
+
+    def id(self):
+        return self.description
+
+    def shortDescription(self):
+        return None
+
+    def __str__(self):
+        return self.description
+
+    def countTestCases(self):
+        return 0
+
+
+def _is_test(test):
+    try:
+        iter(test)
+    except TypeError:
+        return True
+    return False
+
+
+class Python25Suite(unittest.TestSuite):
+    """A suite that runs the class and module fixtures (setUpClass,
+    tearDownClass, setUpModule, tearDownModule) around their tests, as
+    2.7's does."""
+
+    def run(self, result):
+        top = not getattr(result, "_testRunEntered", False)
+        if top:
+            result._testRunEntered = True
+        for test in self:
+            if getattr(result, "shouldStop", False):
+                break
+            if _is_test(test):
+                self._tear_down_previous_class(test, result)
+                self._module_fixture(test, result)
+                self._class_set_up(test, result)
+                result._previousTestClass = test.__class__
+                if (getattr(test.__class__, "_classSetupFailed", False) or
+                        getattr(result, "_moduleSetUpFailed", False)):
+                    continue
+            elif not isinstance(test, Python25Suite):
+                # 2.5's own suite (from its loader, makeSuite, a load_tests)
+                # would run its tests without their fixtures.
+                test = Python25Suite(test)
+            test(result)
+        if top:
+            self._tear_down_previous_class(None, result)
+            self._module_tear_down(result)
+            result._testRunEntered = False
+        return result
+
+    def _fixture_error(self, result, description):
+        error = _ErrorHolder(description)
+        add_skip = getattr(result, "addSkip", None)
+        if add_skip is not None and isinstance(sys.exc_info()[1], SkipTest):
+            add_skip(error, str(sys.exc_info()[1]))
+        else:
+            result.addError(error, sys.exc_info())
+
+    def _class_set_up(self, test, result):
+        cls = test.__class__
+        if cls == getattr(result, "_previousTestClass", None):
+            return
+        if getattr(result, "_moduleSetUpFailed", False):
+            return
+        if getattr(cls, "__unittest_skip__", False):
+            return
+        try:
+            cls._classSetupFailed = False
+        except TypeError:  # a built-in type: a function made a test
+            pass
+        set_up = getattr(cls, "setUpClass", None)
+        if set_up is not None:
+            try:
+                set_up()
+            except Exception:
+                cls._classSetupFailed = True
+                self._fixture_error(result, "setUpClass (%s)" % _class_name(cls))
+
+    def _previous_module(self, result):
+        previous = getattr(result, "_previousTestClass", None)
+        return previous.__module__ if previous is not None else None
+
+    def _module_fixture(self, test, result):
+        module = test.__class__.__module__
+        if module == self._previous_module(result):
+            return
+        self._module_tear_down(result)
+        result._moduleSetUpFailed = False
+        set_up = getattr(sys.modules.get(module), "setUpModule", None)
+        if set_up is not None:
+            try:
+                set_up()
+            except Exception:
+                result._moduleSetUpFailed = True
+                self._fixture_error(result, "setUpModule (%s)" % module)
+
+    def _module_tear_down(self, result):
+        module = self._previous_module(result)
+        if module is None or getattr(result, "_moduleSetUpFailed", False):
+            return
+        tear_down = getattr(sys.modules.get(module), "tearDownModule", None)
+        if tear_down is not None:
+            try:
+                tear_down()
+            except Exception:
+                self._fixture_error(result, "tearDownModule (%s)" % module)
+
+    def _tear_down_previous_class(self, test, result):
+        previous = getattr(result, "_previousTestClass", None)
+        if test is not None and test.__class__ == previous:
+            return
+        if (previous is None or getattr(previous, "_classSetupFailed", False) or
+                getattr(result, "_moduleSetUpFailed", False) or
+                getattr(previous, "__unittest_skip__", False)):
+            return
+        tear_down = getattr(previous, "tearDownClass", None)
+        if tear_down is not None:
+            try:
+                tear_down()
+            except Exception:
+                self._fixture_error(result, "tearDownClass (%s)" % _class_name(previous))
+
+
+def _failed_import(name, suite_class):
+    """A test that fails with the import error of a test module that
+    discovery found (its traceback in the message)."""
+    error = ImportError("Failed to import test module: %s\n%s" % (name, traceback.format_exc()))
+
+    def test_failure(self):
+        raise error
+    cls = type("ModuleImportFailure", (unittest.TestCase,), {name: test_failure})
+    return suite_class((cls(name),))
+
+
+def _failed_load_tests(name, error, suite_class):
+    def test_failure(self):
+        raise error
+    cls = type("LoadTestsFailure", (unittest.TestCase,), {name: test_failure})
+    return suite_class((cls(name),))
+
+
+_MODULE_FILE = re.compile(r"[_a-z]\w*\.py$", re.IGNORECASE)
+
+
+class Python25Loader(unittest.TestLoader):
+    """A loader whose suites run class and module fixtures, that honours a
+    module's load_tests, and that discovers, as 2.7's does."""
+
+    suiteClass = Python25Suite
+    _top_level_dir = None
+
+    def loadTestsFromModule(self, module, use_load_tests=True):
+        tests = self.suiteClass([self.loadTestsFromTestCase(obj) for obj in
+                                 [getattr(module, name) for name in dir(module)]
+                                 if isinstance(obj, type) and issubclass(obj, unittest.TestCase)])
+        load_tests = getattr(module, "load_tests", None)
+        if use_load_tests and load_tests is not None:
+            try:
+                return load_tests(self, tests, None)
+            except Exception, e:
+                return _failed_load_tests(module.__name__, e, self.suiteClass)
+        return tests
+
+    def loadTestsFromName(self, name, module=None):
+        # 2.5's makes a method's test by the function's own name, not the
+        # name it was reached by.
+        parts = name.split(".")
+        if module is None:
+            tried = parts[:]
+            while tried:
+                try:
+                    module = __import__(".".join(tried))
+                    break
+                except ImportError:
+                    del tried[-1]
+                    if not tried:
+                        raise
+            parts = parts[1:]
+        parent, obj = None, module
+        for part in parts:
+            parent, obj = obj, getattr(obj, part)
+        if isinstance(obj, types.ModuleType):
+            return self.loadTestsFromModule(obj)
+        if isinstance(obj, type) and issubclass(obj, unittest.TestCase):
+            return self.loadTestsFromTestCase(obj)
+        if (isinstance(obj, types.UnboundMethodType) and isinstance(parent, type) and
+                issubclass(parent, unittest.TestCase)):
+            return self.suiteClass([parent(parts[-1])])
+        if isinstance(obj, unittest.TestSuite):
+            return obj
+        if hasattr(obj, "__call__"):
+            test = obj()
+            if isinstance(test, unittest.TestSuite):
+                return test
+            if isinstance(test, unittest.TestCase):
+                return self.suiteClass([test])
+            raise TypeError("calling %s returned %s, not a test" % (obj, test))
+        raise TypeError("don't know how to make test from: %s" % obj)
+
+    def discover(self, start_dir, pattern="test*.py", top_level_dir=None):
+        if top_level_dir is None:
+            top_level_dir = self._top_level_dir or start_dir
+        top_level_dir = os.path.abspath(top_level_dir)
+        if top_level_dir not in sys.path:
+            sys.path.insert(0, top_level_dir)
+        self._top_level_dir = top_level_dir
+        start_dir = os.path.abspath(start_dir)
+        if not os.path.isdir(start_dir) or (
+                start_dir != top_level_dir and
+                not os.path.isfile(os.path.join(start_dir, "__init__.py"))):
+            raise ImportError("Start directory is not importable: %r" % start_dir)
+        return self.suiteClass(list(self._find_tests(start_dir, pattern)))
+
+    def _name_from_path(self, path):
+        path = os.path.splitext(os.path.normpath(path))[0]
+        top = os.path.join(self._top_level_dir, "")
+        assert path.startswith(top), "Path must be within the project"
+        return path[len(top):].replace(os.path.sep, ".")
+
+    def _module(self, name):
+        __import__(name)
+        return sys.modules[name]
+
+    def _find_tests(self, start_dir, pattern):
+        import fnmatch
+        for path in os.listdir(start_dir):
+            full_path = os.path.join(start_dir, path)
+            if os.path.isfile(full_path):
+                if not _MODULE_FILE.match(path) or not fnmatch.fnmatch(path, pattern):
+                    continue
+                name = self._name_from_path(full_path)
+                try:
+                    module = self._module(name)
+                except:
+                    yield _failed_import(name, self.suiteClass)
+                else:
+                    found = os.path.splitext(os.path.abspath(getattr(module, "__file__",
+                                                                     full_path)))[0]
+                    if found.lower() != os.path.splitext(full_path)[0].lower():
+                        raise ImportError(
+                            "%r module incorrectly imported from %r. Expected %r. Is this "
+                            "module globally installed?" % (os.path.splitext(path)[0],
+                                                            os.path.dirname(found), start_dir))
+                    yield self.loadTestsFromModule(module)
+            elif os.path.isdir(full_path):
+                if not os.path.isfile(os.path.join(full_path, "__init__.py")):
+                    continue
+                load_tests = tests = None
+                if fnmatch.fnmatch(path, pattern):
+                    package = self._module(self._name_from_path(full_path))
+                    load_tests = getattr(package, "load_tests", None)
+                    tests = self.loadTestsFromModule(package, use_load_tests=False)
+                if load_tests is None:
+                    if tests is not None:
+                        yield tests
+                    for test in self._find_tests(full_path, pattern):
+                        yield test
+                else:
+                    try:
+                        yield load_tests(self, tests, pattern)
+                    except Exception, e:
+                        yield _failed_load_tests(package.__name__, e, self.suiteClass)
+
+
+class Python25TextResult(unittest._TextTestResult):
+    """The text result, with skips, expected failures and unexpected
+    successes."""
+
+    def _is_relevant_tb_level(self, tb):
+        # The layer's frames are unittest's own, as on 2.7: left out of tracebacks.
+        return (tb.tb_frame.f_code in _LAYER_CODE or
+                unittest._TextTestResult._is_relevant_tb_level(self, tb))
+
+    def __init__(self, stream, descriptions, verbosity):
+        unittest._TextTestResult.__init__(self, stream, descriptions, verbosity)
+        self.skipped = []
+        self.expectedFailures = []
+        self.unexpectedSuccesses = []
+
+    def _mark(self, long_word, letter):
+        if self.showAll:
+            self.stream.writeln(long_word)
+        elif self.dots:
+            self.stream.write(letter)
+            self.stream.flush()
+
+    def addSkip(self, test, reason):
+        self.skipped.append((test, reason))
+        self._mark("skipped %r" % (reason,), "s")
+
+    def addExpectedFailure(self, test, err):
+        self.expectedFailures.append((test, self._exc_info_to_string(err, test)))
+        self._mark("expected failure", "x")
+
+    def addUnexpectedSuccess(self, test):
+        self.unexpectedSuccesses.append(test)
+        self._mark("unexpected success", "u")
+
+
+class Python25Runner(unittest.TextTestRunner):
+    """The text runner, whose summary counts skips, expected failures and
+    unexpected successes."""
+
+    def _makeResult(self):
+        return Python25TextResult(self.stream, self.descriptions, self.verbosity)
+
+    def run(self, test):
+        import time
+        result = self._makeResult()
+        started = time.time()
+        test(result)
+        taken = time.time() - started
+        result.printErrors()
+        self.stream.writeln(result.separator2)
+        run = result.testsRun
+        self.stream.writeln("Ran %d test%s in %.3fs" % (run, run != 1 and "s" or "", taken))
+        self.stream.writeln()
+        infos = []
+        if not result.wasSuccessful():
+            self.stream.write("FAILED")
+            if result.failures:
+                infos.append("failures=%d" % len(result.failures))
+            if result.errors:
+                infos.append("errors=%d" % len(result.errors))
+        else:
+            self.stream.write("OK")
+        for what, items in (("skipped", result.skipped),
+                            ("expected failures", result.expectedFailures),
+                            ("unexpected successes", result.unexpectedSuccesses)):
+            if items:
+                infos.append("%s=%d" % (what, len(items)))
+        if infos:
+            self.stream.writeln(" (%s)" % ", ".join(infos))
+        else:
+            self.stream.write("\n")
+        return result
+
+
+_USAGE = """\
+Usage: %(prog)s [options] [test] [...]
+
+Options:
+  -h, --help       Show this message
+  -v, --verbose    Verbose output
+  -q, --quiet      Minimal output
+  -f, --failfast   Stop on first failure
+  -c, --catch      Catch control-C and display results
+  -b, --buffer     Buffer stdout and stderr during test runs
+
+Examples:
+  %(prog)s                               - run default set of tests
+  %(prog)s MyTestSuite                   - run suite 'MyTestSuite'
+  %(prog)s MyTestCase.testSomething      - run MyTestCase.testSomething
+  %(prog)s MyTestCase                    - run all 'test*' test methods
+                                               in MyTestCase
+"""
+
+
+def _tests_from_command_line(argv, loader, module=None):
+    """What unittest.main of 2.7, given a runner, runs for this command line
+    (the tests of `module`, by default __main__): options that only a
+    runner it made itself would take are accepted and do nothing, as
+    there."""
+    import getopt
+    prog = os.path.basename(argv[0])
+
+    def usage(msg=None):
+        if msg:
+            print msg
+        print _USAGE % {"prog": prog}
+        sys.exit(2)
+
+    if len(argv) > 1 and argv[1].lower() == "discover":
+        import optparse
+        parser = optparse.OptionParser(prog="%s discover" % prog)
+        for short, long_name, dest, default in (("-s", "--start-directory", "start", "."),
+                                                ("-p", "--pattern", "pattern", "test*.py"),
+                                                ("-t", "--top-level-directory", "top", None)):
+            parser.add_option(short, long_name, dest=dest, default=default)
+        for short, long_name in (("-v", "--verbose"), ("-f", "--failfast"), ("-c", "--catch"),
+                                 ("-b", "--buffer")):
+            parser.add_option(short, long_name, action="store_true", default=False)
+        options, args = parser.parse_args(argv[2:])
+        if len(args) > 3:
+            usage()
+        for name, value in zip(("start", "pattern", "top"), args):
+            setattr(options, name, value)
+        return loader.discover(options.start, options.pattern, options.top)
+    try:
+        options, names = getopt.getopt(argv[1:], "hHvqfcb",
+                                       ["help", "verbose", "quiet", "failfast", "catch", "buffer"])
+    except getopt.error, msg:
+        usage(msg)
+    if [o for o, _ in options if o in ("-h", "-H", "--help")]:
+        usage()
+    if module is None:
+        module = sys.modules["__main__"]
+    if names:
+        return loader.loadTestsFromNames(names, module)
+    return loader.loadTestsFromModule(module)
+
+
+def _code_of(*classes):
+    codes = set()
+    for cls in classes:
+        for name in dir(cls):
+            func = getattr(getattr(cls, name), "im_func", None)
+            if func is not None and func.func_globals is globals():
+                codes.add(func.func_code)
+    return codes
+
+
+_LAYER_CODE = _code_of(Python25TestCase, _RaisesContext, Python25Suite)
+
+if NATIVE_UNITTEST:
+    _BaseTestCase = unittest.TestCase
+    _Loader = unittest.TestLoader
+    _Runner = unittest.TextTestRunner
+else:
+    _BaseTestCase = Python25TestCase
+    _Loader = Python25Loader
+    _Runner = Python25Runner
+
+
 class _StrictFixtures(type):
     def __init__(cls, name, bases, namespace):
         type.__init__(cls, name, bases, namespace)
@@ -126,7 +1077,7 @@ class _StrictFixtures(type):
                 setattr(cls, fixture, _checked_fixture(getattr(cls, fixture).im_func, fixture))
 
 
-class TestCase(unittest.TestCase):
+class TestCase(_BaseTestCase):
     __metaclass__ = _StrictFixtures
     strict = True
     # Regular expressions: reports whose text matches one are expected
@@ -134,7 +1085,7 @@ class TestCase(unittest.TestCase):
     tolerated = ()
 
     def __init__(self, methodName="runTest"):
-        unittest.TestCase.__init__(self, methodName)
+        _BaseTestCase.__init__(self, methodName)
         method = getattr(self, methodName, None)
         if method is None or not self.strict:
             return
@@ -292,6 +1243,62 @@ class TestCase(unittest.TestCase):
         return fn()
 
 
+_JSON_ESCAPES = {'\\': '\\\\', '"': '\\"', '\b': '\\b', '\f': '\\f', '\n': '\\n',
+                 '\r': '\\r', '\t': '\\t'}
+_JSON_SPECIAL = re.compile(u'([\\\\"]|[^\\ -~])')
+
+
+def _json_escape(match):
+    char = match.group(0)
+    if char in _JSON_ESCAPES:
+        return _JSON_ESCAPES[char]
+    code = ord(char)
+    if code < 0x10000:
+        return '\\u%04x' % code
+    code -= 0x10000  # a wide build's character: two halves, as on a narrow build
+    return '\\u%04x\\u%04x' % (0xd800 | (code >> 10), 0xdc00 | (code & 0x3ff))
+
+
+def to_json(value, encoding="utf-8"):
+    """`value` (dicts, lists, tuples, strings, numbers, booleans, None) as
+    JSON text, as json.dumps(value, encoding=encoding) writes it: byte
+    strings are decoded with `encoding`, and what is not printable ASCII is
+    escaped. The game's Python 2.5 has no json module; layouts that tests
+    make are written with this."""
+    if isinstance(value, basestring):
+        if isinstance(value, str):
+            value = value.decode(encoding)
+        return '"' + str(_JSON_SPECIAL.sub(_json_escape, value)) + '"'
+    if value is None:
+        return "null"
+    if value is True:
+        return "true"
+    if value is False:
+        return "false"
+    if isinstance(value, (int, long)):
+        return str(value)
+    if isinstance(value, float):
+        if value != value:
+            return "NaN"
+        if value in (1e400, -1e400):
+            return "Infinity" if value > 0 else "-Infinity"
+        return repr(value)
+    if isinstance(value, (list, tuple)):
+        return "[" + ", ".join([to_json(item, encoding) for item in value]) + "]"
+    if isinstance(value, dict):
+        items = []
+        for key, item in value.iteritems():
+            if isinstance(key, float) or key is None:
+                key = to_json(key)
+            elif isinstance(key, (int, long)):
+                key = str(key)  # True too, as json's own encoder writes it
+            elif not isinstance(key, basestring):
+                raise TypeError("key %r is not a string" % (key,))
+            items.append(to_json(key, encoding) + ": " + to_json(item, encoding))
+        return "{" + ", ".join(items) + "}"
+    raise TypeError("%r is not JSON serializable" % (value,))
+
+
 class _Stream(object):
     """The runner's stream: the host's standard streams are the module
     "game", which writes but has nothing to flush."""
@@ -306,8 +1313,11 @@ class _Stream(object):
 def main():
     """Runs the tests of __main__ (or those named on the command line) and
     exits with 0 when all pass, else 1."""
-    runner = unittest.TextTestRunner(stream=_Stream(), verbosity=2)
-    result = unittest.main(exit=False, testRunner=runner).result
+    runner = _Runner(stream=_Stream(), verbosity=2)
+    if NATIVE_UNITTEST:
+        result = unittest.main(exit=False, testRunner=runner).result
+    else:
+        result = runner.run(_tests_from_command_line(sys.argv, _Loader()))
     outside = _failures_outside()
     sys.exit(0 if result.wasSuccessful() and not outside else 1)
 
@@ -315,8 +1325,8 @@ def main():
 def discover(start=".", pattern="test*.py", top=None):
     """Finds the tests under `start` (files matching `pattern`), runs them and
     exits with 0 when all pass, else 1."""
-    suite = unittest.TestLoader().discover(start, pattern=pattern, top_level_dir=top)
-    runner = unittest.TextTestRunner(stream=_Stream(), verbosity=2)
+    suite = _Loader().discover(start, pattern=pattern, top_level_dir=top)
+    runner = _Runner(stream=_Stream(), verbosity=2)
     result = runner.run(suite)
     outside = _failures_outside()
     sys.exit(0 if result.wasSuccessful() and not outside else 1)
@@ -376,11 +1386,9 @@ class WindowTest(TestCase):
         return wid
 
     def layout(self, desc, name="layout.json"):
-        import json
-        import os
         path = os.path.join(self.folder, name)
         with open(path, "w") as f:
-            json.dump(desc, f)
+            f.write(to_json(desc))
         return path
 
     def loaded(self, desc=None):

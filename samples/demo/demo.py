@@ -18,7 +18,7 @@ import sys
 import PyWindowProxy as P
 import qorsim
 
-sys.dont_write_bytecode = True  # leave the samples folder as it is
+sys.dont_write_bytecode = True  # leave the samples folder as it is (Python 2.6 on)
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import party_dialog  # noqa: E402  (found beside this file)
 from script.gameclient.gui import PyGUIProxy  # noqa: E402

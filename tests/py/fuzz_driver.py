@@ -29,8 +29,8 @@ scroll bars, list cells), and such children themselves;
 --avoid-adopted-parents leaves those calls out, to tell a fault on that
 path from others.
 """
-import argparse
 import gc
+import optparse
 import os
 import random
 import sys
@@ -194,7 +194,7 @@ class OtherThread(object):
         self.done = threading.Event()
         self.faults = []
         self.thread = threading.Thread(target=self.loop)
-        self.thread.daemon = True
+        self.thread.setDaemon(True)
         self.started = False
 
     def loop(self):
@@ -207,7 +207,7 @@ class OtherThread(object):
                              for _ in range(self.rng.randint(0, 5)))
                 try:
                     fn(*args)
-                except Exception as e:  # noqa: BLE001
+                except Exception, e:  # noqa: BLE001
                     self.faults.append("%s%r raised %s on another thread" % (fn.__name__, args, e))
                 err = qorsim.pending_error()
                 if err is not None:
@@ -221,7 +221,7 @@ class OtherThread(object):
             self.started = True
         self.done.clear()
         self.go.set()
-        while not self.done.is_set():
+        while not self.done.isSet():
             time.sleep(0.0002)  # lets the other thread run, in the middle of our calls
 
 
@@ -409,7 +409,7 @@ class Fuzzer(object):
         self.inflight.append(args[0] if args else None)
         try:
             answer = fn(*args)
-        except Exception as e:  # noqa: BLE001
+        except Exception, e:  # noqa: BLE001
             self.fault("%s%r raised %s: %s" % (fn.__name__, args, type(e).__name__, e))
             return None
         finally:
@@ -989,18 +989,29 @@ class Answers(object):
 
 
 def main(argv):
-    parser = argparse.ArgumentParser(prog="fuzz_driver")
-    parser.add_argument("--seed", type=int, default=None)
-    parser.add_argument("--calls", type=int, default=200000)
-    parser.add_argument("--epoch", type=int, default=20000,
-                        help="calls between two clean-ups and reference counts")
-    parser.add_argument("--avoid-adopted-parents", action="store_true",
-                        help="never make the GUI take down a window scripts reached "
-                             "children through, nor such a child")
-    parser.add_argument("--trace", action="store_true", help="print every call")
-    parser.add_argument("--answers", metavar="FILE",
-                        help="write every call, its answer and its log lines to FILE")
-    opts = parser.parse_args(argv)
+    # optparse: the game's Python 2.5 has no argparse.
+    parser = optparse.OptionParser(prog="fuzz_driver")
+    parser.add_option("--seed", default=None)
+    parser.add_option("--calls", default="200000")
+    parser.add_option("--epoch", default="20000",
+                      help="calls between two clean-ups and reference counts")
+    parser.add_option("--avoid-adopted-parents", action="store_true", default=False,
+                      help="never make the GUI take down a window scripts reached "
+                           "children through, nor such a child")
+    parser.add_option("--trace", action="store_true", default=False, help="print every call")
+    parser.add_option("--answers", metavar="FILE",
+                      help="write every call, its answer and its log lines to FILE")
+    opts, rest = parser.parse_args(argv)
+    if rest:
+        parser.error("unrecognized arguments: %s" % " ".join(rest))
+    # Numbers in decimal only (optparse's own int would read 010 as octal).
+    for name in ("seed", "calls", "epoch"):
+        value = getattr(opts, name)
+        if value is not None:
+            try:
+                setattr(opts, name, int(value))
+            except ValueError:
+                parser.error("argument --%s: invalid int value: %r" % (name, value))
     seed = opts.seed if opts.seed is not None else random.SystemRandom().randint(0, 2 ** 31)
     say("fuzz seed %d calls %d" % (seed, opts.calls))
 

@@ -1,6 +1,8 @@
-"""qorhost as python2.7's command line: the modes, sys.argv, sys.path and
-the exit statuses as python gives them, with the library wired up in every
-mode; and script output that survives a crash in order with the log."""
+"""qorhost as the command line of the python it embeds (2.7, or the game's
+2.5): the modes, sys.argv, sys.path and the exit statuses as python gives
+them, with the library wired up in every mode; and script output that
+survives a crash in order with the log."""
+from __future__ import with_statement
 
 import os
 import re
@@ -13,15 +15,21 @@ import textwrap
 import unittest
 
 import datamodel
+import qortest
 
 HOST = os.path.abspath(os.environ.get("QORHOST") or sys.executable)
-PYTHON = os.environ.get("QOR_REFERENCE_PYTHON", "python2.7")
+# The interpreter the host embeds, run on its own.
+PYTHON = os.environ.get("QOR_REFERENCE_PYTHON") or os.path.join(
+    sys.prefix, "bin", "python%d.%d" % sys.version_info[:2])
+# python2.5 -m with no such module exits with 255, 2.7 with 1. (2.5 has no
+# sys.flags either, nor -3, -B, -R, -s or -b, which both refuse there.)
+NO_MODULE_STATUS = 255 if sys.version_info[:2] < (2, 6) else 1
 
 # Printed by each probe: what python sets up for the code it runs.
 PROBE = ("import sys, warnings\n"
          "def f():\n"
          "    'doc'\n"
-         "print sys.flags\n"
+         "print getattr(sys, 'flags', None)\n"
          "print sys.warnoptions, [w[0] for w in warnings.filters]\n"
          "print sys.argv, repr(sys.path[0]), __debug__, f.__doc__\n")
 WIRED = ("import sys, PyWindowProxy, game; "
@@ -39,7 +47,7 @@ def run(program, args, stdin="", env=None, stderr=subprocess.PIPE):
 
 def program_named(text):
     # Usage lines name the program as it was started.
-    return re.sub(r"\S*python2\.7(-dbg)?", "PROGRAM", text.replace(HOST, "PROGRAM"))
+    return re.sub(r"\S*python2\.[57](-dbg)?", "PROGRAM", text.replace(HOST, "PROGRAM"))
 
 
 def without_refs(err):
@@ -47,7 +55,7 @@ def without_refs(err):
     return "".join(l for l in err.splitlines(True) if not l.startswith("[") or "refs]" not in l)
 
 
-class CommandLine(unittest.TestCase):
+class CommandLine(qortest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp(prefix="qor-cmdline-")
@@ -81,6 +89,8 @@ class CommandLine(unittest.TestCase):
         cases = [({"PYTHONHASHSEED": "7"}, ["-c", "print %ssys.flags.hash_randomization" % hashed]),
                  ({"PYTHONHASHSEED": "7"}, ["-E", "-Wd", "-c", "print %ssys.warnoptions" % hashed]),
                  ({"PYTHONHASHSEED": "0"}, ["-R", "-Wd", "-c", "print sys.flags.hash_randomization"])]
+        if not hasattr(getattr(sys, "flags", None), "hash_randomization"):
+            cases = []  # an interpreter without a hash secret (2.5)
         for extra, args in cases:
             args[-1] = "import sys; " + args[-1]
             self.assertEqual(run(HOST, args, env=extra)[:2], run(PYTHON, args, env=extra)[:2], args)
@@ -143,7 +153,7 @@ class CommandLine(unittest.TestCase):
             (["-c", "import sys; sys.exit(7)"], "", 7),
             (["-c", "import sys; sys.exit('why')"], "", 1),
             (["-c", "raise SystemExit"], "", 0),
-            (["-m", "no_such_module_here"], "", 1),
+            (["-m", "no_such_module_here"], "", NO_MODULE_STATUS),
             ([os.path.join(self.folder, "missing.py")], "", 2),
             (["-z"], "", 2),
             (["-Qbad", "-c", "pass"], "", 2),
@@ -174,7 +184,7 @@ class CommandLine(unittest.TestCase):
             self.assertEqual(program_named(without_refs(got[2])),
                              program_named(without_refs(want[2])), args)
 
-    def test_unittest_main_and_discover(self):
+    def test_unittest_main_and_its_command_line(self):
         self.script("test_sample.py", """
             import sys, unittest
             class T(unittest.TestCase):
@@ -188,6 +198,22 @@ class CommandLine(unittest.TestCase):
         status, out, err = run(HOST, [os.path.join(self.folder, "test_sample.py")])
         self.assertEqual(status, 0, out + err)
         self.assertIn("Ran 2 tests", out)
+        if not hasattr(unittest.TestLoader, "discover"):
+            # Python 2.5's -m unittest, given the module, runs none of its
+            # tests (they derive from another copy of unittest than the one
+            # running, __main__): the host does as that python does.
+            cwd = os.getcwd()
+            os.chdir(self.folder)
+            try:
+                got, want = [run(p, ["-m", "unittest", "test_sample"]) for p in (HOST, PYTHON)]
+            finally:
+                os.chdir(cwd)
+            self.assertEqual(0, want[0], want)
+            self.assertEqual(0, got[0], got)
+            ran = [re.findall(r"Ran \d+ tests?", r[1] + r[2]) for r in (got, want)]
+            self.assertEqual(1, len(ran[1]), want)
+            self.assertEqual(ran[1], ran[0], got)
+            return
         status, out, err = run(HOST, ["-m", "unittest", "discover", "-s", self.folder,
                                       "-p", "test_sample.py"])
         self.assertEqual(status, 0, out + err)
@@ -207,7 +233,7 @@ class CommandLine(unittest.TestCase):
         self.assertIn("EOFError", out)
 
 
-class Crash(unittest.TestCase):
+class Crash(qortest.TestCase):
     def test_output_survives_an_abort_in_order_with_the_log(self):
         folder = tempfile.mkdtemp(prefix="qor-crash-")
         try:
@@ -231,4 +257,4 @@ class Crash(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    qortest.main()

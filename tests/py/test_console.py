@@ -1,6 +1,7 @@
 """The scripts' standard streams: the built-in module "game" on the process's
 own standard input and output. Byte-exact cases run a child host with its
 streams piped."""
+from __future__ import with_statement
 
 import os
 import shutil

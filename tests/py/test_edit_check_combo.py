@@ -7,7 +7,6 @@ registered, and on a registered window of another class.
 """
 
 import re
-from collections import namedtuple
 
 import PyWindowProxy as P
 import qorsim
@@ -20,11 +19,15 @@ PARSE_LOG = re.compile(
 CHINESE = "\xd6\xd0\xce\xc4"  # GBK bytes: they must come back as they went
 
 
-class Case(namedtuple("Case", "fn args answer journal on_bad on_missing prep")):
+class Case(object):
     """`fn(wid, *args)` on a window set up by the (function, args) pairs of
     `prep` answers `answer` and makes the GUI note exactly `journal`; bad
     arguments answer `on_bad`, and a window that is not registered, or not
     of the class served, `on_missing`."""
+
+    def __init__(self, fn, args, answer, journal, on_bad, on_missing, prep):
+        self.fn, self.args, self.answer, self.journal = fn, args, answer, journal
+        self.on_bad, self.on_missing, self.prep = on_bad, on_missing, prep
 
 
 def case(fn, args, answer, journal, on_bad=BAD_ARGS, on_missing=NOT_FOUND, prep=()):

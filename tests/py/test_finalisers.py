@@ -4,13 +4,14 @@ argument's __int__ runs inside the parse. Whatever the library or the host
 held across such a point may be gone when it comes back; none of it may
 reach freed memory, and each case names what it must answer.
 """
+from __future__ import with_statement
+
 import gc
 import os
 import signal
 import subprocess
 import tempfile
 import time
-import unittest
 import weakref
 
 import PyWindowProxy as P
@@ -182,7 +183,7 @@ class WindowsGoingTest(qortest.WindowTest):
         self.assertFalse(qorsim.lookup(wnd._Wid))
         PyGUIProxy.RemoveWnd(wnd._Wid)
 
-    @unittest.skipIf(ADDRESS_IS_HANDLE, "a handle is the address, as on the original platform")
+    @qortest.skipIf(ADDRESS_IS_HANDLE, "a handle is the address, as on the original platform")
     def test_a_kept_handle_of_a_deleted_sender_names_no_window_made_since(self):
         parent = Sending.new("CQorWnd")
         sender = P.PyNewWnd("CQorWnd")
@@ -337,12 +338,12 @@ def run_script(text, signal_when_ready=None):
             return p.returncode, out
         head = p.stdout.readline()
         time.sleep(0.2)
-        p.send_signal(signal_when_ready)
+        os.kill(p.pid, signal_when_ready)
         deadline = time.time() + 10
         while p.poll() is None and time.time() < deadline:
             time.sleep(0.05)
         if p.poll() is None:
-            p.kill()
+            os.kill(p.pid, signal.SIGKILL)
         return p.returncode, head + p.communicate()[0]
     finally:
         os.remove(path)
@@ -353,13 +354,19 @@ def _sanitized():
     return "libasan" in open("/proc/self/maps").read()
 
 
-@unittest.skipUnless("QORHOST" in os.environ, "needs $QORHOST, the host to run")
+# A class decorator, applied after the class (Python 2.5 has no class decorators).
+NEEDS_HOST = qortest.skipUnless("QORHOST" in os.environ, "needs $QORHOST, the host to run")
+
+
 class OutOfMemoryTest(qortest.TestCase):
-    @unittest.skipIf(_sanitized(), "under the sanitizers' allocator")
+    @qortest.skipIf(_sanitized(), "under the sanitizers' allocator")
     def test_an_allocation_the_gui_cannot_make_is_the_scripts_memory_error(self):
         status, out = run_script(OUT_OF_MEMORY)
         self.assertEqual(0, status, out)
         self.assertEqual(["MemoryError", "0 small"], out.splitlines()[-2:], out)
+
+
+OutOfMemoryTest = NEEDS_HOST(OutOfMemoryTest)
 
 
 OWN_EXITFUNC = """\
@@ -382,7 +389,6 @@ sys.exitfunc = lambda: sys.stdout.write("the script's own\\n")
 """
 
 
-@unittest.skipUnless("QORHOST" in os.environ, "needs $QORHOST, the host to run")
 class OwnExitFunctionTest(qortest.TestCase):
     def test_the_library_goes_down_when_the_script_sets_sys_exitfunc(self):
         status, out = run_script(OWN_EXITFUNC)
@@ -390,13 +396,18 @@ class OwnExitFunctionTest(qortest.TestCase):
         self.assertEqual(["the script's own", "the library went down"], out.splitlines(), out)
 
 
-@unittest.skipUnless("QORHOST" in os.environ, "needs $QORHOST, the host to run")
+OwnExitFunctionTest = NEEDS_HOST(OwnExitFunctionTest)
+
+
 class InterruptTest(qortest.TestCase):
     def test_ctrl_c_in_a_handler_ends_the_run_as_in_python(self):
         status, out = run_script(BUSY_HANDLER, signal_when_ready=signal.SIGINT)
         self.assertTrue(out.startswith("ready\n"), out)
         self.assertEqual(1, status, out)
         self.assertTrue(out.rstrip().endswith("KeyboardInterrupt"), out)
+
+
+InterruptTest = NEEDS_HOST(InterruptTest)
 
 
 if __name__ == "__main__":

@@ -10,7 +10,6 @@ every event it receives on, as the scripts' base class does.
 """
 
 import re
-from collections import namedtuple
 
 import PyWindowProxy as P
 import qorsim
@@ -23,10 +22,14 @@ PARSE_LOG = re.compile(
 U32_MAX = 4294967295L
 
 
-class Row(namedtuple("Row", "fn cls args journal answer on_bad on_missing")):
+class Row(object):
     """`fn(wid, *args)` on a registered `cls` window makes the GUI note
     `journal` and answers `answer`; `on_bad` after bad arguments,
     `on_missing` for a window that is not registered (or not a `cls`)."""
+
+    def __init__(self, fn, cls, args, journal, answer, on_bad, on_missing):
+        self.fn, self.cls, self.args, self.journal = fn, cls, args, journal
+        self.answer, self.on_bad, self.on_missing = answer, on_bad, on_missing
 
 
 def row(fn, args, journal, answer=None, cls="CQorWnd", on_bad=None, on_missing=None):
@@ -367,8 +370,8 @@ class HandingOnScenarioTest(WindowTest):
 
     def test_every_event_reaches_the_window_own_handling(self):
         # Every event the GUI raises except those with no own handling to run.
-        unforwarded = {"OnDestroyed", "OnNodeExpand", "OnLClickNode", "OnLDBClickNode",
-                       "OnRClickNode", "OnRDBClickNode"}
+        unforwarded = set(["OnDestroyed", "OnNodeExpand", "OnLClickNode", "OnLDBClickNode",
+                           "OnRClickNode", "OnRDBClickNode"])
         self.assertEqual(sorted(e[0] for e in EVENTS),
                          sorted(set(qorsim.events()) - unforwarded))
         for event, values, cls, noted, answer in EVENTS:

@@ -1,6 +1,7 @@
 """What every "PyWindowProxy" function shares, as scripts see it: the module,
 argument units and their ranges, the parse-failure line, result types, and
 failures that never raise."""
+from __future__ import with_statement
 
 import os
 import re

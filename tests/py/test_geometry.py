@@ -5,6 +5,7 @@ Rectangles and positions come back as objects of the script factories
 functions it found at start-up, so a test that needs another factory swaps
 the code of the bound function for a while rather than the module's name.
 """
+from __future__ import with_statement
 
 import contextlib
 import re
@@ -162,15 +163,16 @@ class Rectangles(WindowTest):
             made[:] = [Recorder()]  # only the last one: the leak check calls often
             raise RuntimeError("no rectangle today")
 
-        with factory(PyWndBaseClass.CreateNewRECT, make), self.expectLogged("GetPyRectObject"):
-            for fn, args in [(P.PyGetWindowRect, ()), (P.PyWndToScreen, (0, 0, 1, 1)),
-                             (P.PyScreenToWnd, (0, 0, 1, 1))]:
-                qorsim.clear_log()
-                self.assertIsNone(fn(wid, *args))
-                self.assertLogEquals([(3, " CWndPyHandler::GetPyRectObject NULL == ret")])
-                self.assertEqual(1, len(made))
-                self.assertEqual([], made[0].sets)
-                self.assertNoLeak(lambda: fn(wid, *args), repeat=20)
+        with factory(PyWndBaseClass.CreateNewRECT, make):
+            with self.expectLogged("GetPyRectObject"):
+                for fn, args in [(P.PyGetWindowRect, ()), (P.PyWndToScreen, (0, 0, 1, 1)),
+                                 (P.PyScreenToWnd, (0, 0, 1, 1))]:
+                    qorsim.clear_log()
+                    self.assertIsNone(fn(wid, *args))
+                    self.assertLogEquals([(3, " CWndPyHandler::GetPyRectObject NULL == ret")])
+                    self.assertEqual(1, len(made))
+                    self.assertEqual([], made[0].sets)
+                    self.assertNoLeak(lambda: fn(wid, *args), repeat=20)
         # Restored: rectangles again.
         self.assertIs(PyRect, type(P.PyGetWindowRect(wid)))
 
@@ -203,11 +205,12 @@ class Positions(WindowTest):
         def make():
             raise ValueError("no position today")
 
-        with factory(PyWndBaseClass.CreateNewPos, make), self.expectLogged("GetPyPosObject"):
-            qorsim.clear_log()
-            self.assertIsNone(P.PyGetCursorPos(wid))
-            self.assertLogEquals([(3, " CWndPyHandler::GetPyPosObject NULL == ret")])
-            self.assertNoLeak(lambda: P.PyGetCursorPos(wid), repeat=20)
+        with factory(PyWndBaseClass.CreateNewPos, make):
+            with self.expectLogged("GetPyPosObject"):
+                qorsim.clear_log()
+                self.assertIsNone(P.PyGetCursorPos(wid))
+                self.assertLogEquals([(3, " CWndPyHandler::GetPyPosObject NULL == ret")])
+                self.assertNoLeak(lambda: P.PyGetCursorPos(wid), repeat=20)
 
 
 if __name__ == "__main__":

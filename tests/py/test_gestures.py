@@ -2,7 +2,8 @@
 under the pointer; hidden and disabled windows take no input; a held button
 keeps the mouse on its window; a check button's click ticks it and tells
 its parents."""
-import json
+from __future__ import with_statement
+
 import os
 import tempfile
 
@@ -52,7 +53,7 @@ class Gestures(qortest.TestCase):
         cls.folder = tempfile.mkdtemp(prefix="qor_gestures_")
         cls.path = os.path.join(cls.folder, "dlg.json")
         with open(cls.path, "w") as f:
-            json.dump(DIALOG, f)
+            f.write(qortest.to_json(DIALOG))
 
     def setUp(self):
         qortest.TestCase.setUp(self)

@@ -229,7 +229,7 @@ class Threads(HazardTest):
         def fire():
             try:
                 qorsim.fire(wid, "OnLButtonDown", 1, 2)
-            except RuntimeError as e:
+            except RuntimeError, e:
                 errors.append(str(e))
 
         t = threading.Thread(target=fire)

@@ -1,12 +1,17 @@
 """The script author's kit: strict qortest tests, the GUI's own failure
-reports, the host's log display, user script trees beside ours, and test
-discovery."""
-import json
+reports, the host's log display, user script trees beside ours, test
+discovery, and 2.7's unittest as the kit gives it on the game's 2.5."""
+from __future__ import with_statement
+
+import StringIO
 import os
+import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import textwrap
+import types
 import unittest
 
 import PyWindowProxy as P
@@ -113,7 +118,7 @@ class GuiFaults(qortest.TestCase):
 
     def test_each_failure_is_reported_apart_from_the_log(self):
         wid = P.PyNewWnd("CQorWnd")
-        unknown = json.dumps({"children": [{"name": "a"}, {"class": "CQorNope"}]})
+        unknown = qortest.to_json({"children": [{"name": "a"}, {"class": "CQorNope"}]})
         rows = [
             (lambda: P.PyCreateWndResFile(wid, "no-such.json", 0),
              r'layout file "no-such.json" cannot be opened \(looked for .*no-such.json\)'),
@@ -154,7 +159,10 @@ def qorhost(args, cwd, env=None):
     return p.returncode, out, err
 
 
-@unittest.skipUnless("QORHOST" in os.environ, "needs $QORHOST, the host to run")
+# A class decorator, applied after the class (Python 2.5 has no class decorators).
+NEEDS_HOST = qortest.skipUnless("QORHOST" in os.environ, "needs $QORHOST, the host to run")
+
+
 class Host(qortest.TestCase):
     def setUp(self):
         qortest.TestCase.setUp(self)
@@ -263,6 +271,332 @@ class Host(qortest.TestCase):
             status, out, err = qorhost([script], self.folder)
             self.assertEqual(1, status, (fixture, out, err))
             self.assertIn("in a fixture", out, fixture)
+
+
+Host = NEEDS_HOST(Host)
+
+
+# ---- 2.7's unittest on the game's 2.5: the kit's own (qortest.Python25*) ----
+#
+# On 2.7 each case also runs on unittest itself, which must agree.
+
+# (assert, arguments, keyword arguments): passing, then failing.
+PASSING = [
+    ("assertIn", (1, [1]), {}), ("assertNotIn", (2, [1]), {}),
+    ("assertIs", (None, None), {}), ("assertIsNot", ([], []), {}),
+    ("assertIsNone", (None,), {}), ("assertIsNotNone", (0,), {}),
+    ("assertIsInstance", (1, int), {}), ("assertNotIsInstance", (1L, int), {}),
+    ("assertLess", (1, 2), {}), ("assertLessEqual", (2, 2), {}),
+    ("assertGreater", (3, 2), {}), ("assertGreaterEqual", (2, 2), {}),
+    ("assertRegexpMatches", ("abc", "b"), {}), ("assertNotRegexpMatches", ("abc", "^b"), {}),
+    ("assertItemsEqual", ([1, [2], 1], [[2], 1, 1]), {}),
+    ("assertDictContainsSubset", ({"a": 1}, {"a": 1, "b": 2}), {}),
+    ("assertSequenceEqual", ([1, 2], (1, 2)), {}), ("assertListEqual", ([1], [1]), {}),
+    ("assertTupleEqual", ((1,), (1,)), {}), ("assertSetEqual", (set([1]), frozenset([1])), {}),
+    ("assertDictEqual", ({1: 2}, {1: 2}), {}), ("assertMultiLineEqual", ("a\nb", "a\nb"), {}),
+    ("assertEqual", ([1], [1]), {}), ("assertNotEqual", (1, 1L + 1), {}),
+    ("assertAlmostEqual", (1.0, 1.00000001), {}),
+    ("assertAlmostEqual", (1.0, 1.05), {"delta": 0.1}),
+    ("assertNotAlmostEqual", (1.0, 1.2), {"delta": 0.1}), ("assertNotAlmostEqual", (1.0, 1.1), {}),
+    ("assertTrue", ([0],), {}), ("assertFalse", ("",), {}),
+    ("assertRaises", (KeyError, {}.__getitem__, 1), {}),
+    ("assertRaisesRegexp", (ValueError, "invalid literal", int, "x"), {}),
+]
+FAILING = [
+    ("assertIn", (2, [1]), {}), ("assertNotIn", (1, [1]), {}),
+    ("assertIs", ([], []), {}), ("assertIsNot", (None, None), {}),
+    ("assertIsNone", (0,), {}), ("assertIsNotNone", (None,), {}),
+    ("assertIsInstance", (1L, int), {}), ("assertNotIsInstance", (True, int), {}),
+    ("assertLess", (2, 2), {}), ("assertLessEqual", (3, 2), {}),
+    ("assertGreater", (2, 2), {}), ("assertGreaterEqual", (1, 2), {}),
+    ("assertRegexpMatches", ("abc", "^b"), {}), ("assertNotRegexpMatches", ("abc", "b"), {}),
+    ("assertItemsEqual", ([1, 1], [1]), {}), ("assertItemsEqual", ([[1]], [[2]]), {}),
+    ("assertDictContainsSubset", ({"a": 2}, {"a": 1}), {}),
+    ("assertDictContainsSubset", ({"c": 2}, {"a": 1}), {}),
+    ("assertSequenceEqual", ([1, 2], [2, 1]), {}), ("assertSequenceEqual", ([1], [1, 2]), {}),
+    ("assertListEqual", ([1], (1,)), {}), ("assertTupleEqual", ((1,), [1]), {}),
+    ("assertSetEqual", (set([1]), set([2])), {}), ("assertDictEqual", ({1: 2}, [(1, 2)]), {}),
+    ("assertDictEqual", ({1: 2}, {1: 3}), {}), ("assertMultiLineEqual", ("a\nb", "a\nc"), {}),
+    ("assertMultiLineEqual", ("a", 1), {}),
+    ("assertEqual", ({1: 2}, {1: 3}), {}), ("assertNotEqual", (1, 1L), {}),
+    ("assertAlmostEqual", (1.0, 1.2), {"delta": 0.1}), ("assertAlmostEqual", (1.0, 1.1), {}),
+    ("assertNotAlmostEqual", (1.0, 1.0), {}), ("assertNotAlmostEqual", (1.0, 1.05), {"delta": 0.1}),
+    ("assertTrue", ([],), {}), ("assertFalse", ([0],), {}),
+    ("assertRaises", (KeyError, int, 1), {}),
+    ("assertRaisesRegexp", (ValueError, "^nope", int, "x"), {}),
+]
+
+
+def outcome(case, name, args, kwargs):
+    try:
+        getattr(case, name)(*args, **kwargs)
+    except case.failureException:
+        return "fails"
+    except Exception, e:  # noqa: BLE001
+        return "raises %s" % type(e).__name__
+    return "passes"
+
+
+# The sample tests: every outcome, fixture and clean-up there is; each
+# method says what it does. The classes are made on either base.
+CALLS = []
+
+
+def _record(what):
+    return lambda *args: CALLS.append(what)
+
+
+def sample_passes(self):
+    self.assertEqual([1], [1])
+    with self.assertRaises(ValueError) as caught:
+        raise ValueError, "as 2.5 raises"  # the with-block gets no instance on 2.5
+    self.assertEqual("as 2.5 raises", str(caught.exception))
+    with self.assertRaisesRegexp(KeyError, "key"):
+        {}["key"]
+
+
+def sample_fails(self):
+    self.assertIn(2, [1])
+
+
+def sample_errs(self):
+    return {}[1]
+
+
+def sample_skips(self):
+    self.skipTest("not today")
+
+
+def sample_cleans_up(self):
+    self.addCleanup(CALLS.append, "cleaned last")
+    self.addCleanup(lambda: 1 // 0)
+    self.addCleanup(CALLS.append, "cleaned first")
+
+
+def sample_set_up_skips(self):
+    raise qortest.SkipTest("no set-up")
+
+
+def sample_module(base):
+    module = types.ModuleType("qor_sample")
+    module.setUpModule = _record("setUpModule")
+    module.tearDownModule = _record("tearDownModule")
+
+    def tear_down_fails(cls):
+        CALLS.append("tearDownClass D")
+        raise ValueError("D's tear-down")
+
+    def set_up_fails(cls):
+        CALLS.append("setUpClass C")
+        raise RuntimeError("C's set-up")
+
+    classes = [
+        ("A", {"setUpClass": classmethod(_record("setUpClass A")),
+               "tearDownClass": classmethod(_record("tearDownClass A")),
+               "test_passes": sample_passes, "test_fails": sample_fails,
+               "test_errs": sample_errs, "test_skips": sample_skips,
+               "test_is_skipped": qortest.skipIf(True, "never")(sample_passes),
+               "test_fails_as_expected": qortest.expectedFailure(sample_fails),
+               "test_passes_unexpectedly": qortest.expectedFailure(sample_passes),
+               "test_cleans_up": sample_cleans_up}),
+        ("B", {"setUpClass": classmethod(_record("setUpClass B")), "test_b": sample_passes}),
+        ("C", {"setUpClass": classmethod(set_up_fails), "test_c": sample_passes}),
+        ("D", {"setUp": sample_set_up_skips, "tearDownClass": classmethod(tear_down_fails),
+               "test_d": sample_passes}),
+    ]
+    for name, body in classes:
+        body["__module__"] = module.__name__
+        cls = type(name, (base,), body)
+        setattr(module, name, cls)
+    module.B = qortest.skipUnless(False, "B is off")(module.B)
+    return module
+
+
+SAMPLE_LINES = [
+    "test_cleans_up (qor_sample.A) ... ERROR",
+    "test_errs (qor_sample.A) ... ERROR",
+    "test_fails (qor_sample.A) ... FAIL",
+    "test_fails_as_expected (qor_sample.A) ... expected failure",
+    "test_is_skipped (qor_sample.A) ... skipped 'never'",
+    "test_passes (qor_sample.A) ... ok",
+    "test_passes_unexpectedly (qor_sample.A) ... unexpected success",
+    "test_skips (qor_sample.A) ... skipped 'not today'",
+    "test_b (qor_sample.B) ... skipped 'B is off'",
+    "ERROR",  # C's setUpClass
+    "test_d (qor_sample.D) ... skipped 'no set-up'",
+    "ERROR",  # D's tearDownClass
+]
+SAMPLE_CALLS = ["setUpModule", "setUpClass A", "cleaned first", "cleaned last", "tearDownClass A",
+                "setUpClass C", "tearDownClass D", "tearDownModule"]
+SAMPLE_SUMMARY = ("FAILED (failures=1, errors=4, skipped=4, expected failures=1, "
+                  "unexpected successes=1)")
+
+
+def run_sample(base, loader, runner_class):
+    """The sample module's tests run by the loader and a runner of the
+    class: their output (times left out) and the fixtures' calls."""
+    module = sample_module(base)
+    sys.modules[module.__name__] = module
+    del CALLS[:]
+    stream = StringIO.StringIO()
+    try:
+        # In unittest's own suite, as a user's load_tests or makeSuite gives them.
+        suite = unittest.TestSuite(list(flatten(loader.loadTestsFromModule(module))))
+        runner_class(stream=stream, verbosity=2).run(loader.suiteClass([suite]))
+    finally:
+        del sys.modules[module.__name__]
+    return re.sub(r" in \d+\.\d+s", "", stream.getvalue()), CALLS[:]
+
+
+class Python25Layer(qortest.TestCase):
+    def test_asserts_pass_and_fail_as_unittests_own(self):
+        cases = [qortest.Python25TestCase("run")]
+        if qortest.NATIVE_UNITTEST:
+            cases.append(unittest.TestCase("run"))
+        for want, rows in (("passes", PASSING), ("fails", FAILING)):
+            for name, args, kwargs in rows:
+                for case in cases:
+                    self.assertEqual(want, outcome(case, name, args, kwargs),
+                                     (type(case).__name__, name, args, kwargs))
+
+    def test_a_run_reports_every_outcome_and_fixture_as_unittest_does(self):
+        out, calls = run_sample(qortest.Python25TestCase, qortest.Python25Loader(),
+                                qortest.Python25Runner)
+        lines = out.splitlines()
+        self.assertEqual(SAMPLE_LINES, lines[:len(SAMPLE_LINES)], out)
+        self.assertEqual(SAMPLE_SUMMARY, lines[-1], out)
+        self.assertEqual(SAMPLE_CALLS, calls)
+        for words in ["ERROR: setUpClass (qor_sample.C)", "RuntimeError: C's set-up",
+                      "ERROR: tearDownClass (qor_sample.D)", "ValueError: D's tear-down",
+                      "ERROR: test_cleans_up (qor_sample.A)", "ZeroDivisionError",
+                      "FAIL: test_fails (qor_sample.A)", "AssertionError: 2 not found in [1]",
+                      "Ran 10 tests"]:
+            self.assertIn(words, out)
+        # The layer's frames are unittest's: a traceback starts at the test.
+        self.assertNotIn("qortest.py", out)
+        if qortest.NATIVE_UNITTEST:
+            self.assertEqual((out, calls), run_sample(unittest.TestCase, unittest.TestLoader(),
+                                                      unittest.TextTestRunner))
+
+    def tree(self, files):
+        folder = tempfile.mkdtemp(prefix="qor_discover_")
+        self.addCleanup(shutil.rmtree, folder, True)
+        for rel, text in files.items():
+            path = os.path.join(folder, rel)
+            if not os.path.isdir(os.path.dirname(path)):
+                os.makedirs(os.path.dirname(path))
+            with open(path, "w") as f:
+                f.write(textwrap.dedent(text))
+        return folder
+
+    def test_discovery_finds_what_unittest_finds(self):
+        test = "import unittest\nclass %s(unittest.TestCase):\n    def test_a(self): pass\n"
+        folder = self.tree({
+            "test_qor_one.py": test % "One",
+            "test_qor_broken.py": "import no_such_module_of_ours\n",
+            "helper.py": test % "Helper", "qor_pkg/__init__.py": "",
+            "qor_pkg/test_qor_inner.py": test % "Inner", "loose/test_qor_loose.py": test % "Loose",
+            "test-qor-dashed.py": test % "Dashed",
+        })
+        loaders = [qortest.Python25Loader()]
+        if qortest.NATIVE_UNITTEST:
+            loaders.append(unittest.TestLoader())
+        path, modules = sys.path[:], set(sys.modules)
+        try:
+            for loader in loaders:
+                suite = loader.discover(folder)
+                found = sorted((t.id() if type(t).__name__ != "ModuleImportFailure"
+                                else "ModuleImportFailure." + t._testMethodName)
+                               for t in flatten(suite))
+                self.assertEqual(["ModuleImportFailure.test_qor_broken",
+                                  "qor_pkg.test_qor_inner.Inner.test_a", "test_qor_one.One.test_a"],
+                                 found, type(loader).__name__)
+                result = unittest.TestResult()
+                suite.run(result)
+                self.assertEqual(1, len(result.errors))
+                self.assertIn("No module named no_such_module_of_ours", result.errors[0][1])
+            self.assertRaises(ImportError, qortest.Python25Loader().discover,
+                              os.path.join(folder, "loose"), "test*.py", folder)
+        finally:
+            sys.path[:] = path
+            for name in set(sys.modules) - modules:
+                del sys.modules[name]
+
+    def test_main_reads_its_command_line_as_unittest_main(self):
+        module = sample_module(unittest.TestCase)
+        rows = [(["prog"], 11), (["prog", "A"], 8), (["prog", "-v", "A.test_fails", "D"], 2)]
+        for argv, count in rows:
+            suite = qortest._tests_from_command_line(argv, qortest.Python25Loader(), module)
+            self.assertEqual(count, suite.countTestCases(), argv)
+            if qortest.NATIVE_UNITTEST:
+                native = unittest.main(module, argv=argv, exit=False, testRunner=Keeper()).test
+                self.assertEqual([t.id() for t in flatten(native)],
+                                 [t.id() for t in flatten(suite)], argv)
+        for argv in (["prog", "-h"], ["prog", "--no-such-option"]):
+            texts = [printed(qortest._tests_from_command_line, argv, qortest.Python25Loader(),
+                             module)]
+            if qortest.NATIVE_UNITTEST:
+                texts.append(printed(unittest.main, module, argv=argv, exit=False,
+                                     testRunner=Keeper()))
+            for text in texts:
+                self.assertIn("Usage: prog [options] [test] [...]", text, argv)
+                self.assertTrue(text.endswith("exit 2"), text)
+            self.assertEqual(texts[0], texts[-1])
+
+    def test_to_json_writes_what_json_writes(self):
+        rows = [
+            ((None,), "null"), ((True,), "true"), ((False,), "false"), ((0,), "0"),
+            ((-7L,), "-7"), ((1.5,), "1.5"), (([],), "[]"), (({},), "{}"),
+            (("a\"b\\c\n\t\r\b\f\x01~",), '"a\\"b\\\\c\\n\\t\\r\\b\\f\\u0001~"'),
+            ((u"\u4e2d",), '"\\u4e2d"'), (("\xe4\xb8\xad",), '"\\u4e2d"'),
+            ((u"\U0001d11e",), '"\\ud834\\udd1e"'),
+            (("\xd6\xd0", "latin-1"), '"\\u00d6\\u00d0"'),
+            (((1, [2, {"k": None}]),), '[1, [2, {"k": null}]]'),
+            (({1: "x"},), '{"1": "x"}'), (({True: 1},), '{"True": 1}'),
+            (({None: 2},), '{"null": 2}'),
+            (({u"\u4e2d": "\xe4\xb8\xad"},), '{"\\u4e2d": "\\u4e2d"}'),
+        ]
+        try:
+            import json
+        except ImportError:  # the game's 2.5
+            json = None
+        for args, text in rows:
+            self.assertEqual(text, qortest.to_json(*args), args)
+            if json is not None:
+                encoding = args[1] if len(args) > 1 else "utf-8"
+                self.assertEqual(text, json.dumps(args[0], encoding=encoding), args)
+        for bad in (object(), {(1,): 2}, "\xd6\xd0"):
+            self.assertRaises((TypeError, ValueError), qortest.to_json, bad)
+
+
+def flatten(suite):
+    for test in suite:
+        if isinstance(test, unittest.TestSuite):
+            for inner in flatten(test):
+                yield inner
+        else:
+            yield test
+
+
+class Keeper(object):
+    """A runner that runs nothing and answers an empty result."""
+
+    def run(self, test):
+        return unittest.TestResult()
+
+
+def printed(fn, *args, **kwargs):
+    """What fn printed, and how it exited."""
+    saved, sys.stdout = sys.stdout, StringIO.StringIO()
+    try:
+        try:
+            fn(*args, **kwargs)
+            end = "no exit"
+        except SystemExit, e:
+            end = "exit %s" % e.code
+        return sys.stdout.getvalue() + end
+    finally:
+        sys.stdout = saved
 
 
 if __name__ == "__main__":

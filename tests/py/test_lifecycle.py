@@ -1,7 +1,7 @@
 """Making windows, creating and loading them, copying, accelerator keys,
 destroying and deleting: the first nine functions of "PyWindowProxy"."""
+from __future__ import with_statement
 
-import json
 import os
 import re
 
@@ -98,7 +98,7 @@ class Lifecycle(qortest.WindowTest):
         qortest.WindowTest.setUpClass()
         cls.small = os.path.join(cls.folder, "small.json")
         with open(cls.small, "w") as f:
-            json.dump(LAYOUT, f)
+            f.write(qortest.to_json(LAYOUT))
 
     def setUp(self):
         qortest.WindowTest.setUp(self)

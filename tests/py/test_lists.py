@@ -1,4 +1,6 @@
 """The list control, second list control and list box functions."""
+from __future__ import with_statement
+
 import PyWindowProxy as P
 import qorsim
 import qortest

@@ -2,6 +2,7 @@
 the ones its body answers and logs: each is triggered here and its logged
 text and answer compared with the record, so that the reference, which
 quotes the records, quotes what the library does."""
+from __future__ import with_statement
 
 import PyWindowProxy as P
 import qorsim

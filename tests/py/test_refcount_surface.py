@@ -276,7 +276,7 @@ class SurfaceCase(qortest.TestCase):
             answer = self.assertNoLeak(fn, repeat=REPEAT)
             if check is not None:
                 check(answer)
-        except Exception as e:  # noqa: BLE001 - every kind of fault is collected
+        except Exception, e:  # noqa: BLE001 - every kind of fault is collected
             qorsim.pending_error()
             self.faults.append("%s [%s]: %s: %s" % (target, path, type(e).__name__, e))
 

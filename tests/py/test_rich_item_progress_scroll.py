@@ -1,4 +1,6 @@
 """The item window, rich window, progress bar and scroll bar functions."""
+from __future__ import with_statement
+
 import StringIO
 import sys
 

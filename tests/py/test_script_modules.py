@@ -45,6 +45,50 @@ except ImportError:
 
 _MISSING = object()
 
+
+class _TestCase(unittest.TestCase):
+    """unittest.TestCase with the asserts of 2.7 this file uses, where the
+    unittest is Python 2.5's (outside qorhost there is no qortest to give
+    them)."""
+
+    if not hasattr(unittest.TestCase, "assertIs"):
+        def assertIs(self, first, second, msg=None):
+            self.assertTrue(first is second, msg or "%r is not %r" % (first, second))
+
+        def assertIsNot(self, first, second, msg=None):
+            self.assertTrue(first is not second, msg or "unexpectedly identical: %r" % (first,))
+
+        def assertIsNone(self, obj, msg=None):
+            self.assertTrue(obj is None, msg or "%r is not None" % (obj,))
+
+        def assertIsNotNone(self, obj, msg=None):
+            self.assertTrue(obj is not None, msg or "unexpectedly None")
+
+
+def _skip_unless(condition, reason):
+    """unittest.skipUnless, for a method or a class; Python 2.5's unittest
+    cannot skip, so there a test skipped passes, saying why on standard
+    error."""
+    if hasattr(unittest, "skipUnless"):
+        return unittest.skipUnless(condition, reason)
+
+    def skipped(name):
+        def test(self):
+            sys.stderr.write("%s skipped: %s\n" % (name, reason))
+        test.__name__ = name
+        return test
+
+    def decorator(item):
+        if condition:
+            return item
+        if isinstance(item, type):
+            for name in dir(item):
+                if name.startswith("test"):
+                    setattr(item, name, skipped(name))
+            return item
+        return skipped(item.__name__)
+    return decorator
+
 # The PyWindowProxy functions the scripts call, with their parse formats.
 _FORMATS = {
     "PyNewWnd": "s",
@@ -146,7 +190,7 @@ class FakeWindowProxy(object):
         return [args for (n, args) in self.calls if n == name]
 
 
-class ScriptTestCase(unittest.TestCase):
+class ScriptTestCase(_TestCase):
     """Installs a FakeWindowProxy and keeps the scripts' state apart."""
 
     def setUp(self):
@@ -190,11 +234,11 @@ _EVENTS = [name for (name, _) in _CONTRACT_ARITY[:41]]
 
 
 def _Arity(func):
-    argspec = inspect.getargspec(func)
-    return len(argspec.args), argspec.varargs is not None
+    args, varargs = inspect.getargspec(func)[:2]
+    return len(args), varargs is not None
 
 
-class ContractTest(unittest.TestCase):
+class ContractTest(_TestCase):
     def test_every_bound_name_takes_the_arguments_the_library_passes(self):
         for name, count in _CONTRACT_ARITY:
             func = getattr(PyGUIProxy, name, None)
@@ -462,7 +506,7 @@ class WindowListTest(ScriptTestCase):
         self.assertEqual(PyGUIProxy.CheckWndListLen(), 0)
 
 
-class PositionAndRectTest(unittest.TestCase):
+class PositionAndRectTest(_TestCase):
     def test_factories_answer_fresh_zero_objects_the_library_can_fill(self):
         for factory, attrs in [(PyWndBaseClass.CreateNewPos, ("_x", "_y")),
                                (PyWndBaseClass.CreateNewRECT,
@@ -537,7 +581,8 @@ class WindowFactoryTest(ScriptTestCase):
         self.assertIs(type(dlg.child("btnOk", Recorder)), Recorder)
 
 
-_PLAIN_PYTHON = "/usr/bin/python2.7"
+# The interpreter the host embeds, run on its own.
+_PLAIN_PYTHON = os.path.join(sys.prefix, "bin", "python%d.%d" % sys.version_info[:2])
 _EMBEDDED_LIKE = r"""
 import os, sys, types
 game = types.ModuleType("game")
@@ -556,8 +601,8 @@ print proxy.OnCommand(5, 1, 2), proxy.OnDrag(5, 1, 2, 3, 4), proxy.CheckWndListL
 """
 
 
-class EmbeddedImportTest(unittest.TestCase):
-    @unittest.skipUnless(os.path.exists(_PLAIN_PYTHON), "needs " + _PLAIN_PYTHON)
+class EmbeddedImportTest(_TestCase):
+    @_skip_unless(os.path.exists(_PLAIN_PYTHON), "needs " + _PLAIN_PYTHON)
     def test_modules_work_with_the_hosts_bare_streams_and_no_proxy_module(self):
         env = dict(os.environ, PYTHONDONTWRITEBYTECODE="1")
         env.pop("PYTHONPATH", None)
@@ -568,8 +613,7 @@ class EmbeddedImportTest(unittest.TestCase):
         self.assertEqual(out, "PyPos(3, 0) PyRect(0, 0, 0, 0)\n0 PyPos(3, 4) 0\n")
 
 
-@unittest.skipUnless(qorsim is not None, "runs inside qorhost")
-class HostTest(unittest.TestCase):
+class HostTest(_TestCase):
     """The modules as the running library sees them."""
 
     def test_the_host_root_was_reported(self):
@@ -617,6 +661,9 @@ class HostTest(unittest.TestCase):
             wnd.delete()
         self.assertEqual(wnd.seen, [("OnLButtonDown", 6, 8)])
         self.assertTrue(getattr(rect, "marked", False))
+
+
+HostTest = _skip_unless(qorsim is not None, "runs inside qorhost")(HostTest)
 
 
 if __name__ == "__main__":

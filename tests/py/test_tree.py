@@ -107,9 +107,13 @@ def on_small_stack(source, size_kib=512):
     try:
         os.write(fd, source)
         os.close(fd)
-        return subprocess.check_output(
-            ["sh", "-c", 'ulimit -s %d && exec "$0" "$1"' % size_kib,
-             os.environ.get("QORHOST", sys.executable), path])
+        command = ["sh", "-c", 'ulimit -s %d && exec "$0" "$1"' % size_kib,
+                   os.environ.get("QORHOST", sys.executable), path]
+        child = subprocess.Popen(command, stdout=subprocess.PIPE)
+        out = child.communicate()[0]
+        if child.returncode:
+            raise subprocess.CalledProcessError(child.returncode, command)
+        return out
     finally:
         os.remove(path)
 

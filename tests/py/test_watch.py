@@ -7,7 +7,6 @@ import shutil
 import subprocess
 import tempfile
 import textwrap
-import unittest
 
 import qortest
 
@@ -60,42 +59,59 @@ FILES = {
 }
 
 
-@unittest.skipUnless("QORHOST" in os.environ, "needs $QORHOST, the host to run")
+# A class decorator, applied after the class (Python 2.5 has no class decorators).
+NEEDS_HOST = qortest.skipUnless("QORHOST" in os.environ, "needs $QORHOST, the host to run")
+
+
 class WatchTest(qortest.TestCase):
     def setUp(self):
         qortest.TestCase.setUp(self)
         self.folder = tempfile.mkdtemp(prefix="qor_watch_")
-        for rel, text in FILES.items():
-            path = os.path.join(self.folder, rel)
-            if not os.path.isdir(os.path.dirname(path)):
-                os.makedirs(os.path.dirname(path))
-            open(path, "w").write(text)
 
     def tearDown(self):
         shutil.rmtree(self.folder, ignore_errors=True)
         qortest.TestCase.tearDown(self)
 
+    def tree(self, name):
+        folder = os.path.join(self.folder, name)
+        for rel, text in FILES.items():
+            path = os.path.join(folder, rel)
+            if not os.path.isdir(os.path.dirname(path)):
+                os.makedirs(os.path.dirname(path))
+            open(path, "w").write(text)
+        return folder
+
     def test_every_user_module_runs_afresh_and_a_broken_one_stays_watched(self):
-        # The game's tree on the path from the start, as when the live
-        # window runs game/main.py itself.
-        env = dict(os.environ, PYTHONDONTWRITEBYTECODE="1",
-                   PYTHONPATH=os.path.join(self.folder, "game"))
-        p = subprocess.Popen([os.environ["QORHOST"], "drive.py"], cwd=self.folder, env=env,
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        out = p.communicate()[0]
-        self.assertEqual(0, p.returncode, out)
-        lines = [l for l in out.splitlines() if l.split(":")[0] in ("shown", "moved", "raised")]
-        self.assertEqual([
-            "shown: one 1 0",
-            "moved: ['deep.py', 'words.py']",
-            "shown: two 2 0",
-            "raised: None",
-            "moved: ['deep.py']",
-            "raised: ['SyntaxError: invalid syntax']",
-            "moved: ['deep.py']",
-            "shown: two 3 0",
-            "raised: None",
-        ], lines, out)
+        # Without compiled files, and with them, as the game's Python 2.5
+        # always writes them: one saved within the second of the last
+        # compile must not pass for the new source.
+        for name, bytecode in (("uncompiled", {"PYTHONDONTWRITEBYTECODE": "1"}), ("compiled", {})):
+            folder = self.tree(name)
+            # The game's tree on the path from the start, as when the live
+            # window runs game/main.py itself.
+            env = dict(os.environ, PYTHONPATH=os.path.join(folder, "game"))
+            env.pop("PYTHONDONTWRITEBYTECODE", None)
+            env.update(bytecode)
+            p = subprocess.Popen([os.environ["QORHOST"], "drive.py"], cwd=folder, env=env,
+                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+            out = p.communicate()[0]
+            self.assertEqual(0, p.returncode, (name, out))
+            lines = [l for l in out.splitlines()
+                     if l.split(":")[0] in ("shown", "moved", "raised")]
+            self.assertEqual([
+                "shown: one 1 0",
+                "moved: ['deep.py', 'words.py']",
+                "shown: two 2 0",
+                "raised: None",
+                "moved: ['deep.py']",
+                "raised: ['SyntaxError: invalid syntax']",
+                "moved: ['deep.py']",
+                "shown: two 3 0",
+                "raised: None",
+            ], lines, (name, out))
+
+
+WatchTest = NEEDS_HOST(WatchTest)
 
 
 if __name__ == "__main__":

@@ -4,11 +4,17 @@ driver, test.regrtest, in whichever interpreter runs this file:
     qorhost run_module.py test_NAME      (or python2.7 run_module.py ...)
 
 Inside qorhost the designed exceptions (designed_exceptions.py) are left out, each
-reported as skipped with its reason; python2.7 runs everything."""
+reported as skipped with its reason; python2.7 runs everything. A qorhost
+of the game's Python 2.5 runs 2.5's own tests alike."""
 import os
 import sys
 
-from test import regrtest, support
+from test import regrtest
+
+try:
+    from test import support
+except ImportError:  # Python 2.5: test_support, whose regrtest cannot pick tests
+    from test import test_support as support
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import designed_exceptions as designed  # noqa: E402
@@ -18,17 +24,54 @@ IN_HOST = "game" in sys.modules and sys.stdout is sys.modules["game"]
 # Only a module with designed exceptions gets the filter: it is Python code
 # of this file, which test_trace would see.
 left_out = designed.left_out(sys.argv[-1]) if IN_HOST else {}
-if left_out:
+
+
+def _left_out(test):
+    reason = left_out.get(test.id())
+    if reason:
+        # Past regrtest, which fails a test that prints.
+        sys.__stdout__.write("%s left out: %s\n" % (test.id(), reason))
+    return reason
+
+
+if left_out and not hasattr(support, "match_test"):
+    import unittest
+    run_suite = support.run_suite
+
+    def kept(suite):
+        tests = []
+        for test in suite:
+            if isinstance(test, unittest.TestSuite):
+                tests.append(kept(test))
+            elif not _left_out(test):
+                tests.append(test)
+        return unittest.TestSuite(tests)
+
+    def run_filtered(suite, testclass=None):
+        return run_suite(kept(suite), testclass)
+
+    support.run_suite = run_filtered
+elif left_out:
     chosen = support.match_test
 
     def match_test(test):
-        reason = left_out.get(test.id())
-        if reason:
-            # Past regrtest, which fails a test that prints.
-            sys.__stdout__.write("%s left out: %s\n" % (test.id(), reason))
+        if _left_out(test):
             return False
         return chosen(test)
 
     support.match_test = match_test
 
-regrtest.main_in_temp_cwd()
+if hasattr(regrtest, "main_in_temp_cwd"):
+    regrtest.main_in_temp_cwd()
+else:
+    # 2.5's regrtest runs where it is started, and its files (@test) would
+    # meet those of the modules run beside it: a folder of its own, as 2.7's.
+    import shutil
+    import tempfile
+    folder = tempfile.mkdtemp(prefix="regr_")
+    os.chdir(folder)
+    try:
+        regrtest.main()
+    finally:
+        os.chdir(os.path.dirname(folder))
+        shutil.rmtree(folder, True)

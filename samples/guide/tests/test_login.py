@@ -1,4 +1,6 @@
 """The log-in dialog's tests: what a player does, and what the dialog makes of it."""
+from __future__ import with_statement
+
 import PyWindowProxy as P
 import qorsim
 import qortest

@@ -1,5 +1,7 @@
 """The game's own test: its dialog and the library's modules in one script,
 run by the installed qorhost with qortest."""
+from __future__ import with_statement
+
 import os
 
 import PyWindowProxy as P
