@@ -26,6 +26,8 @@ INT_UNITS = "iIhbl"
 
 
 def run(out):
+    import warnings
+    warnings.filterwarnings("ignore", "integer argument expected, got float")
     answers = Answers(out)
     qorsim.echo_log(0)
     for name in ORDER:

@@ -353,6 +353,9 @@ class Fuzzer(object):
                 return self.rng.randint(-3, 20)
             if r < 0.6:
                 return self.any_wid()
+            if r < 0.65:
+                # The game's parser takes a float for an integer, truncated.
+                return self.rng.choice(EDGE_FLOATS + [3.7, -3.7, 255.9, 2.0 ** 31 + 0.5])
             return self.rng.choice(EDGE_INTS)
         if unit == "f":
             return self.rng.choice(EDGE_FLOATS + [0, 1, 2 ** 2000])
@@ -1016,6 +1019,10 @@ def main(argv):
     say("fuzz seed %d calls %d" % (seed, opts.calls))
 
     qorsim.echo_log(0)
+    # A float given for an integer warns; whether that shows is each
+    # interpreter's own default (2.5 shows it, 2.7 does not): none shows here.
+    import warnings
+    warnings.filterwarnings("ignore", "integer argument expected, got float")
     sink = Sink()
     saved = sys.stderr
     sys.stderr = sink
