@@ -971,6 +971,9 @@ class Answers(object):
             return repr(v)
         if isinstance(v, (int, long)):
             return "H" if v and v in self.handles else "%d" % v
+        if isinstance(v, float):
+            # All its digits, as C writes them: repr keeps fewer on 2.7 than on 2.5.
+            return "%.17g" % v
         if isinstance(v, tuple):
             return "(%s)" % ", ".join(self.canon(x) for x in v)
         if isinstance(v, list):
