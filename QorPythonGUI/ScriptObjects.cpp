@@ -3,6 +3,7 @@
 
 #include "ScriptObjects.h"
 
+#include "PyCompat.h"
 #include "ScriptBinding.h"
 
 namespace qorapi {
