@@ -6,6 +6,8 @@ name takes no arguments). Runs inside qorhost:
     qorhost tools/qorsim_stub.py            # rewrite the stubs
     qorhost tools/qorsim_stub.py --check    # exit 1 when they are stale
 """
+from __future__ import with_statement  # Python 2.5, the game's interpreter
+
 import keyword
 import os
 import re
@@ -17,6 +19,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "host", "python", "qorsim.pyi")
 # The one function whose docstring names another signature than its own.
 SIGNATURES = {"excepthook": "type, value, traceback"}
+SHOWN = OUT[len(ROOT) + 1:]  # as the messages name it
 
 
 def stub_params(text):
@@ -81,13 +84,13 @@ def main():
         if old != text:
             sys.stdout.write("qorsim_stub: %s and qorsim disagree; run qorhost "
                              "tools/qorsim_stub.py and commit the result\n"
-                             % os.path.relpath(OUT, ROOT))
+                             % SHOWN)
             return 1
-        sys.stdout.write("qorsim_stub: %s matches qorsim\n" % os.path.relpath(OUT, ROOT))
+        sys.stdout.write("qorsim_stub: %s matches qorsim\n" % SHOWN)
         return 0
     with open(OUT, "w") as f:
         f.write(text)
-    sys.stdout.write("qorsim_stub: wrote %s\n" % os.path.relpath(OUT, ROOT))
+    sys.stdout.write("qorsim_stub: wrote %s\n" % SHOWN)
     return 0
 
 

@@ -2,7 +2,6 @@
 "event NAME values" each. It asks for the hand cursor and has a
 description to show."""
 
-import json
 import os
 import tempfile
 
@@ -39,8 +38,9 @@ for _name in NAMES:
     setattr(Pad, _name, teller(_name))
 
 layout = os.path.join(tempfile.mkdtemp(), "pad.json")
-with open(layout, "w") as f:
-    json.dump({"class": "CQorWnd", "name": "pad", "text": "pad", "rect": [50, 50, 250, 250]}, f)
+f = open(layout, "w")
+f.write('{"class": "CQorWnd", "name": "pad", "text": "pad", "rect": [50, 50, 250, 250]}')
+f.close()
 pad = Pad.new("CQorWnd")
 pad.load(layout, 0)
 os.remove(layout)
