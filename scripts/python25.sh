@@ -9,7 +9,8 @@
 # it at its own copy. QOR_BUILD_ROOT: the build folder (default build/); the
 # interpreters land in $QOR_BUILD_ROOT/python25/<arch> (bin/python2.5,
 # include/python2.5, lib/libpython2.5.so), which CMake takes through
-# -DQOR_PYTHON_ROOT. A prefix whose stamp names the same source is kept.
+# -DQOR_PYTHON_ROOT. A prefix whose stamp names the same source, built by
+# the same recipe (this file), is kept.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 src=${QOR_PYTHON25_SOURCE:-$root/../shared/python/Python-2.5.6.tar.xz}
@@ -23,9 +24,9 @@ if [ ! -e "$src" ]; then
 fi
 src=$(cd "$(dirname "$src")" && pwd)/$(basename "$src")
 if [ -d "$src" ]; then
-    stamp=$(cat "$src/Include/patchlevel.h" | sha256sum | cut -c1-16)
+    stamp=$(cat "$src/Include/patchlevel.h" "$root/scripts/python25.sh" | sha256sum | cut -c1-16)
 else
-    stamp=$(sha256sum "$src" | cut -c1-16)
+    stamp=$(cat "$src" "$root/scripts/python25.sh" | sha256sum | cut -c1-16)
 fi
 
 for arch in $arches; do
@@ -46,8 +47,11 @@ for arch in $arches; do
     # setup.py's sqlite probe takes the folder of a library it did not find.
     sed -i 's|sqlite_libdir = \[os.path.abspath(os.path.dirname(sqlite_libfile))\]|sqlite_libdir = sqlite_libfile and [os.path.abspath(os.path.dirname(sqlite_libfile))] or []|' setup.py
     # setup.py looks for libraries in /usr/lib only, not in the multi-arch
-    # folders: the modules whose libraries live there are built in.
-    echo 'zlib zlibmodule.c -lz' >Modules/Setup.local
+    # folders: the modules whose libraries live there are named here. zlib
+    # is built in; readline (the console's line editing and history) is a
+    # module of its own, as Debian's, loaded only when imported.
+    printf '%s\n' 'zlib zlibmodule.c -lz' '*shared*' 'readline readline.c -lreadline' \
+        >Modules/Setup.local
     case $arch in
         i386) cc="gcc -m32"; machine=i686 ;;
         x86_64) cc="gcc"; machine=x86_64 ;;
@@ -65,7 +69,7 @@ for arch in $arches; do
         echo "python25: the build for $arch failed; its log: $log" >&2
         exit 1
     fi
-    for m in zlib _struct datetime cStringIO time select fcntl _codecs_cn _random binascii; do
+    for m in zlib readline _struct datetime cStringIO time select fcntl _codecs_cn _random binascii; do
         if ! "$prefix/bin/python2.5" -c "import $m" 2>/dev/null; then
             echo "python25: the $arch interpreter has no module $m; its log: $log" >&2
             exit 1
