@@ -61,8 +61,12 @@ for arch in $arches; do
     # an old one is reported, as 2.5 knew them.
     run="setarch $machine --uname-2.6"
     log=$out/build-$arch.log
+    # The compiler options are configure's own (its makefile takes no
+    # CFLAGS), with -fwrapv named: 2.5's integers find their overflow into
+    # longs after the fact, and configure's probe for the option runs "$CC"
+    # as one word, which "gcc -m32" is not.
     if ! { $run ./configure --prefix="$prefix" --enable-shared CC="$cc" CXX="g++" \
-              CFLAGS="-O2 -g -fwrapv" LDFLAGS="-Wl,-rpath,$prefix/lib" &&
+              OPT="-g -fwrapv -O3 -Wall -Wstrict-prototypes" LDFLAGS="-Wl,-rpath,$prefix/lib" &&
            $run make -j "$jobs" &&
            LD_LIBRARY_PATH=$work $run make install; } >"$log" 2>&1; then
         tail -n 40 "$log" >&2
@@ -75,6 +79,10 @@ for arch in $arches; do
             exit 1
         fi
     done
+    if ! "$prefix/bin/python2.5" -c "assert 2 ** 100 == 1 << 100 and -2 ** 31 - 1 < 0 and 65536 * 65536 > 0"; then
+        echo "python25: the $arch interpreter's integers do not overflow into longs; its log: $log" >&2
+        exit 1
+    fi
     echo "$stamp" >"$prefix/.qor-stamp"
     cd "$root"
     rm -rf "$work"
