@@ -183,8 +183,31 @@ std::string Parsed(const char* unit, const char* value) {
     return ok ? "ok" : TakeError();
 }
 
+// The words of the interpreter's own parser, which no data model changes:
+// 2.7 says "Python int too large to convert to C long" of an integer beyond
+// a C long and refuses a float; 2.5 says "long int too large to convert to
+// int" and takes a float with a DeprecationWarning.
+std::string TooLargeForCLong() {
+    std::string digits = "1" + std::string(40, '0');
+    PyObject* big = PyLong_FromString(&digits[0], nullptr, 10);
+    EXPECT_NE(big, nullptr);
+    EXPECT_EQ(PyInt_AsLong(big), -1);
+    Py_XDECREF(big);
+    return TakeError();
+}
+
+std::string FloatForInt() {
+    PyObject* args = Py_BuildValue("(d)", 1.0);
+    int v = 0;
+    const bool ok = args && PyArg_ParseTuple(args, "i", &v);
+    Py_XDECREF(args);
+    return ok ? "ok" : TakeError();
+}
+
 TEST_F(QuickParse, IntegerUnitsFailAsOn32Bits) {
-    const std::string kTooLarge = "OverflowError: Python int too large to convert to C long";
+    const std::string kTooLarge = TooLargeForCLong();
+    const std::string kFloat = FloatForInt();
+    ASSERT_EQ(kTooLarge.compare(0, 15, "OverflowError: "), 0) << kTooLarge;
     struct Case {
         const char* value;
         std::string i, h, b, l;
@@ -200,10 +223,7 @@ TEST_F(QuickParse, IntegerUnitsFailAsOn32Bits) {
          "OverflowError: unsigned byte integer is greater than maximum", "ok"},
         {"-2**31", "ok", "OverflowError: signed short integer is less than minimum",
          "OverflowError: unsigned byte integer is less than minimum", "ok"},
-        {"1.0", "TypeError: integer argument expected, got float",
-         "TypeError: integer argument expected, got float",
-         "TypeError: integer argument expected, got float",
-         "TypeError: integer argument expected, got float"},
+        {"1.0", kFloat, kFloat, kFloat, kFloat},
     };
     qortest::RunPy(
         "class Big(object):\n"
