@@ -3,6 +3,8 @@
 // failure, with no reference kept or lost, and (where the interpreter has
 // its own) exactly as the interpreter's; a frame's line (2.7).
 
+#include <Python.h>
+#include <frameobject.h>
 #include <gtest/gtest.h>
 
 #include <climits>
