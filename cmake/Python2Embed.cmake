@@ -124,8 +124,8 @@ else()
   endif()
   set(QOR_PYTHON_STDLIB "/usr/lib/python2.7")
 endif()
-# Python 2's headers are not warning-clean C++17 (2.5's Py_DECREF is an
-# if/else without braces, which -Wdangling-else meets wherever it is used):
-# include them as system headers.
+# Python 2's headers are not warning-clean C++17: include them as system
+# headers. (2.5's Py_DECREF is an if/else without braces: -Wdangling-else
+# stays on for the project's own code, where an unbraced use would be a bug.)
 get_target_property(_qor_py_inc Qor::Python2 INTERFACE_INCLUDE_DIRECTORIES)
 set_target_properties(Qor::Python2 PROPERTIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${_qor_py_inc}")
