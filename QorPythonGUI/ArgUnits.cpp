@@ -2,6 +2,7 @@
 // parse's reading of a long, out of line.
 
 #include "ArgUnits.h"
+#include "PyCompat.h"
 
 #include <cmath>
 #include <cstdio>

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <new>
 
+#include "PyCompat.h"
 #include "ScriptBinding.h"
 
 namespace qorapi {

@@ -39,6 +39,7 @@
 #include "QorGUI/QorControls.h"
 #include "QorGUI/QorWnd.h"
 #include "QorGUIPyProxy.h"
+#include "../QorPythonGUI/PyCompat.h"
 #include "group.h"
 #include "heapcount.h"
 

@@ -55,6 +55,7 @@
 #include "QorCommon/QorLog.h"
 #include "QorGUI/IQorGUIScriptHandler.h"
 #include "QorGUI/QorWnd.h"
+#include "PyCompat.h"
 #include "QorGUIPyProxy.h"
 #include "../host/QorRowDecls.h"
 #include "floors.h"

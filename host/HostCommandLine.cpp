@@ -12,8 +12,29 @@ namespace qorhost {
 
 namespace {
 
-// Python 2.7's own option string (Modules/main.c), read by its own getopt.
+[[maybe_unused]] const char* Env(const char* name) {
+    const char* value = Py_IgnoreEnvironmentFlag ? nullptr : std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+// ---- the interpreter's own command line, as its Modules/main.c reads it ----
+// 2.6 added -3, -b, -B, -s with PYTHONNOUSERSITE, and Py_InspectFlag (2.5's
+// -i and PYTHONINSPECT are Py_Main's own business); -R, PYTHONHASHSEED and
+// getopt's reset came with the hash secret (2.6.8, 2.7.3); PYTHONWARNINGS
+// with 2.7. The rest of this file reads the same for 2.5 to 2.7.
+#define QOR_PY26_OPTIONS (PY_VERSION_HEX >= 0x02060000)
+#define QOR_PY_HASH_SECRET \
+    (PY_VERSION_HEX >= 0x02070300 || (PY_VERSION_HEX >= 0x02060800 && PY_VERSION_HEX < 0x02070000))
+#define QOR_PY_WARNINGS_ENV (PY_VERSION_HEX >= 0x02070000)
+
+// Python's own option string, read by its own getopt.
+#if QOR_PY_HASH_SECRET
 char kProgramOpts[] = "3bBc:dEhiJm:OQ:RsStuUvVW:xX?";
+#elif QOR_PY26_OPTIONS
+char kProgramOpts[] = "3bBc:dEhiJm:OQ:sStuUvVW:xX?";
+#else
+char kProgramOpts[] = "c:dEhim:OQ:StuUvVW:xX?";
+#endif
 
 // Options Py_Main adds up rather than sets.
 struct Counted {
@@ -21,21 +42,69 @@ struct Counted {
     int* flag;
 };
 const Counted kCounted[] = {
+#if QOR_PY26_OPTIONS
     {'3', &Py_Py3kWarningFlag},
     {'b', &Py_BytesWarningFlag},
     {'B', &Py_DontWriteBytecodeFlag},
+    {'i', &Py_InspectFlag},
+    {'s', &Py_NoUserSiteDirectory},
+#endif
+#if QOR_PY_HASH_SECRET
+    {'R', &Py_HashRandomizationFlag},
+#endif
     {'d', &Py_DebugFlag},
     {'E', &Py_IgnoreEnvironmentFlag},
-    {'i', &Py_InspectFlag},
     {'i', &Py_InteractiveFlag},
     {'O', &Py_OptimizeFlag},
-    {'R', &Py_HashRandomizationFlag},
-    {'s', &Py_NoUserSiteDirectory},
     {'S', &Py_NoSiteFlag},
     {'t', &Py_TabcheckFlag},
     {'U', &Py_UnicodeFlag},
     {'v', &Py_VerboseFlag},
 };
+
+void ResetGetOpt() {
+#if QOR_PY_HASH_SECRET
+    _PyOS_ResetGetOpt();
+#else
+    // getopt keeps its place within an option word in a static of its own,
+    // which a whole reading leaves at a word's end: the rest is all to reset.
+    _PyOS_opterr = 1;
+    _PyOS_optind = 1;
+    _PyOS_optarg = nullptr;
+#endif
+}
+
+// What Py_Main takes from the options and the environment that the
+// interpreter's start or the site module read already.
+void ApplyBeforeStart(std::vector<std::string>& warnings) {
+#if QOR_PY26_OPTIONS
+    if (Py_Py3kWarningFlag && !Py_TabcheckFlag) Py_TabcheckFlag = 1;  // -3 warns of tabs too
+    if (Env("PYTHONINSPECT") && !Py_InspectFlag) Py_InspectFlag = 1;
+    if (Env("PYTHONNOUSERSITE")) Py_NoUserSiteDirectory = 1;
+#endif
+#if QOR_PY_WARNINGS_ENV
+    // -W first, then PYTHONWARNINGS, as python lists them in sys.warnoptions.
+    if (const char* env = Env("PYTHONWARNINGS")) {
+        std::string all(env);
+        size_t start = 0;
+        while (start <= all.size()) {
+            size_t end = all.find(',', start);
+            if (end == std::string::npos) end = all.size();
+            if (end > start) warnings.push_back(all.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+#else
+    (void)warnings;
+#endif
+#if QOR_PY_HASH_SECRET
+    // Strings are hashed from here on: the hash secret first, as Py_Main does.
+    if (!Py_HashRandomizationFlag && Env("PYTHONHASHSEED")) Py_HashRandomizationFlag = 1;
+    _PyRandom_Init();
+#endif
+}
+
+// ---- the same for every version ----
 
 void Count(CommandLine& line, int option) {
     for (const Counted& c : kCounted) {
@@ -68,18 +137,13 @@ bool ApplyDivision(const char* arg) {
     return true;
 }
 
-const char* Env(const char* name) {
-    const char* value = Py_IgnoreEnvironmentFlag ? nullptr : std::getenv(name);
-    return value && *value ? value : nullptr;
-}
-
 }  // namespace
 
 CommandLine PrepareCommandLine(int argc, char** argv) {
     CommandLine line;
     std::vector<std::string> warnings;
     bool program = false;  // -c or -m: the options end there
-    _PyOS_ResetGetOpt();
+    ResetGetOpt();
     _PyOS_opterr = 0;  // Py_Main reports errors when it reads them itself
     int c;
     while (!program && (c = _PyOS_GetOpt(argc, argv, kProgramOpts)) != EOF) {
@@ -88,7 +152,7 @@ CommandLine PrepareCommandLine(int argc, char** argv) {
             case 'm':
                 program = true;
                 break;
-            case '3':
+            case '3':  // an option only where the interpreter has it
                 Count(line, c);
                 if (!Py_DivisionWarningFlag) Py_DivisionWarningFlag = 1;
                 break;
@@ -115,26 +179,10 @@ CommandLine PrepareCommandLine(int argc, char** argv) {
         }
     }
     const int first = _PyOS_optind;
-    _PyOS_ResetGetOpt();
+    ResetGetOpt();
     if (!line.runsCode) return line;
 
-    if (Py_Py3kWarningFlag && !Py_TabcheckFlag) Py_TabcheckFlag = 1;  // -3 warns of tabs too
-    if (Env("PYTHONINSPECT") && !Py_InspectFlag) Py_InspectFlag = 1;
-    if (Env("PYTHONNOUSERSITE")) Py_NoUserSiteDirectory = 1;
-    // -W first, then PYTHONWARNINGS, as python lists them in sys.warnoptions.
-    if (const char* env = Env("PYTHONWARNINGS")) {
-        std::string all(env);
-        size_t start = 0;
-        while (start <= all.size()) {
-            size_t end = all.find(',', start);
-            if (end == std::string::npos) end = all.size();
-            if (end > start) warnings.push_back(all.substr(start, end - start));
-            start = end + 1;
-        }
-    }
-    // Strings are hashed from here on: the hash secret first, as Py_Main does.
-    if (!Py_HashRandomizationFlag && Env("PYTHONHASHSEED")) Py_HashRandomizationFlag = 1;
-    _PyRandom_Init();
+    ApplyBeforeStart(warnings);
     for (std::string& w : warnings) PySys_AddWarnOption(&w[0]);
 
     if (program) {

@@ -1,8 +1,9 @@
 #pragma once
-// python2.7's command line for qorhost. Python's own Py_Main reads and runs
-// it; the host only has to start the interpreter first (to wire the library
-// up before any user code), so the options the interpreter reads while it
-// starts are applied here, before Py_Initialize, and handed back after.
+// python's command line for qorhost, that of the interpreter it embeds
+// (2.5 to 2.7). Python's own Py_Main reads and runs it; the host only has to
+// start the interpreter first (to wire the library up before any user code),
+// so the options the interpreter reads while it starts are applied here,
+// before Py_Initialize, and handed back after.
 
 #include <utility>
 #include <vector>

@@ -4,6 +4,8 @@
 #include <frameobject.h>
 #include <unistd.h>
 
+#include "../QorPythonGUI/PyCompat.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -175,6 +177,16 @@ std::string HostScriptRoot() {
     if (env && *env) return env;
     const std::string share = InstalledShare();
     return share.empty() ? std::string(QOR_SCRIPT_ROOT) : share;
+}
+
+void HostFindInterpreter() {
+#ifdef QOR_PYTHON_HOME
+    // Its own program finds lib/python2.X beside it; this one has none beside
+    // it (in the build tree or installed), and the prefix the library was
+    // built with may not be where it lies now.
+    if (!(Py_IgnoreEnvironmentFlag ? nullptr : std::getenv("PYTHONHOME")))
+        Py_SetPythonHome(const_cast<char*>(QOR_PYTHON_HOME));
+#endif
 }
 
 std::string HostExeDir() {

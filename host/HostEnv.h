@@ -10,6 +10,11 @@
 // the source tree the host was built from.
 std::string HostScriptRoot();
 
+// Before Py_Initialize: an interpreter of a prefix of its own
+// (QOR_PYTHON_ROOT) is told to find its library there, unless PYTHONHOME
+// says otherwise, as it would to python.
+void HostFindInterpreter();
+
 // The folder that holds qortest.py: ../share/QorGUIPyProxy/python beside an
 // installed host, else host/python of the source tree.
 std::string HostKitDir();

@@ -1,5 +1,5 @@
 // qorhost: a stand-in game client. It starts Python, wires the proxy up as
-// the client would, then runs whatever python2.7's command line asks for
+// the client would, then runs whatever python's command line asks for
 // (a file, -c, -m, standard input or the console) through Python's own
 // Py_Main, and takes the library down before the interpreter ends.
 //
@@ -35,7 +35,7 @@ namespace {
 // the user's trees too. The folder is taken off again for Py_Main to put back.
 void LayOutPath(const qorhost::CommandLine& line, const std::string& root) {
     std::vector<char*> argv = line.scriptArgv;
-    PySys_SetArgvEx(int(argv.size()), argv.data(), 1);
+    PySys_SetArgv(int(argv.size()), argv.data());
     HostSetUpPath(root, HostKitDir(), true);
     PyObject* sysPath = PySys_GetObject(const_cast<char*>("path"));  // borrowed
     if (sysPath && PyList_Check(sysPath) && PyList_GET_SIZE(sysPath) > 0)
@@ -197,6 +197,7 @@ int main(int argc, char** argv) {
         HostShowLog();
 
         Py_SetProgramName(argv[0]);
+        HostFindInterpreter();
         Py_Initialize();
         LayOutPath(line, root);
         WireUpLibrary();

@@ -9,7 +9,8 @@
 # it at its own copy. QOR_BUILD_ROOT: the build folder (default build/); the
 # interpreters land in $QOR_BUILD_ROOT/python25/<arch> (bin/python2.5,
 # include/python2.5, lib/libpython2.5.so), which CMake takes through
-# -DQOR_PYTHON_ROOT. A prefix whose stamp names the same source is kept.
+# -DQOR_PYTHON_ROOT. A prefix whose stamp names the same source, built by
+# the same recipe (this file), is kept.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 src=${QOR_PYTHON25_SOURCE:-$root/../shared/python/Python-2.5.6.tar.xz}
@@ -23,9 +24,9 @@ if [ ! -e "$src" ]; then
 fi
 src=$(cd "$(dirname "$src")" && pwd)/$(basename "$src")
 if [ -d "$src" ]; then
-    stamp=$(cat "$src/Include/patchlevel.h" | sha256sum | cut -c1-16)
+    stamp=$(cat "$src/Include/patchlevel.h" "$root/scripts/python25.sh" | sha256sum | cut -c1-16)
 else
-    stamp=$(sha256sum "$src" | cut -c1-16)
+    stamp=$(cat "$src" "$root/scripts/python25.sh" | sha256sum | cut -c1-16)
 fi
 
 for arch in $arches; do
@@ -46,41 +47,42 @@ for arch in $arches; do
     # setup.py's sqlite probe takes the folder of a library it did not find.
     sed -i 's|sqlite_libdir = \[os.path.abspath(os.path.dirname(sqlite_libfile))\]|sqlite_libdir = sqlite_libfile and [os.path.abspath(os.path.dirname(sqlite_libfile))] or []|' setup.py
     # setup.py looks for libraries in /usr/lib only, not in the multi-arch
-    # folders: the modules whose libraries live there are built in.
-    echo 'zlib zlibmodule.c -lz' >Modules/Setup.local
+    # folders: the modules whose libraries live there are named here. zlib
+    # is built in; readline (the console's line editing and history) is a
+    # module of its own, as Debian's, loaded only when imported.
+    printf '%s\n' 'zlib zlibmodule.c -lz' '*shared*' 'readline readline.c -lreadline' \
+        >Modules/Setup.local
     case $arch in
-        i386) width=-m32; machine=i686 ;;
-        x86_64) width=-m64; machine=x86_64 ;;
+        i386) cc="gcc -m32"; machine=i686 ;;
+        x86_64) cc="gcc"; machine=x86_64 ;;
         *) echo "python25: unknown width $arch" >&2; exit 1 ;;
     esac
-    # The compiler as one command: configure runs "$CC" as a single word to
-    # ask whether it knows -fwrapv, and 2.5's integer arithmetic detects its
-    # overflows only with it (2**31 is otherwise a negative int).
-    cc=$work/qor-cc
-    printf '#!/bin/sh\nexec gcc %s -fwrapv "$@"\n' "$width" >"$cc"
-    chmod +x "$cc"
     # The platform folder (plat-linux2) is named after the kernel's version:
     # an old one is reported, as 2.5 knew them.
     run="setarch $machine --uname-2.6"
     log=$out/build-$arch.log
-    if ! { $run ./configure --prefix="$prefix" --enable-shared CC="$cc" \
-              LDFLAGS="-Wl,-rpath,$prefix/lib" &&
+    # The compiler options are configure's own (its makefile takes no
+    # CFLAGS), with -fwrapv named: 2.5's integers find their overflow into
+    # longs after the fact, and configure's probe for the option runs "$CC"
+    # as one word, which "gcc -m32" is not.
+    if ! { $run ./configure --prefix="$prefix" --enable-shared CC="$cc" CXX="g++" \
+              OPT="-DNDEBUG -g -fwrapv -O3 -Wall -Wstrict-prototypes" LDFLAGS="-Wl,-rpath,$prefix/lib" &&
            $run make -j "$jobs" &&
            LD_LIBRARY_PATH=$work $run make install; } >"$log" 2>&1; then
         tail -n 40 "$log" >&2
         echo "python25: the build for $arch failed; its log: $log" >&2
         exit 1
     fi
-    if [ "$("$prefix/bin/python2.5" -c 'print 2**31 > 0, 2**63 > 0')" != "True True" ]; then
-        echo "python25: the $arch interpreter's integers overflow; its log: $log" >&2
-        exit 1
-    fi
-    for m in zlib _struct datetime cStringIO time select fcntl _codecs_cn _random binascii; do
+    for m in zlib readline _struct datetime cStringIO time select fcntl _codecs_cn _random binascii; do
         if ! "$prefix/bin/python2.5" -c "import $m" 2>/dev/null; then
             echo "python25: the $arch interpreter has no module $m; its log: $log" >&2
             exit 1
         fi
     done
+    if ! "$prefix/bin/python2.5" -c "assert 2 ** 100 == 1 << 100 and -2 ** 31 - 1 < 0 and 65536 * 65536 > 0"; then
+        echo "python25: the $arch interpreter's integers do not overflow into longs; its log: $log" >&2
+        exit 1
+    fi
     echo "$stamp" >"$prefix/.qor-stamp"
     cd "$root"
     rm -rf "$work"

@@ -22,8 +22,9 @@ NEEDEDWIN="libsdl2-dev librsvg2-dev xvfb xdotool imagemagick"
 NEEDED32="g++-multilib libpython2.7-dev:i386 libpython2.7-stdlib:i386 \
 libgtest-dev:i386 libbenchmark-dev:i386"
 # Python 2.5, the game's interpreter, built from source (scripts/python25.sh): zlib
-# for both widths (the rest of what its suite imports needs no library).
-NEEDED25="zlib1g-dev zlib1g-dev:i386"
+# and readline (qorhost's console) for both widths (the rest of what its
+# suite imports needs no library).
+NEEDED25="zlib1g-dev zlib1g-dev:i386 libreadline-dev libreadline-dev:i386"
 
 missing=""
 for p in $NEEDED $NEEDEDWIN $NEEDED32 $NEEDED25; do

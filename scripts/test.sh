@@ -2,7 +2,8 @@
 # Sets up the machine, then builds and runs every test in the three builds:
 # normal, AddressSanitizer + UndefinedBehaviorSanitizer, and the debug
 # interpreter (where reference counts are checked); then in a 32-bit build,
-# which the differential test holds the normal one against.
+# which the differential test holds the normal one against; then against
+# Python 2.5, the game's interpreter, 32-bit (the reference) and 64-bit.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 sh "$root/scripts/setup.sh"
@@ -40,6 +41,36 @@ fi
 echo "== differential (i386 against normal) =="
 if ! python3 "$root/tests/differential/compare.py" "$out/i386/host/qorhost" \
     "$out/normal/host/qorhost"; then
+    status=1
+fi
+
+# Python 2.5, the game's own interpreter (built once by scripts/python25.sh
+# from QOR_PYTHON25_SOURCE): on the original's data model, the reference
+# for what a script sees, and 64-bit; the whole suite on each, then the
+# same sessions on both, compared. Without the interpreters (no source to
+# build them from) the run goes on, and fails.
+echo "== Python 2.5 =="
+if QOR_BUILD_ROOT="$out" sh "$root/scripts/python25.sh"; then
+    for kind in py25-i386 py25; do
+        case $kind in
+            py25-i386) flags="-DCMAKE_TOOLCHAIN_FILE=$root/cmake/i386-linux-gnu.cmake \
+                -DQOR_PYTHON_ROOT=$out/python25/i386" ;;
+            py25) flags="-DQOR_PYTHON_ROOT=$out/python25/x86_64" ;;
+        esac
+        echo "== $kind build =="
+        cmake -S "$root" -B "$out/$kind" -DQOR_WERROR=ON $flags >/dev/null
+        cmake --build "$out/$kind" -j "$jobs"
+        echo "== $kind tests =="
+        if ! ctest --test-dir "$out/$kind" --output-on-failure -j "$jobs"; then
+            status=1
+        fi
+    done
+    echo "== differential (py25-i386 against py25) =="
+    if ! python3 "$root/tests/differential/compare.py" "$out/py25-i386/host/qorhost" \
+        "$out/py25/host/qorhost"; then
+        status=1
+    fi
+else
     status=1
 fi
 

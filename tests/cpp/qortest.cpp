@@ -14,6 +14,10 @@ void StartPython() {
     QorCommon::QorLogSetCapture(true);
     QorCommon::QorLogSetEcho(false);
     setenv("QORGUI_LAYOUT_DIR", QOR_SCRIPT_ROOT "/samples/layouts", 0);
+#ifdef QOR_PYTHON_HOME
+    // The library of the interpreter's prefix (QOR_PYTHON_ROOT), as qorhost finds it.
+    Py_SetPythonHome(const_cast<char*>(QOR_PYTHON_HOME));
+#endif
     Py_Initialize();
     RunPy("import sys; sys.path.insert(0, '" QOR_SCRIPT_ROOT "')");
     PyInintMoudleClass::InitGlobalPyWindowMoudle();

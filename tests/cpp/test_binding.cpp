@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CWndPyHandler.h"
+#include "PyCompat.h"
 #include "PyWndRegistry.h"
 #include "QorGUI/QorSim.h"
 #include "QorGUI/QorWnd.h"

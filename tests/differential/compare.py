@@ -36,11 +36,11 @@ def run(host, script, args, work, name):
     cmd = [host, script] + [a.replace("{out}", out) for a in args]
     proc = subprocess.run(cmd, cwd=work, env=env, stdout=subprocess.PIPE,
                           stderr=subprocess.STDOUT, timeout=900)
-    if "{out}" in " ".join(args):
+    body = proc.stdout
+    # A session that stopped before writing its record is told by its output.
+    if "{out}" in " ".join(args) and os.path.exists(out):
         with open(out, "rb") as f:
             body = f.read()
-    else:
-        body = proc.stdout
     return proc.returncode, masked(body.decode("latin-1")).splitlines()
 
 

@@ -2,7 +2,7 @@
 """A person at qorhost's console and at pdb, played through tmux: the keys
 go in with send-keys, the screen comes back with capture-pane.
 
-    console_tmux.py QORHOST
+    console_tmux.py QORHOST [VERSION]     (the interpreter's, "2.7" by default)
 """
 import os
 import shutil
@@ -12,6 +12,7 @@ import tempfile
 import time
 
 HOST = os.path.abspath(sys.argv[1])
+VERSION = sys.argv[2] if len(sys.argv) > 2 else "2.7"
 TIMEOUT = float(os.environ.get("QOR_TMUX_TIMEOUT", "60"))
 
 
@@ -77,7 +78,7 @@ def console(folder):
     s = Screen(folder, "env PYTHONSTARTUP=%s %s" % (startup, HOST))
     try:
         screen = s.wait(">>> ")
-        check("Python 2.7" in screen and 'Type "help", "copyright"' in screen, screen, "no banner")
+        check("Python %s." % VERSION in screen and 'Type "help", "copyright"' in screen, screen, "no banner")
         s.line("import sys, PyWindowProxy; print started, repr(sys.path[0])")
         s.wait("from PYTHONSTARTUP ''")
         s.line("x = 6 * 7")

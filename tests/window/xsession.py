@@ -179,7 +179,12 @@ class WindowRun:
         # has drawn: the screen's ground shows where it was black.
         deadline = time.time() + 30
         while True:
-            self.wid = self.screen.find_window("qorhost")
+            try:
+                self.wid = self.screen.find_window("qorhost")
+            except RuntimeError:
+                # Most often the host ended first: what it said tells why.
+                sys.stdout.write("the host's output:\n%s\n" % self.said.text())
+                raise
             try:
                 picture = self.screen.shot(self.wid, self.path("first.png"), timeout=5)
                 if picture.at(1, 1) != "#000000" or time.time() > deadline:
