@@ -28,19 +28,13 @@ for kind in normal sanitize pydebug; do
 done
 
 # The original data model: everything 32-bit (int, long and pointers), the
-# whole suite on it; then the same seeded sessions on both builds, answers
-# and log lines compared (tests/differential/compare.py).
+# whole suite on it.
 echo "== i386 build =="
 cmake -S "$root" -B "$out/i386" -DQOR_WERROR=ON \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/i386-linux-gnu.cmake" >/dev/null
 cmake --build "$out/i386" -j "$jobs"
 echo "== i386 tests =="
 if ! ctest --test-dir "$out/i386" --output-on-failure -j "$jobs"; then
-    status=1
-fi
-echo "== differential (i386 against normal) =="
-if ! python3 "$root/tests/differential/compare.py" "$out/i386/host/qorhost" \
-    "$out/normal/host/qorhost"; then
     status=1
 fi
 
@@ -65,9 +59,11 @@ if QOR_BUILD_ROOT="$out" sh "$root/scripts/python25.sh"; then
             status=1
         fi
     done
-    echo "== differential (py25-i386 against py25) =="
+    # The same seeded sessions on every build, answers and log lines
+    # compared with the game's (tests/differential/compare.py).
+    echo "== differential (every build against py25-i386) =="
     if ! python3 "$root/tests/differential/compare.py" "$out/py25-i386/host/qorhost" \
-        "$out/py25/host/qorhost"; then
+        "$out/i386/host/qorhost" "$out/normal/host/qorhost" "$out/py25/host/qorhost"; then
         status=1
     fi
 else

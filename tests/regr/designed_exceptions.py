@@ -1,6 +1,7 @@
 """Designed exceptions: tests of CPython 2.7's suite that cannot pass inside
 qorhost because of what "game" is by design. Each is left out with its
 reason; README.md beside this file lists them. Keyed by regression module, then test id."""
+import sys
 
 STDERR = ("standard error is \"game\": what python writes there (tracebacks, "
           "usage messages, warnings) reaches standard output")
@@ -54,6 +55,20 @@ LEFT_OUT = {
     "test_zipfile": _ids("test.test_zipfile.CommandLineTest", STDERR, ["test_test_command"]),
 }
 
+# Python 2.5's own suite, where its tests differ from 2.7's.
+LEFT_OUT_25 = {
+    "test_file": _ids("test.test_file.OtherFileTests", NOT_A_FILE, ["testStdin"]),
+    "test_subprocess": _ids("test.test_subprocess.ProcessTestCase", NOT_A_FILE,
+                            ["test_no_leaking"]),
+}
+# 2.5's test_descr is one function, not test cases: its print-recursion check
+# prints to what test_support's get_original_stdout gives, which inside the
+# host is "game". It is given a real file instead, with this reason.
+REAL_STDOUT_25 = {"test_descr": NOT_A_FILE}
+
 
 def left_out(module):
-    return dict(LEFT_OUT.get(module, {}))
+    chosen = dict(LEFT_OUT.get(module, {}))
+    if sys.version_info < (2, 6):
+        chosen.update(LEFT_OUT_25.get(module, {}))
+    return chosen

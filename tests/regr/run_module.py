@@ -61,6 +61,11 @@ elif left_out:
 
     support.match_test = match_test
 
+if IN_HOST and sys.version_info < (2, 6) and sys.argv[-1] in designed.REAL_STDOUT_25:
+    sys.__stdout__.write("%s: print recursion checked on a real file: %s\n"
+                         % (sys.argv[-1], designed.REAL_STDOUT_25[sys.argv[-1]]))
+    support.get_original_stdout = lambda: open(os.devnull, "w")
+
 if hasattr(regrtest, "main_in_temp_cwd"):
     regrtest.main_in_temp_cwd()
 else:
