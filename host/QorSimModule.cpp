@@ -4,6 +4,7 @@
 #include <frameobject.h>
 #include <pythread.h>
 
+#include <climits>
 #include <new>
 #include <string>
 #include <tuple>
@@ -628,6 +629,62 @@ PyObject* SimFind(PyObject*, PyObject* args) {
     return PyInt_FromLong(w->GetWndID());
 }
 
+// Adds key: value to the dict, taking the value made; false when either failed.
+bool Put(PyObject* dict, const char* key, PyObject* value) {
+    if (!value) return false;
+    const int r = PyDict_SetItemString(dict, key, value);
+    Py_DECREF(value);
+    return r == 0;
+}
+
+// shows(wid): what the window shows, read from the GUI as the player sees
+// it, by no call of the library (a test asking logs nothing, adopts
+// nothing, and leaves the journal as it was).
+PyObject* SimShows(PyObject*, PyObject* args) {
+    int wid;
+    if (!PyArg_ParseTuple(args, "i:shows", &wid)) return nullptr;
+    CQorWnd* w = LiveWnd(wid);
+    if (!w) return nullptr;
+    // Read now, into plain values: making the dict's items may run script
+    // code (a collection), which may delete the window.
+    const bool recording = QorSim::g_recording;
+    QorSim::g_recording = false;
+    const std::string cls = w->GetWndClassName();
+    const std::string text = w->GetQorWndText();
+    const bool enabled = w->IsEnable(), visible = w->IsShow();
+    int checked = -1, index = -2, pos = 0;
+    bool hasPos = false, item = false, selected = false;
+    if (auto* c = dynamic_cast<CQorCheckButton*>(w)) checked = c->GetCheck();
+    if (auto* c = dynamic_cast<CQorItemWnd*>(w)) item = true, selected = c->IsSelected();
+    if (auto* c = dynamic_cast<CQorListBox*>(w)) index = c->m_nSel;
+    if (auto* c = dynamic_cast<CQorComboBox*>(w)) index = c->m_nSel;
+    if (auto* c = dynamic_cast<CQorListCtrl*>(w)) index = c->m_nSel;
+    if (auto* c = dynamic_cast<CQorListCtrl2*>(w)) index = c->m_nSel;
+    if (auto* c = dynamic_cast<CQorProgress*>(w)) hasPos = true, pos = c->m_nPos;
+    if (auto* c = dynamic_cast<CQorScrollBar*>(w)) {
+        // As PyScrollBarGetPos answers it: truncated, INT_MIN past the int range.
+        const double d = c->m_fPos;
+        hasPos = true;
+        pos = d > -2147483649.0 && d < 2147483648.0 ? int(d) : INT_MIN;
+    }
+    QorSim::g_recording = recording;
+    PyObject* d = PyDict_New();
+    if (!d) return nullptr;
+    bool ok = Put(d, "class", PyString_FromStringAndSize(cls.data(), Py_ssize_t(cls.size()))) &&
+              Put(d, "text", PyString_FromStringAndSize(text.data(), Py_ssize_t(text.size()))) &&
+              Put(d, "enabled", PyBool_FromLong(enabled)) &&
+              Put(d, "visible", PyBool_FromLong(visible));
+    if (ok && checked >= 0) ok = Put(d, "checked", PyInt_FromLong(checked));
+    if (ok && item) ok = Put(d, "selected", PyBool_FromLong(selected));
+    if (ok && index > -2) ok = Put(d, "selected", PyInt_FromLong(index));
+    if (ok && hasPos) ok = Put(d, "pos", PyInt_FromLong(pos));
+    if (!ok) {
+        Py_DECREF(d);
+        return nullptr;
+    }
+    return d;
+}
+
 PyObject* SimEvents(PyObject*, PyObject*) {
     PyObject* list = PyList_New(0);
     for (const auto& kv : FireTable()) {
@@ -673,6 +730,10 @@ PyMethodDef kSimMethods[] = {
     {"find", SimFind, METH_VARARGS,
      "find(wid, path): the id of the window named by the path below wid ('panel/amount': each "
      "part below the one before, as PyGetDlgChild finds it); LookupError when a part is missing"},
+    {"shows", SimShows, METH_VARARGS,
+     "shows(wid): what the window shows, as a dict: class, text, enabled, visible; checked "
+     "(check buttons), selected (item windows: a bool; lists and combo boxes: the index, -1 for "
+     "none), pos (progress and scroll bars); read without calling the library"},
     {"tree_node", SimTreeNode, METH_VARARGS, "tree_node(wid, text): a node as its events carry it"},
     {"pending_error", SimPendingError, METH_NOARGS, "the error left pending, cleared; or None"},
     {"set_next_id", SimSetNextId, METH_VARARGS, "set_next_id(wid): id of the next window"},
