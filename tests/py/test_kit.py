@@ -119,21 +119,27 @@ class GuiFaults(qortest.TestCase):
     def test_each_failure_is_reported_apart_from_the_log(self):
         wid = P.PyNewWnd("CQorWnd")
         unknown = qortest.to_json({"children": [{"name": "a"}, {"class": "CQorNope"}]})
+        # (call, the GUI's report, the library's own line for the same call)
         rows = [
             (lambda: P.PyCreateWndResFile(wid, "no-such.json", 0),
-             r'layout file "no-such.json" cannot be opened \(looked for .*no-such.json\)'),
+             r'layout file "no-such.json" cannot be opened \(looked for .*no-such.json\)', None),
             (lambda: P.PyCreateWndResFile(wid, self.file("bad.json", "{ nope"), 0),
-             r'layout file ".*bad.json" is no JSON: .*parse error'),
+             r'layout file ".*bad.json" is no JSON: .*parse error', None),
             (lambda: P.PyCreateWndResFile(wid, self.file("cls.json", unknown), 0),
-             r'is refused: children\[1\] names the unknown window class "CQorNope"'),
-            (lambda: P.PyNewWnd("CQorNope"), r'^unknown window class "CQorNope"$'),
+             r'is refused: children\[1\] names the unknown window class "CQorNope"', None),
+            (lambda: P.PyNewWnd("CQorNope"), r'^unknown window class "CQorNope"$',
+             "PyNewWnd Error,Type Not Found, type is CQorNope"),
         ]
         try:
-            for call, pattern in rows:
+            for call, pattern, logged in rows:
                 qorsim.clear_gui_faults()
                 qorsim.clear_log()
                 with self.expectGuiFault(pattern, count=1):
-                    call()
+                    if logged:
+                        with self.expectLogged(logged, count=1):
+                            call()
+                    else:
+                        call()
                 self.assertEqual(1, len(qorsim.gui_faults()), pattern)
                 self.assertRegexpMatches(qorsim.gui_faults()[0], pattern)
                 # Never among the library's lines.
