@@ -65,10 +65,12 @@ std::vector<Frame> ScriptStack() {
     return stack;
 }
 
+// Only a failure line (level 3) needs its frames: the kit names the
+// author's line for those, and a warning costs a call no walk.
 void NoteLogLine(const QorCommon::LogLine& line) {
     if (g_watching)
-        g_reports.push_back(
-            Report{"log", int(line.level), line.message, line.origin, ScriptStack()});
+        g_reports.push_back(Report{"log", int(line.level), line.message, line.origin,
+                                   line.level == 3 ? ScriptStack() : std::vector<Frame>()});
 }
 
 PyObject* SimWatch(PyObject*, PyObject* args) {
