@@ -11,19 +11,25 @@
     if __name__ == "__main__":
         qortest.main()
 
-Tests are strict: a test fails when, while it ran, a script function that
-the library called raised (the library prints the traceback and logs its
-call-failed line), an event reached a window the library does not know
-(the not-found line), or the GUI reported a failure of its own (a layout
-file missing or malformed, an unknown class). The failure message holds
-the tracebacks and the lines, each with the script's file:line. A test
-that means to provoke them says so:
+Tests are strict: a test fails when, while it ran (setUp, the test,
+tearDown), the library logged a level-3 line (every one is a misuse or a
+failed call: an id of no window, an object where an id belongs, an event
+function that raised, an event for a window it does not know), a script
+function it called raised, or the GUI reported a failure of its own (a
+layout file missing or malformed, an unknown class). That is the test's one
+report, whatever its own tearDown did after: each cause once, at the
+author's file:line, naming the function called and quoting the library's
+line. A test that means to provoke them says so:
 
     with self.expectLogged("NULL == ret"):    # the script raises, on purpose
         qorsim.click(button)
     with self.expectGuiFault("cannot be opened"):
         PyWindowProxy.PyCreateWndResFile(wid, "missing.json", 0)
+    with self.allowLogged("NULL == pWnd"):    # may be refused, or not
+        PyWindowProxy.PyShowQorWnd(maybe_gone, 0)
 
+and a line checked with assertLogged or assertLogEquals is expected too.
+assertShows(ctrl, text=..., checked=...) checks what a control shows.
 A class with `strict = False` opts out. Every test also checks that no
 call leaves a Python error pending and, on the debug interpreter,
 assertNoLeak checks that a block of calls leaves sys.gettotalrefcount()
