@@ -71,7 +71,6 @@ __unittest = True
 # library does not know.
 FAILURE_LEVEL = 3
 CALL_FAILED = re.compile(r"NULL == ret")
-FAILURE_LINE = CALL_FAILED  # the name older tests read
 
 qorsim.watch(1)
 
