@@ -1,8 +1,10 @@
 #include "QorSimModule.h"
 
 #include <Python.h>
+#include <frameobject.h>
 #include <pythread.h>
 
+#include <climits>
 #include <new>
 #include <string>
 #include <tuple>
@@ -29,17 +31,46 @@ CQorWnd* g_root = nullptr;
 // What went wrong while a test watched: the library's log lines, the GUI's
 // own failure reports and the tracebacks printed through sys.excepthook, in
 // the order they came. Kept apart from log() so that clear_log() leaves it.
+// Each report keeps the script frames that were running when it came, so
+// that a test can name the author's own line rather than the kit's or the
+// framework's.
+struct Frame {
+    std::string file;
+    int line;
+    std::string function;
+};
 struct Report {
     const char* kind;  // "log", "gui", "traceback"
     int level;
     std::string text;
     std::string origin;
+    std::vector<Frame> stack;  // innermost first
 };
 bool g_watching = false;
 std::vector<Report> g_reports;
 
+// The running script frames, innermost first. Only reads the frames: it
+// runs inside the library's log call, where no Python object may be made.
+std::vector<Frame> ScriptStack() {
+    std::vector<Frame> stack;
+    if (!Py_IsInitialized()) return stack;
+    PyThreadState* ts = PyThreadState_GET();
+    int depth = 0;
+    for (PyFrameObject* f = ts ? ts->frame : nullptr; f && depth < 100; f = f->f_back, ++depth) {
+        PyCodeObject* code = f->f_code;
+        if (!code || !PyString_Check(code->co_filename) || !PyString_Check(code->co_name)) continue;
+        stack.push_back(Frame{PyString_AS_STRING(code->co_filename), PyFrame_GetLineNumber(f),
+                              PyString_AS_STRING(code->co_name)});
+    }
+    return stack;
+}
+
+// Only a failure line (level 3) needs its frames: the kit names the
+// author's line for those, and a warning costs a call no walk.
 void NoteLogLine(const QorCommon::LogLine& line) {
-    if (g_watching) g_reports.push_back(Report{"log", int(line.level), line.message, line.origin});
+    if (g_watching)
+        g_reports.push_back(Report{"log", int(line.level), line.message, line.origin,
+                                   line.level == 3 ? ScriptStack() : std::vector<Frame>()});
 }
 
 PyObject* SimWatch(PyObject*, PyObject* args) {
@@ -80,13 +111,48 @@ bool CopyOf(const std::vector<T>& from, std::vector<T>& to) {
     }
 }
 
+PyObject* FrameTuple(const Frame& f) {
+    return Py_BuildValue("(s#is#)", f.file.data(), int(f.file.size()), f.line, f.function.data(),
+                         int(f.function.size()));
+}
+
+PyObject* ReportTuple(const Report& r) {
+    PyObject* stack = PyTuple_New(Py_ssize_t(r.stack.size()));
+    if (!stack) return nullptr;
+    for (size_t k = 0; k < r.stack.size(); ++k) {
+        PyObject* frame = FrameTuple(r.stack[k]);
+        if (!frame) {
+            Py_DECREF(stack);
+            return nullptr;
+        }
+        PyTuple_SET_ITEM(stack, Py_ssize_t(k), frame);
+    }
+    PyObject* head = Py_BuildValue("(sis#s#)", r.kind, r.level, r.text.data(), int(r.text.size()),
+                                   r.origin.data(), int(r.origin.size()));
+    if (!head) {
+        Py_DECREF(stack);
+        return nullptr;
+    }
+    PyObject* t = PyTuple_New(5);
+    if (!t) {
+        Py_DECREF(head);
+        Py_DECREF(stack);
+        return nullptr;
+    }
+    for (Py_ssize_t k = 0; k < 4; ++k) {
+        PyObject* item = PyTuple_GET_ITEM(head, k);
+        Py_INCREF(item);
+        PyTuple_SET_ITEM(t, k, item);
+    }
+    PyTuple_SET_ITEM(t, 4, stack);
+    Py_DECREF(head);
+    return t;
+}
+
 PyObject* SimTakeReports(PyObject*, PyObject*) {
     std::vector<Report> taken;
     taken.swap(g_reports);
-    PyObject* list = ListOf(taken, [](const Report& r) {
-        return Py_BuildValue("(sis#s#)", r.kind, r.level, r.text.data(), int(r.text.size()),
-                             r.origin.data(), int(r.origin.size()));
-    });
+    PyObject* list = ListOf(taken, ReportTuple);
     if (!list) {  // kept for the next take, before any that came meanwhile
         taken.insert(taken.end(), g_reports.begin(), g_reports.end());
         taken.swap(g_reports);
@@ -137,7 +203,7 @@ PyObject* SimExceptHook(PyObject*, PyObject* args) {
         if (!lines) PyErr_Clear();
         Py_XDECREF(lines);
         Py_XDECREF(mod);
-        g_reports.push_back(Report{"traceback", 0, text, HostScriptOrigin()});
+        g_reports.push_back(Report{"traceback", 0, text, HostScriptOrigin(), ScriptStack()});
     }
     PyObject* display = PySys_GetObject(const_cast<char*>("__excepthook__"));  // borrowed
     if (!display) Py_RETURN_NONE;
@@ -503,6 +569,124 @@ PyObject* SimTreeNode(PyObject*, PyObject* args) {
     return PyInt_FromLong(CQorTreeCtrl::EventValue(tree->FindNode(text)));
 }
 
+// The first window called `name` below `from`, searched as the GUI's
+// GetDlgChild searches (depth first, in drawing order), without its journal
+// entry: a test that finds a control has not asked the GUI anything.
+CQorWnd* NamedBelow(CQorWnd* from, const std::string& name) {
+    std::vector<CQorWnd*> todo(from->GetChildren().rbegin(), from->GetChildren().rend());
+    while (!todo.empty()) {
+        CQorWnd* w = todo.back();
+        todo.pop_back();
+        if (w->GetWndName() == name) return w;
+        todo.insert(todo.end(), w->GetChildren().rbegin(), w->GetChildren().rend());
+    }
+    return nullptr;
+}
+
+// The names of the windows below `from`, in the order NamedBelow meets them.
+std::string NamesBelow(CQorWnd* from) {
+    std::string names;
+    std::vector<CQorWnd*> todo(from->GetChildren().rbegin(), from->GetChildren().rend());
+    while (!todo.empty()) {
+        CQorWnd* w = todo.back();
+        todo.pop_back();
+        if (!w->GetWndName().empty())
+            names += (names.empty() ? "\"" : ", \"") + w->GetWndName() + "\"";
+        todo.insert(todo.end(), w->GetChildren().rbegin(), w->GetChildren().rend());
+    }
+    return names.empty() ? std::string("none") : names;
+}
+
+// find(wid, "panel/amount"): the id of the window each part names in turn,
+// each below the one before; a LookupError names the part not found and the
+// names there are.
+PyObject* SimFind(PyObject*, PyObject* args) {
+    int wid;
+    const char* path;
+    if (!PyArg_ParseTuple(args, "is:find", &wid, &path)) return nullptr;
+    CQorWnd* w = LiveWnd(wid);
+    if (!w) return nullptr;
+    const std::string whole(path);
+    std::string so_far;
+    size_t at = 0;
+    for (;;) {
+        const size_t slash = whole.find('/', at);
+        const std::string part = whole.substr(at, slash == std::string::npos ? slash : slash - at);
+        if (part.empty())
+            return PyErr_Format(PyExc_ValueError, "find: \"%s\" has an empty part", path);
+        CQorWnd* next = NamedBelow(w, part);
+        if (!next) {
+            const std::string under =
+                so_far.empty() ? "window " + std::to_string(wid) : "\"" + so_far + "\"";
+            return PyErr_Format(PyExc_LookupError,
+                                "find: no window named \"%s\" below %s (looking for \"%s\"); "
+                                "the names there: %s",
+                                part.c_str(), under.c_str(), path, NamesBelow(w).c_str());
+        }
+        w = next;
+        so_far = whole.substr(0, slash);
+        if (slash == std::string::npos) break;
+        at = slash + 1;
+    }
+    return PyInt_FromLong(w->GetWndID());
+}
+
+// Adds key: value to the dict, taking the value made; false when either failed.
+bool Put(PyObject* dict, const char* key, PyObject* value) {
+    if (!value) return false;
+    const int r = PyDict_SetItemString(dict, key, value);
+    Py_DECREF(value);
+    return r == 0;
+}
+
+// shows(wid): what the window shows, read from the GUI as the player sees
+// it, by no call of the library (a test asking logs nothing, adopts
+// nothing, and leaves the journal as it was).
+PyObject* SimShows(PyObject*, PyObject* args) {
+    int wid;
+    if (!PyArg_ParseTuple(args, "i:shows", &wid)) return nullptr;
+    CQorWnd* w = LiveWnd(wid);
+    if (!w) return nullptr;
+    // Read now, into plain values: making the dict's items may run script
+    // code (a collection), which may delete the window.
+    const bool recording = QorSim::g_recording;
+    QorSim::g_recording = false;
+    const std::string cls = w->GetWndClassName();
+    const std::string text = w->GetQorWndText();
+    const bool enabled = w->IsEnable(), visible = w->IsShow();
+    int checked = -1, index = -2, pos = 0;
+    bool hasPos = false, item = false, selected = false;
+    if (auto* c = dynamic_cast<CQorCheckButton*>(w)) checked = c->GetCheck();
+    if (auto* c = dynamic_cast<CQorItemWnd*>(w)) item = true, selected = c->IsSelected();
+    if (auto* c = dynamic_cast<CQorListBox*>(w)) index = c->m_nSel;
+    if (auto* c = dynamic_cast<CQorComboBox*>(w)) index = c->m_nSel;
+    if (auto* c = dynamic_cast<CQorListCtrl*>(w)) index = c->m_nSel;
+    if (auto* c = dynamic_cast<CQorListCtrl2*>(w)) index = c->m_nSel;
+    if (auto* c = dynamic_cast<CQorProgress*>(w)) hasPos = true, pos = c->m_nPos;
+    if (auto* c = dynamic_cast<CQorScrollBar*>(w)) {
+        // As PyScrollBarGetPos answers it: truncated, INT_MIN past the int range.
+        const double d = c->m_fPos;
+        hasPos = true;
+        pos = d > -2147483649.0 && d < 2147483648.0 ? int(d) : INT_MIN;
+    }
+    QorSim::g_recording = recording;
+    PyObject* d = PyDict_New();
+    if (!d) return nullptr;
+    bool ok = Put(d, "class", PyString_FromStringAndSize(cls.data(), Py_ssize_t(cls.size()))) &&
+              Put(d, "text", PyString_FromStringAndSize(text.data(), Py_ssize_t(text.size()))) &&
+              Put(d, "enabled", PyBool_FromLong(enabled)) &&
+              Put(d, "visible", PyBool_FromLong(visible));
+    if (ok && checked >= 0) ok = Put(d, "checked", PyInt_FromLong(checked));
+    if (ok && item) ok = Put(d, "selected", PyBool_FromLong(selected));
+    if (ok && index > -2) ok = Put(d, "selected", PyInt_FromLong(index));
+    if (ok && hasPos) ok = Put(d, "pos", PyInt_FromLong(pos));
+    if (!ok) {
+        Py_DECREF(d);
+        return nullptr;
+    }
+    return d;
+}
+
 PyObject* SimEvents(PyObject*, PyObject*) {
     PyObject* list = PyList_New(0);
     for (const auto& kv : FireTable()) {
@@ -545,6 +729,13 @@ PyMethodDef kSimMethods[] = {
     {"rows", SimRows, METH_NOARGS, "the declarations of PyWindowProxy's functions, in order"},
     {"events_table", SimEventsTable, METH_NOARGS,
      "the records of the script functions the library calls, in order"},
+    {"find", SimFind, METH_VARARGS,
+     "find(wid, path): the id of the window named by the path below wid ('panel/amount': each "
+     "part below the one before, as PyGetDlgChild finds it); LookupError when a part is missing"},
+    {"shows", SimShows, METH_VARARGS,
+     "shows(wid): what the window shows, as a dict: class, text, enabled, visible; checked "
+     "(check buttons), selected (item windows: a bool; lists and combo boxes: the index, -1 for "
+     "none), pos (progress and scroll bars); read without calling the library"},
     {"tree_node", SimTreeNode, METH_VARARGS, "tree_node(wid, text): a node as its events carry it"},
     {"pending_error", SimPendingError, METH_NOARGS, "the error left pending, cleared; or None"},
     {"set_next_id", SimSetNextId, METH_VARARGS, "set_next_id(wid): id of the next window"},
@@ -552,8 +743,9 @@ PyMethodDef kSimMethods[] = {
     {"snapshot", SimSnapshot, METH_VARARGS, "snapshot(path[, title]): the windows as an SVG"},
     {"watch", SimWatch, METH_VARARGS, "watch(flag): gather reports for take_reports"},
     {"take_reports", SimTakeReports, METH_NOARGS,
-     "the reports since the last take, as (kind, level, text, origin); kind is "
-     "'log', 'gui' or 'traceback'"},
+     "the reports since the last take, as (kind, level, text, origin, stack); kind is "
+     "'log', 'gui' or 'traceback', stack the script frames then running as (file, line, "
+     "function), innermost first"},
     {"gui_faults", SimGuiFaults, METH_NOARGS, "the GUI's own failure reports, oldest first"},
     {"clear_gui_faults", SimClearGuiFaults, METH_NOARGS, "forget the GUI's failure reports"},
     {"excepthook", SimExceptHook, METH_VARARGS, "sys.excepthook: notes tracebacks, prints them"},
@@ -563,7 +755,7 @@ PyMethodDef kSimMethods[] = {
 }  // namespace
 
 void QorSimNoteGuiFault(const std::string& text) {
-    if (g_watching) g_reports.push_back(Report{"gui", 0, text, HostScriptOrigin()});
+    if (g_watching) g_reports.push_back(Report{"gui", 0, text, HostScriptOrigin(), ScriptStack()});
 }
 
 void InitQorSimModule(CQorWnd* root) {

@@ -12,6 +12,7 @@ import keyword
 import os
 import re
 import sys
+import types
 
 import qorsim
 
@@ -53,6 +54,15 @@ def stub_params(text):
     return ", ".join(out)
 
 
+def render_constants(name, module):
+    """A module of int constants (qorsim.keys) as a class of them: editors
+    complete `qorsim.keys.RETURN` as they would the module's attribute."""
+    out = ["class %s:" % name, '    """%s"""' % (module.__doc__ or "").strip().replace('"', "'")]
+    for const in sorted(n for n in dir(module) if not n.startswith("_")):
+        out.append("    %s: int = %d" % (const, getattr(module, const)))
+    return out
+
+
 def render():
     out = ['"""Stubs of qorhost\'s module "qorsim", for editors: completion and',
            "signatures. Written by tools/qorsim_stub.py from the module; do not edit.",
@@ -61,7 +71,11 @@ def render():
            '"""',
            "from typing import Any"]
     for name in sorted(n for n in dir(qorsim) if not n.startswith("_")):
-        doc = (getattr(qorsim, name).__doc__ or "").strip()
+        value = getattr(qorsim, name)
+        if isinstance(value, types.ModuleType):
+            out += ["", ""] + render_constants(name, value)
+            continue
+        doc = (value.__doc__ or "").strip()
         m = re.match(r"%s\((.*?)\):\s*(.*)$" % re.escape(name), doc, re.S)
         if m:
             params, said = m.group(1), m.group(2)

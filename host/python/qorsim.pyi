@@ -54,6 +54,10 @@ def excepthook(type: Any, value: Any, traceback: Any) -> Any:
     """sys.excepthook: notes tracebacks, prints them"""
 
 
+def find(wid: Any, path: Any) -> Any:
+    """the id of the window named by the path below wid ('panel/amount': each part below the one before, as PyGetDlgChild finds it); LookupError when a part is missing"""
+
+
 def finit() -> Any:
     """Finit"""
 
@@ -83,7 +87,142 @@ def journal(wid: Any) -> Any:
 
 
 def key(wid: Any, vk: Any) -> Any:
-    """key down and up"""
+    """key down and up; vk is a code (qorsim.keys.RETURN), a chord ('ctrl+a': down in order, up in reverse) or a tuple of codes; key('ctrl+a') alone answers the codes"""
+
+
+class keys:
+    """Windows virtual-key codes, as the GUI's key events carry them: RETURN, BACK, ESCAPE, LEFT, F1, A, D0 (the digit 0), ..."""
+    A: int = 65
+    ADD: int = 107
+    ALT: int = 18
+    APPS: int = 93
+    B: int = 66
+    BACK: int = 8
+    BACKSPACE: int = 8
+    C: int = 67
+    CAPITAL: int = 20
+    CLEAR: int = 12
+    CONTROL: int = 17
+    CTRL: int = 17
+    D: int = 68
+    D0: int = 48
+    D1: int = 49
+    D2: int = 50
+    D3: int = 51
+    D4: int = 52
+    D5: int = 53
+    D6: int = 54
+    D7: int = 55
+    D8: int = 56
+    D9: int = 57
+    DECIMAL: int = 110
+    DEL: int = 46
+    DELETE: int = 46
+    DIVIDE: int = 111
+    DOWN: int = 40
+    E: int = 69
+    END: int = 35
+    ENTER: int = 13
+    ESC: int = 27
+    ESCAPE: int = 27
+    F: int = 70
+    F1: int = 112
+    F10: int = 121
+    F11: int = 122
+    F12: int = 123
+    F13: int = 124
+    F14: int = 125
+    F15: int = 126
+    F16: int = 127
+    F17: int = 128
+    F18: int = 129
+    F19: int = 130
+    F2: int = 113
+    F20: int = 131
+    F21: int = 132
+    F22: int = 133
+    F23: int = 134
+    F24: int = 135
+    F3: int = 114
+    F4: int = 115
+    F5: int = 116
+    F6: int = 117
+    F7: int = 118
+    F8: int = 119
+    F9: int = 120
+    G: int = 71
+    H: int = 72
+    HOME: int = 36
+    I: int = 73
+    INS: int = 45
+    INSERT: int = 45
+    J: int = 74
+    K: int = 75
+    L: int = 76
+    LCONTROL: int = 162
+    LEFT: int = 37
+    LMENU: int = 164
+    LSHIFT: int = 160
+    LWIN: int = 91
+    M: int = 77
+    MENU: int = 18
+    MULTIPLY: int = 106
+    N: int = 78
+    NEXT: int = 34
+    NUMLOCK: int = 144
+    NUMPAD0: int = 96
+    NUMPAD1: int = 97
+    NUMPAD2: int = 98
+    NUMPAD3: int = 99
+    NUMPAD4: int = 100
+    NUMPAD5: int = 101
+    NUMPAD6: int = 102
+    NUMPAD7: int = 103
+    NUMPAD8: int = 104
+    NUMPAD9: int = 105
+    O: int = 79
+    OEM_1: int = 186
+    OEM_2: int = 191
+    OEM_3: int = 192
+    OEM_4: int = 219
+    OEM_5: int = 220
+    OEM_6: int = 221
+    OEM_7: int = 222
+    OEM_COMMA: int = 188
+    OEM_MINUS: int = 189
+    OEM_PERIOD: int = 190
+    OEM_PLUS: int = 187
+    P: int = 80
+    PAGEDOWN: int = 34
+    PAGEUP: int = 33
+    PAUSE: int = 19
+    PLUS: int = 187
+    PRIOR: int = 33
+    PROCESSKEY: int = 229
+    Q: int = 81
+    R: int = 82
+    RCONTROL: int = 163
+    RETURN: int = 13
+    RIGHT: int = 39
+    RMENU: int = 165
+    RSHIFT: int = 161
+    RWIN: int = 92
+    S: int = 83
+    SCROLL: int = 145
+    SEPARATOR: int = 108
+    SHIFT: int = 16
+    SNAPSHOT: int = 44
+    SPACE: int = 32
+    SUBTRACT: int = 109
+    T: int = 84
+    TAB: int = 9
+    U: int = 85
+    UP: int = 38
+    V: int = 86
+    W: int = 87
+    X: int = 88
+    Y: int = 89
+    Z: int = 90
 
 
 def log() -> Any:
@@ -134,12 +273,16 @@ def set_root(wid: Any) -> Any:
     """SetRootWnd"""
 
 
+def shows(wid: Any) -> Any:
+    """what the window shows, as a dict: class, text, enabled, visible; checked (check buttons), selected (item windows: a bool; lists and combo boxes: the index, -1 for none), pos (progress and scroll bars); read without calling the library"""
+
+
 def snapshot(path: Any, title: Any = ...) -> Any:
     """the windows as an SVG"""
 
 
 def take_reports() -> Any:
-    """the reports since the last take, as (kind, level, text, origin); kind is 'log', 'gui' or 'traceback'"""
+    """the reports since the last take, as (kind, level, text, origin, stack); kind is 'log', 'gui' or 'traceback', stack the script frames then running as (file, line, function), innermost first"""
 
 
 def tree_node(wid: Any, text: Any) -> Any:

@@ -11,19 +11,25 @@
     if __name__ == "__main__":
         qortest.main()
 
-Tests are strict: a test fails when, while it ran, a script function that
-the library called raised (the library prints the traceback and logs its
-call-failed line), an event reached a window the library does not know
-(the not-found line), or the GUI reported a failure of its own (a layout
-file missing or malformed, an unknown class). The failure message holds
-the tracebacks and the lines, each with the script's file:line. A test
-that means to provoke them says so:
+Tests are strict: a test fails when, while it ran (setUp, the test,
+tearDown), the library logged a level-3 line (every one is a misuse or a
+failed call: an id of no window, an object where an id belongs, an event
+function that raised, an event for a window it does not know), a script
+function it called raised, or the GUI reported a failure of its own (a
+layout file missing or malformed, an unknown class). That is the test's one
+report, whatever its own tearDown did after: each cause once, at the
+author's file:line, naming the function called and quoting the library's
+line. A test that means to provoke them says so:
 
     with self.expectLogged("NULL == ret"):    # the script raises, on purpose
         qorsim.click(button)
     with self.expectGuiFault("cannot be opened"):
         PyWindowProxy.PyCreateWndResFile(wid, "missing.json", 0)
+    with self.allowLogged("NULL == pWnd"):    # may be refused, or not
+        PyWindowProxy.PyShowQorWnd(maybe_gone, 0)
 
+and a line checked with assertLogged or assertLogEquals is expected too.
+assertShows(ctrl, text=..., checked=...) checks what a control shows.
 A class with `strict = False` opts out. Every test also checks that no
 call leaves a Python error pending and, on the debug interpreter,
 assertNoLeak checks that a block of calls leaves sys.gettotalrefcount()
@@ -55,9 +61,15 @@ import qorsim
 
 HAS_REFCOUNT = hasattr(sys, "gettotalrefcount")
 
-# The library's lines that tell of a script failure: an event function that
-# raised (or is no function), and an event for a window it does not know.
-FAILURE_LINE = re.compile(r"NULL == ret|Wid Not Found")
+# The kit's frames are unittest's own: tracebacks leave them out, on 2.5 as
+# on 2.7 (both read this name in a frame's globals).
+__unittest = True
+
+# Every level-3 line of the library's log tells of a misuse or a failed
+# call: an id that names no window, an argument of the wrong type, an event
+# function that raised (the call-failed line), an event for a window the
+# library does not know.
+FAILURE_LEVEL = 3
 CALL_FAILED = re.compile(r"NULL == ret")
 
 qorsim.watch(1)
@@ -69,22 +81,134 @@ def log_since(mark=0):
 
 
 def _is_failure(report):
-    kind, level, text, _ = report
-    if kind == "log":
-        return level == 3 and FAILURE_LINE.search(text) is not None
+    if report[0] == "log":
+        return report[1] == FAILURE_LEVEL
     return True  # every traceback and every report of the GUI
 
 
+def _stem(path):
+    return os.path.splitext(os.path.normcase(os.path.abspath(path)))[0]
+
+
+def _kit_places():
+    """Where frames are not the author's: the kit, unittest, contextlib, and
+    the framework the library calls (script/gameclient/gui)."""
+    places = [_stem(__file__), _stem(contextlib.__file__)]
+    unit = _stem(unittest.__file__)
+    places.append(os.path.dirname(unit) if unit.endswith("__init__") else unit)
+    gui = sys.modules.get("script.gameclient.gui.PyWndBaseClass")
+    if gui is not None and getattr(gui, "__file__", None):
+        places.append(os.path.dirname(_stem(gui.__file__)))
+    return places
+
+
+def _authors_frame(stack):
+    """The innermost (file, line, function) of the author's own code: the
+    innermost frame that is none of the kit's; the innermost when all are."""
+    if not stack:
+        return None
+    places = _kit_places()
+    for frame in stack:
+        stem = _stem(frame[0])
+        if not [p for p in places if stem == p or stem.startswith(os.path.join(p, ""))]:
+            return frame
+    return stack[0]
+
+
+_SCRIPT_CALL = re.compile(r"\b(Py[A-Z]\w*)\b")
+_EVENT_CALL = re.compile(r"CWndPyHandler::(\w+)")
+
+
+def _called(report):
+    """The script function the report is about: the PyWindowProxy function
+    that was called (named by the line, else read from the calling source
+    line), or the event the library called; None when neither is known."""
+    import linecache
+    proxy = sys.modules.get("PyWindowProxy")
+    names = proxy is not None and set(dir(proxy)) or set()
+    kind, text = report[0], report[2]
+    if kind == "log":
+        event = _EVENT_CALL.search(text)
+        if event:
+            return "the event %s" % event.group(1)
+        for name in _SCRIPT_CALL.findall(text):
+            if name in names:
+                return name
+    stack = _stack(report)
+    if stack and kind != "traceback":
+        source = linecache.getline(stack[0][0], stack[0][1])
+        called = [n for n in _SCRIPT_CALL.findall(source) if n in names]
+        if called:
+            return called[0]
+    return None
+
+
+def _stack(report):
+    return len(report) > 4 and report[4] or ()
+
+
+def _place(report):
+    """'file:line (in function)' of the author's line, else the origin."""
+    frame = _authors_frame(_stack(report))
+    if frame is None:
+        return report[3] or "no script frame"
+    return "%s:%d (in %s)" % frame
+
+
 def describe(report):
-    """A report as a person reads it."""
-    kind, level, text, origin = report
-    where = (origin + ": ") if origin else ""
+    """A report as a person reads it: the author's line, the script function
+    called, and the library's text as it wrote it."""
+    kind, level, text = report[:3]
+    where = _place(report)
+    called = _called(report)
+    calling = called and (", calling %s" % called) or ""
     if kind == "traceback":
-        return "traceback printed by the library (%s):\n%s" % (origin or "no script frame",
-                                                               text.rstrip("\n"))
+        return "%s: a script function the library called raised:\n%s" % (where,
+                                                                         text.rstrip("\n"))
     if kind == "gui":
-        return "QorGUI: %s%s" % (where, text)
-    return "[%d] %s%r" % (level, where, text)
+        return "%s%s: the GUI reported: QorGUI: %s" % (where, calling, text)
+    return "%s%s: the library logged [%d] %r" % (where, calling, level, text)
+
+
+def _causes(reports):
+    """The reports grouped by cause: a traceback and the call-failed line
+    the library logged for it, from the same place, are one."""
+    causes = []
+    for r in reports:
+        last = causes and causes[-1] or None
+        if last is not None and r[3] == last[0][3] and len(last) == 1:
+            pair = sorted([last[0][0], r[0]])
+            one_failed = [x for x in (last[0], r) if x[0] == "log" and CALL_FAILED.search(x[2])]
+            if pair == ["log", "traceback"] and one_failed:
+                last.append(r)
+                continue
+        causes.append([r])
+    return causes
+
+
+def describe_causes(reports):
+    """Each cause once: the traceback, then the line it made the library log;
+    a cause that came again from the same place, with how many times."""
+    texts, counts = [], {}
+    for cause in _causes(reports):
+        tracebacks = [r for r in cause if r[0] == "traceback"]
+        head = tracebacks and tracebacks[0] or cause[0]
+        text = describe(head)
+        for r in cause:
+            if r is not head:
+                text += "\n  and the library logged [%d] %r" % (r[1], r[2])
+        if text not in counts:
+            texts.append(text)
+            counts[text] = 0
+        counts[text] += 1
+    return [counts[t] > 1 and ("%s\n  (%d times)" % (t, counts[t])) or t for t in texts]
+
+
+def _failure_text(what, reports):
+    causes = describe_causes(reports)
+    count = len(causes)
+    return "%s (%d cause%s):\n\n%s" % (what, count, count != 1 and "s" or "",
+                                       "\n\n".join(causes))
 
 
 # Failures reported outside any test (a class's or a module's fixtures):
@@ -102,9 +226,9 @@ def _failures_outside():
     found = _outside[:]
     del _outside[:]
     if found:
-        sys.stdout.write("\nthe scripts or the GUI failed %d time(s) outside any test "
-                         "(a class's or a module's set-up or tear-down):\n\n%s\n" %
-                         (len(found), "\n\n".join(describe(r) for r in found)))
+        sys.stdout.write("\n%s\n" % _failure_text(
+            "outside any test (a class's or a module's set-up or tear-down), the scripts or "
+            "the GUI failed", found))
     return bool(found)
 
 
@@ -122,9 +246,8 @@ def _checked_fixture(func, name):
         failures = [r for r in reports
                     if _is_failure(r) and not any(t.search(r[2]) for t in tolerated)]
         if failures:
-            raise AssertionError("%s.%s: the scripts or the GUI failed %d time(s):\n\n%s" %
-                                 (cls.__name__, name, len(failures),
-                                  "\n\n".join(describe(r) for r in failures)))
+            raise AssertionError(_failure_text("%s.%s: the scripts or the GUI failed" %
+                                               (cls.__name__, name), failures))
 
     fixture.__name__ = name
     return classmethod(fixture)
@@ -1069,6 +1192,72 @@ else:
     _Runner = Python25Runner
 
 
+_OUTCOME_FALLBACKS = {"addSkip": "addSuccess", "addExpectedFailure": "addSuccess",
+                      "addUnexpectedSuccess": "addFailure"}
+
+
+def _forward(result, name, test, *args):
+    """result.<name>(test, *args), as unittest falls back where a result
+    lacks the newer outcomes."""
+    method = getattr(result, name, None)
+    if method is not None:
+        return method(test, *args)
+    fallback = _OUTCOME_FALLBACKS[name]
+    warnings.warn("TestResult has no %s method" % name, RuntimeWarning)
+    if fallback == "addFailure":
+        return result.addFailure(test, sys.exc_info())
+    return result.addSuccess(test)
+
+
+def _outcome_line(exc_info):
+    """An error's last line, at the author's line of its traceback."""
+    exc_type, value, tb = exc_info
+    frames = traceback.extract_tb(tb)
+    places = _kit_places()
+    own = [f for f in frames
+           if not [p for p in places if _stem(f[0]) == p or
+                   _stem(f[0]).startswith(os.path.join(p, ""))]]
+    where = own and ("%s:%d (in %s): " % own[-1][:3]) or ""
+    return where + "".join(traceback.format_exception_only(exc_type, value)).strip()
+
+
+class _Gate(object):
+    """Stands for the result while a test runs: holds its outcomes until
+    the test stops, for TestCase._settle to decide."""
+
+    def __init__(self, result, test):
+        self._result = result
+        self._test = test
+        self._held = []
+
+    def __getattr__(self, name):
+        return getattr(self._result, name)
+
+    def startTest(self, test):
+        self._result.startTest(test)
+
+    def stopTest(self, test):
+        held, self._held = self._held, []
+        try:
+            self._test._settle(self._result, held)
+        finally:
+            self._result.stopTest(test)
+
+    def _hold(name):
+        def hold(self, test, *args):
+            self._held.append((name, args))
+        hold.__name__ = name
+        return hold
+
+    addError = _hold("addError")
+    addFailure = _hold("addFailure")
+    addSuccess = _hold("addSuccess")
+    addSkip = _hold("addSkip")
+    addExpectedFailure = _hold("addExpectedFailure")
+    addUnexpectedSuccess = _hold("addUnexpectedSuccess")
+    del _hold
+
+
 class _StrictFixtures(type):
     def __init__(cls, name, bases, namespace):
         type.__init__(cls, name, bases, namespace)
@@ -1084,33 +1273,67 @@ class TestCase(_BaseTestCase):
     # throughout the class's tests (a layout file missing on purpose, say).
     tolerated = ()
 
-    def __init__(self, methodName="runTest"):
-        _BaseTestCase.__init__(self, methodName)
-        method = getattr(self, methodName, None)
-        if method is None or not self.strict:
+    def run(self, result=None):
+        """Runs the test as unittest does, holding its outcomes until it has
+        ended: when the scripts or the GUI failed meanwhile (in setUp, the
+        test or tearDown, whatever those did after), that is the test's one
+        report, the errors that followed it named there; else the outcomes
+        go to the result as they came."""
+        if result is None:
+            result = self.defaultTestResult()
+        _note_outside(qorsim.take_reports())  # what came before is not the test's own
+        self._pending = []
+        saved = sys.__excepthook__
+        if self.strict:
+            # The library prints a script's traceback as it goes on; the
+            # report holds it, and the progress line stays the test's. A
+            # test that put streams of its own in place reads it there.
+            streams = (sys.stdout, sys.stderr)
+
+            def quiet(*exc_info):
+                if (sys.stdout, sys.stderr) != streams:
+                    saved(*exc_info)
+
+            sys.__excepthook__ = quiet
+        try:
+            return _BaseTestCase.run(self, _Gate(result, self))
+        finally:
+            sys.__excepthook__ = saved
+
+    def _settle(self, result, held):
+        """The test's end: its reports decide what `result` hears."""
+        reports = self._drain()
+        self._pending = []
+        pending = qorsim.pending_error()
+        failures = []
+        if self.strict:
+            tolerated = [re.compile(p) for p in self.tolerated]
+            failures = [r for r in reports
+                        if _is_failure(r) and not [t for t in tolerated if t.search(r[2])]]
+        if not failures and pending is None:
+            for name, args in held:
+                _forward(result, name, self, *args)
             return
-
-        @functools.wraps(method)
-        def checked(*args, **kwargs):
-            result = method(*args, **kwargs)
-            self.assertNoScriptFailure()
-            return result
-
-        setattr(self, methodName, checked)
+        parts = []
+        if failures:
+            parts.append(_failure_text("the scripts or the GUI failed", failures))
+        if pending is not None:
+            # A call that left a Python error pending is a fault of its own.
+            parts.append("a call left a Python error pending: %s" % pending)
+        followed = [_outcome_line(args[0]) for name, args in held
+                    if name in ("addError", "addFailure")]
+        if followed:
+            parts.append("what followed in the test:\n" +
+                         "\n".join("  " + line for line in followed))
+        error = self.failureException("\n\n".join(parts))
+        result.addFailure(self, (self.failureException, error, None))
 
     def setUp(self):
         qorsim.clear_log()
-        self._pending = []
-        _note_outside(qorsim.take_reports())  # what came before is not the test's own
         self.assertIsNone(qorsim.pending_error())
 
     def tearDown(self):
-        # A call that left a Python error pending is a fault of its own.
-        self.assertIsNone(qorsim.pending_error())
-        if self.strict:
-            self.assertNoScriptFailure()
-        else:
-            qorsim.take_reports()
+        pass  # the strict checks come when the test has ended (run)
 
     # ---- strictness ----
 
@@ -1122,15 +1345,15 @@ class TestCase(_BaseTestCase):
         return pending
 
     def assertNoScriptFailure(self):
-        """Fails with every unexpected traceback, failure line and GUI
-        report since the test began (or since the last check)."""
+        """Fails now with every unexpected traceback, failure line and GUI
+        report since the test began (or since the last check); a strict test
+        checks this anyway once it has ended."""
         tolerated = [re.compile(p) for p in self.tolerated]
         failures = [r for r in self._drain()
                     if _is_failure(r) and not any(t.search(r[2]) for t in tolerated)]
         self._pending = []
         if failures:
-            self.fail("the scripts or the GUI failed %d time(s) unexpectedly:\n\n%s" %
-                      (len(failures), "\n\n".join(describe(r) for r in failures)))
+            self.fail(_failure_text("the scripts or the GUI failed", failures))
 
     @contextlib.contextmanager
     def _expect(self, what, matches, count, consume_tracebacks):
@@ -1196,18 +1419,85 @@ class TestCase(_BaseTestCase):
         return self._expect("a GUI report matching %r" % (pattern,), matches, count,
                             lambda hits: False)
 
+    def allowLogged(self, pattern=None, level=3):
+        """The block may log lines matching `pattern` at `level`, any number
+        of times, none included (a call tried with what may be refused)."""
+        rx = re.compile(pattern) if pattern is not None else None
+        block_start = [0]
+
+        @contextlib.contextmanager
+        def allowed():
+            block_start[0] = len(self._drain())
+            yield
+            block = self._drain()[block_start[0]:]
+            self._pending[block_start[0]:] = [
+                r for r in block
+                if not (r[0] == "log" and r[1] == level and (rx is None or rx.search(r[2])))]
+
+        return allowed()
+
+    # ---- what a control shows ----
+
+    def assertShows(self, ctrl, msg=None, **expected):
+        """The control (a script window or an id) shows what the keywords
+        say, and only those are checked: text, enabled, visible, checked
+        (a check button's 0 or 1), selected (an item window's bool; a list's
+        or a combo box's index, -1 for none), pos (a progress or a scroll
+        bar's). Read from the GUI itself, by no call of the library."""
+        wid = getattr(ctrl, "_Wid", ctrl)
+        shown = qorsim.shows(wid)
+        known = ("text", "enabled", "visible", "checked", "selected", "pos")
+        unknown = [k for k in expected if k not in known]
+        if unknown:
+            raise TypeError("assertShows: no keyword %s (it knows %s)" %
+                            (", ".join(sorted(unknown)), ", ".join(known)))
+        wrong = []
+        for key in known:
+            if key not in expected:
+                continue
+            if key not in shown:
+                wrong.append("  %s: a %s shows none" % (key, shown["class"]))
+                continue
+            want, got = expected[key], shown[key]
+            if key in ("enabled", "visible") or (key == "selected" and isinstance(got, bool)):
+                want = bool(want)
+            if want != got:
+                wrong.append("  %s: expected %s, shows %s" % (key, _safe_repr(want),
+                                                              _safe_repr(got)))
+        if wrong:
+            standard = "%s #%d %r shows otherwise:\n%s" % (shown["class"], wid, shown["text"],
+                                                          "\n".join(wrong))
+            self.fail(msg and ("%s\n%s" % (standard, msg)) or standard)
+
     # ---- the log ----
 
     def messages(self):
         return [m for _, m in qorsim.log()]
 
+    def _declare(self, lines):
+        """The log lines a test checked with the kit's log asserts are lines it
+        expected: they no longer fail it."""
+        lines = set(lines)
+        pending = self._drain()
+        declared = [r for r in pending if r[0] == "log" and (r[1], r[2]) in lines]
+        # A call-failed line stands for its traceback too.
+        places = set(r[3] for r in declared if CALL_FAILED.search(r[2]))
+        self._pending[:] = [r for r in pending if not (r in declared or (
+            r[0] == "traceback" and r[3] in places))]
+
     def assertLogged(self, message, level=3):
-        """The log holds exactly this line (level, message) among its lines."""
+        """The log holds exactly this line (level, message) among its lines;
+        the line is then expected."""
         lines = qorsim.log()
         self.assertIn((level, message), lines, "log was %r" % (lines,))
+        self._declare([(level, message)])
 
     def assertLogEquals(self, expected):
-        self.assertEqual(qorsim.log(), list(expected))
+        """The log is exactly these (level, message) lines, which are then
+        expected."""
+        expected = list(expected)
+        self.assertEqual(qorsim.log(), expected)
+        self._declare(expected)
 
     def assertNoPendingError(self):
         self.assertIsNone(qorsim.pending_error())
@@ -1433,4 +1723,5 @@ class WindowTest(TestCase):
         self.assertEqual(3, level)
         match = self.PARSE_LOG.match(message)
         self.assertIsNotNone(match, message)
+        self._declare(lines)
         return match.group(1)

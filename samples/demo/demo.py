@@ -55,7 +55,7 @@ def click(wnd):
 def type_text(wnd, text, enter=False):
     qorsim.type_text(wnd._Wid, text)
     if enter:
-        qorsim.key(wnd._Wid, party_dialog.VK_RETURN)
+        qorsim.key(wnd._Wid, qorsim.keys.RETURN)
 
 
 def gbk_console(call):

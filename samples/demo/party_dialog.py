@@ -22,7 +22,7 @@ import PyWindowProxy as P
 
 from script.gameclient.gui.PyWndBaseClass import PyPos, PyWndBase
 
-VK_RETURN = 13
+VK_RETURN = 13  # Windows' VK_RETURN; tests press qorsim.keys.RETURN, not this
 MSG_CHECKED = 1  # what the Ready box tells its dialog when it is ticked
 STYLE_DEFAULT = 0x10  # the look of the button that Enter would press
 PARTY_SIZE = 4

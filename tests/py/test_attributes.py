@@ -68,6 +68,10 @@ ATTRIBUTES = [
 
 
 class Table(WindowTest):
+    # The library's refusals these tests provoke and check: ids of no window or of another class,
+    # arguments of the wrong type or number.
+    tolerated = [r"ERROR  NULL == p\w+ (id|nChildId|nParentId) is", r"PyArg_ParseTuple ERROR is"]
+
     def test_every_function_answers_its_own_values(self):
         for name, cls, args, ok, bad, complaint, onParse, onMissing in ATTRIBUTES:
             fn = getattr(P, name)

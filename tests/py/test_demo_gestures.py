@@ -14,7 +14,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "samples", "demo"))
 import party_dialog  # noqa: E402
 
-VK_RETURN = party_dialog.VK_RETURN
+VK_RETURN = qorsim.keys.RETURN  # the code the GUI sends, not the dialog's own guess
 
 
 class PartyPlanner(qortest.TestCase):

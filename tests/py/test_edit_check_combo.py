@@ -118,6 +118,10 @@ class WindowTest(qortest.WindowTest):
 
 
 class FamilyTest(WindowTest):
+    # The library's refusals these tests provoke and check: ids of no window or of another class,
+    # arguments of the wrong type or number.
+    tolerated = [r"ERROR  NULL == p\w+ (id|nChildId|nParentId) is", r"PyArg_ParseTuple ERROR is"]
+
     def test_success(self):
         for cls, _, cases in FAMILIES:
             for c in cases:
@@ -162,6 +166,9 @@ class FamilyTest(WindowTest):
 
 
 class EditBoxTest(WindowTest):
+    # The library's refusals these tests provoke and check: arguments of the wrong type or number.
+    tolerated = [r"PyArg_ParseTuple ERROR is"]
+
     def test_ime_flag_is_a_byte_and_any_nonzero_byte_disables(self):
         wid = self.host("CQorEditBox")
         for value, passed in [(0, False), (1, True), (2, True), (255, True)]:
@@ -198,6 +205,9 @@ class EditBoxTest(WindowTest):
 
 
 class ComboBoxTest(WindowTest):
+    # The library's refusals these tests provoke and check: arguments of the wrong type or number.
+    tolerated = [r"PyArg_ParseTuple ERROR is"]
+
     def test_insert_item_with_six_arguments_does_not_parse(self):
         wid = self.host("CQorComboBox")
         self.assertAnswer(P.PyComboBoxInsertItem(wid, 0, "a", 1, 2, 3), BAD_ARGS, "insert")

@@ -201,6 +201,9 @@ class WindowsGoingTest(qortest.WindowTest):
 
 
 class HostRecordsTest(qortest.WindowTest):
+    # The library's refusals these tests provoke and check: ids of no window or of another class.
+    tolerated = [r"ERROR  NULL == p\w+ (id|nChildId|nParentId) is"]
+
     def test_the_log_answered_while_a_finaliser_clears_and_logs(self):
         def churn():
             qorsim.clear_log()

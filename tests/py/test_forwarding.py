@@ -108,6 +108,10 @@ class WindowTest(qortest.WindowTest):
 
 
 class ForwarderTableTest(WindowTest):
+    # The library's refusals these tests provoke and check: ids of no window or of another class,
+    # arguments of the wrong type or number.
+    tolerated = [r"ERROR  NULL == p\w+ (id|nChildId|nParentId) is", r"PyArg_ParseTuple ERROR is"]
+
     def test_table_holds_every_forwarder_once(self):
         names = [r.fn for r in ROWS]
         forwarders = [n for n in dir(P) if n.startswith("PyWndOn")]
@@ -158,6 +162,10 @@ class ForwarderTableTest(WindowTest):
 
 
 class ValueTest(WindowTest):
+    # The library's refusals these tests provoke and check: ids of no window or of another class,
+    # arguments of the wrong type or number.
+    tolerated = [r"ERROR  NULL == p\w+ (id|nChildId|nParentId) is", r"PyArg_ParseTuple ERROR is"]
+
     def test_command_answers_one_zero_or_none(self):
         wid = self.host()
         self.assertAnswer(P.PyWndOnCommand(wid, 1, 2), 1L, "registered")
@@ -266,6 +274,8 @@ class Relay(PyWndBase):
 class ChildMsgTest(WindowTest):
     """The sender comes back from the script as an integer; only an address
     the library can vouch for becomes a window again."""
+    # The library's refusals these tests provoke and check: a sender the library does not know.
+    tolerated = [r"ERROR  unknown pSender"]
 
     def delivered(self, relay, senderWid):
         """The address a child message from `senderWid` reached the script with."""

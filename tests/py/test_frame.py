@@ -33,6 +33,14 @@ def functions():
 
 
 class Frame(qortest.TestCase):
+    # The library's refusals these tests provoke and check: an unknown class, ids of no window or
+    # of another class, arguments of the wrong type or number.
+    tolerated = [
+        r"Type Not Found, type is CNoSuchWnd",
+        r"ERROR  NULL == p\w+ (id|nChildId|nParentId) is",
+        r"PyArg_ParseTuple ERROR is",
+    ]
+
     def setUp(self):
         qortest.TestCase.setUp(self)
         self.assertFalse(qorsim.lookup(UNKNOWN))

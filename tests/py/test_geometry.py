@@ -83,6 +83,10 @@ GEOMETRY = [
 
 
 class Table(WindowTest):
+    # The library's refusals these tests provoke and check: ids of no window or of another class,
+    # arguments of the wrong type or number.
+    tolerated = [r"ERROR  NULL == p\w+ (id|nChildId|nParentId) is", r"PyArg_ParseTuple ERROR is"]
+
     def test_every_function_answers_its_own_values(self):
         for name, args, answerType, bad, complaint, onParse, onMissing in GEOMETRY:
             fn = getattr(P, name)
@@ -107,6 +111,9 @@ class Table(WindowTest):
 
 
 class Rectangles(WindowTest):
+    # The library's refusals these tests provoke and check: arguments of the wrong type or number.
+    tolerated = [r"PyArg_ParseTuple ERROR is"]
+
     def test_window_rect_reads_back_what_was_set(self):
         wid = self.host()
         for rect in [(0, 0, 10, 10), (-5, -6, 7, 8), (INT_MIN, INT_MIN, INT_MAX, INT_MAX)]:

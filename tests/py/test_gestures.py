@@ -142,11 +142,12 @@ class Gestures(qortest.TestCase):
             ("type unicode text", lambda: qorsim.type_text(self.wid(B), u"\u9f99"), B,
              [(B, "OnKeyDown", (0xE5, 0)), (B, "OnImeChar", (0xC1FA, 0)),
               (B, "OnKeyUp", (0xE5, 0))]),
-            ("a key", lambda: qorsim.key(self.wid(B), 0x25), B,
+            ("a key", lambda: qorsim.key(self.wid(B), qorsim.keys.LEFT), B,
              [(B, "OnKeyDown", (0x25, 0)), (B, "OnKeyUp", (0x25, 0))]),
             ("no keys for a disabled window", lambda: qorsim.type_text(self.wid("disabled"), "a"),
              None, []),
-            ("no keys for a hidden window", lambda: qorsim.key(self.wid("hidden"), 13), None, []),
+            ("no keys for a hidden window",
+             lambda: qorsim.key(self.wid("hidden"), qorsim.keys.RETURN), None, []),
             ("nothing under the point", lambda: qorsim.click(self.wid("dlg"), -50, -50), None, []),
         ]
         for what, gesture, took, expected in rows:
@@ -226,7 +227,9 @@ class Gestures(qortest.TestCase):
                             lambda: qorsim.right_click(B), lambda: qorsim.hover(B),
                             lambda: qorsim.hover(None),
                             lambda: qorsim.drag(B, (1, 1), (90, 9), 3),
-                            lambda: qorsim.wheel(B, 120), lambda: qorsim.key(B, 13),
+                            lambda: qorsim.wheel(B, 120),
+                            lambda: qorsim.key(B, qorsim.keys.RETURN),
+                            lambda: qorsim.key(B, "ctrl+shift+a"),
                             lambda: qorsim.type_text(B, "a\xc1\xfa\n"),
                             lambda: qorsim.type_text(B, u"\u9f99x"),
                             lambda: qorsim.click(self.wid("check"))]:
@@ -236,7 +239,8 @@ class Gestures(qortest.TestCase):
 
     def test_unknown_windows_and_bad_arguments_raise(self):
         for call in [lambda: qorsim.click(987654), lambda: qorsim.type_text(987654, "a"),
-                     lambda: qorsim.key(987654, 13), lambda: qorsim.wheel(987654, 120)]:
+                     lambda: qorsim.key(987654, qorsim.keys.RETURN),
+                     lambda: qorsim.wheel(987654, 120)]:
             self.assertRaises(ValueError, call)
         self.assertRaises(TypeError, qorsim.click, self.wid("button"), 1)
         self.assertRaises(ValueError, qorsim.wheel, self.wid("button"), 40000)

@@ -151,6 +151,9 @@ class Adopting(HazardTest):
 
 class DeletingDuringACall(HazardTest):
     """A window a call is working on is not freed under that call."""
+    # The library's refusals these tests provoke and check: deleting the window a call is working
+    # on.
+    tolerated = [r"ERROR  call in progress id is"]
 
     REFUSED = " PyDeleteWnd   ERROR  call in progress id is %d"
 
@@ -186,6 +189,9 @@ class DeletingDuringACall(HazardTest):
 
 
 class Senders(HazardTest):
+    # The library's refusals these tests provoke and check: a sender the library does not know.
+    tolerated = [r"ERROR  unknown pSender"]
+
     def test_a_sender_deleted_during_its_delivery_is_no_longer_vouched_for(self):
         parent = self.script_window()
         sender = P.PyNewWnd("CQorWnd")
@@ -208,6 +214,8 @@ class Senders(HazardTest):
 
 
 class Threads(HazardTest):
+    # The library's refusals these tests provoke and check: calls from another thread.
+    tolerated = [r"ERROR  not the GUI thread"]
     REFUSED = " %s  ERROR  not the GUI thread"
 
     def test_calls_from_another_thread_are_refused(self):
@@ -268,6 +276,10 @@ class Threads(HazardTest):
 
 
 class FinitInsideTheDiagnostics(HazardTest):
+    # The library's refusals these tests provoke and check: the registry and the window list
+    # disagreeing.
+    tolerated = [r"^ CheckWindowInfo "]
+
     def test_the_registry_ending_under_the_loop(self):
         class Ender(object):
             @property
@@ -339,6 +351,9 @@ class NoCodeRunsWithAnErrorPending(HazardTest):
 class HostDeletions(HazardTest):
     """The host takes down what it registered, after unregistering it; what
     the scripts adopted under it goes with it."""
+    # The library's refusals these tests provoke and check: the registry and the window list
+    # disagreeing, ids of no window or of another class.
+    tolerated = [r"^ CheckWindowInfo ", r"ERROR  NULL == p\w+ (id|nChildId|nParentId) is"]
 
     def test_an_adopted_child_of_a_host_dialog(self):
         dlg = self.host()

@@ -80,6 +80,10 @@ FAILURES = [
 
 
 class Failures(WindowTest):
+    # The library's refusals these tests provoke and check: ids of no window or of another class,
+    # arguments of the wrong type or number.
+    tolerated = [r"ERROR  NULL == p\w+ (id|nChildId|nParentId) is", r"PyArg_ParseTuple ERROR is"]
+
     def test_bad_arguments_are_logged_and_answered_without_raising(self):
         for name, bad, complaint, answer, _, _ in FAILURES:
             fn = getattr(P, name)
@@ -164,6 +168,9 @@ class Messaging(WindowTest):
 
 
 class Walking(WindowTest):
+    # The library's refusals these tests provoke and check: ids of no window or of another class.
+    tolerated = [r"ERROR  NULL == p\w+ (id|nChildId|nParentId) is"]
+
     def test_root_module_and_parent_answer_ids_without_registering(self):
         dlg = self.loaded()
         ok = self.child(dlg, "ok")

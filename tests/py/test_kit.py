@@ -101,6 +101,262 @@ class Strictness(qortest.TestCase):
         self.assertIn("Wid Not Found", result.failures[0][1])
 
 
+def line_of(fn):
+    """The line a one-line lambda stands on: where its misuse is told."""
+    return fn.func_code.co_firstlineno
+
+
+class Misuse(qortest.TestCase):
+    """Every level-3 line is a misuse or a failed call: a strict test fails
+    on it, told at the author's line with the function the author called."""
+
+    def test_each_misuse_fails_at_the_authors_line_naming_the_call(self):
+        status = Raising(4242)  # a script window where its id belongs
+        rows = [
+            ("no such window", lambda t: P.PyEnableWindow(4242, 0), "PyEnableWindow",
+             "PyEnableWindow  ERROR  NULL == pWnd id is 4242"),
+            ("an object for an id", lambda t: P.PySetQorWndText(status, "ready"),
+             "PySetQorWndText", "PyArg_ParseTuple ERROR is an integer is required"),
+            ("through the framework", lambda t: PyWndBase(4242).show(), "PyShowQorWnd",
+             "PyShowQorWnd  ERROR  NULL == pWnd id is 4242"),
+        ]
+        for what, body, called, logged in rows:
+            result = run_inner(body)
+            self.assertEqual((1, 0), (len(result.failures), len(result.errors)), what)
+            message = result.failures[0][1]
+            head = "test_kit.py:%d (in <lambda>), calling %s: the library logged [3] " % (
+                line_of(body), called)
+            self.assertIn(head, message, what)
+            self.assertIn(logged, message, what)
+            # The C++ place shows only inside the library's own text, quoted.
+            self.assertNotIn("PyWndBaseClass.py", message, what)
+            self.assertNotIn("qortest.py", message, what)
+
+    def test_a_declared_misuse_passes_and_a_declaration_unmet_fails(self):
+        def twice(t):
+            P.PyEnableWindow(4242, 0)
+            P.PyIsShow(4242)
+
+        rows = [
+            ("expected", lambda t: t.expectLogged("NULL == pWnd id is 4242", count=2), twice,
+             True),
+            ("allowed", lambda t: t.allowLogged("NULL == pWnd"), twice, True),
+            ("allowed, none came", lambda t: t.allowLogged("NULL == pWnd"), lambda t: None,
+             True),
+            ("allowed another line", lambda t: t.allowLogged("PyIsShow"), twice, False),
+            ("expected, none came", lambda t: t.expectLogged("NULL == pWnd"), lambda t: None,
+             False),
+        ]
+        for what, declare, calls, passes in rows:
+            def body(t):
+                with declare(t):
+                    calls(t)
+            self.assertEqual(passes, run_inner(body).wasSuccessful(), what)
+
+        def checked(t):
+            P.PyEnableWindow(4242, 0)
+            t.assertLogged(" PyEnableWindow  ERROR  NULL == pWnd id is 4242")
+        self.assertTrue(run_inner(checked).wasSuccessful())
+
+
+class BrokenDialog(PyWndBase):
+    def OnResCreate(self, resInfo):
+        PyWndBase.OnResCreate(self, resInfo)
+        raise KeyError("no control called total")
+
+
+class OneReport(qortest.TestCase):
+    """One cause, one report, whatever the test's own tearDown does."""
+
+    def test_a_raising_handler_is_one_failure_with_its_line(self):
+        wnd = Raising.new("CQorWnd")
+        self.addCleanup(wnd.delete)
+        self.assertEqual(1, P.PyCreateWnd(wnd._Wid, "", 600, 600, 40, 20, 0, 0, "", 0, 0))
+        self.addCleanup(qorsim.hover, None)
+        result = run_inner(lambda t: qorsim.click(wnd._Wid))
+        self.assertEqual((1, 0), (len(result.failures), len(result.errors)))
+        message = result.failures[0][1]
+        self.assertIn("(1 cause)", message)
+        self.assertIn("ZeroDivisionError", message)
+        self.assertIn("and the library logged [3] ' CWndPyHandler::OnLButtonDown  Error  NULL == "
+                      "ret wid is %d '" % wnd._Wid, message)
+        self.assertNotIn("qortest.py", message)
+
+    def test_the_cause_outlives_what_the_tests_own_tear_down_does(self):
+        folder = tempfile.mkdtemp(prefix="qor_one_")
+        self.addCleanup(shutil.rmtree, folder, True)
+        layout = os.path.join(folder, "dlg.json")
+        f = open(layout, "w")
+        f.write(qortest.to_json({"children": [{"name": "ok"}]}))
+        f.close()
+
+        def set_up(t):
+            qortest.TestCase.setUp(t)
+            t.dlg = BrokenDialog.new("CQorWnd")
+            t.dlg.load(layout)
+
+        def tear_down(t):
+            t.dlg.total.delete()  # raises: OnResCreate never bound it
+            t.dlg.delete()
+            qortest.TestCase.tearDown(t)
+
+        def body(t):
+            t.assertEqual("", P.PyGetQorWndText(t.dlg.total._Wid))
+
+        listed = PyGUIProxy.GetWndList()
+        try:
+            result = run_inner(body, setUp=set_up, tearDown=tear_down)
+        finally:
+            for wid in set(PyGUIProxy.GetWndList()) - set(listed):
+                PyGUIProxy.FindWnd(wid).delete()
+        self.assertEqual((1, 0), (len(result.failures), len(result.errors)))
+        message = result.failures[0][1]
+        self.assertIn("KeyError: 'no control called total'", message)
+        self.assertIn("OnResCreate", message)
+        # What followed is named, at the author's lines, after the cause.
+        followed = message[message.index("what followed"):]
+        self.assertIn("(in body): AttributeError", followed)
+        self.assertIn("in tear_down): AttributeError", followed)
+
+
+class KeyRecorder(PyWndBase):
+    def OnKeyDown(self, key, flags):
+        self.keys.append(("down", key))
+
+    def OnKeyUp(self, key, flags):
+        self.keys.append(("up", key))
+
+
+class Keys(qortest.TestCase):
+    def test_named_codes_are_the_windows_virtual_keys(self):
+        k = qorsim.keys
+        rows = [(k.BACK, 0x08), (k.TAB, 0x09), (k.RETURN, 0x0D), (k.ENTER, 0x0D),
+                (k.ESCAPE, 0x1B), (k.SPACE, 0x20), (k.LEFT, 0x25), (k.UP, 0x26),
+                (k.RIGHT, 0x27), (k.DOWN, 0x28), (k.DELETE, 0x2E), (k.A, 0x41), (k.Z, 0x5A),
+                (k.D0, 0x30), (k.D9, 0x39), (k.F1, 0x70), (k.F12, 0x7B), (k.NUMPAD0, 0x60),
+                (k.CONTROL, 0x11), (k.SHIFT, 0x10), (k.MENU, 0x12), (k.PROCESSKEY, 0xE5)]
+        self.assertEqual([want for _, want in rows], [got for got, _ in rows])
+
+    def test_chords_read_as_the_codes_in_order(self):
+        rows = [("ctrl+a", (0x11, 0x41)), ("Ctrl+Shift+F5", (0x11, 0x10, 0x74)),
+                ("alt+f4", (0x12, 0x73)), ("ctrl++", (0x11, 0xBB)), ("return", (0x0D,)),
+                ("7", (0x37,)), ("backspace", (0x08,)), ("ctrl + c", (0x11, 0x43))]
+        for chord, codes in rows:
+            self.assertEqual(codes, qorsim.key(chord), chord)
+        for bad in ["ctrl+nope", "", "ctrl+", "f25", "+"]:
+            self.assertRaises(ValueError, qorsim.key, bad)
+
+    def test_a_chord_goes_down_in_order_and_up_in_reverse(self):
+        wnd = KeyRecorder.new("CQorWnd")
+        self.addCleanup(wnd.delete)
+        self.assertEqual(1, P.PyCreateWnd(wnd._Wid, "", 600, 600, 40, 20, 0, 0, "", 0, 0))
+        k = qorsim.keys
+        chord = [("down", k.CONTROL), ("down", k.A), ("up", k.A), ("up", k.CONTROL)]
+        rows = [(k.RETURN, [("down", k.RETURN), ("up", k.RETURN)]),
+                ("ctrl+a", chord), (qorsim.key("ctrl+a"), chord), ([k.CONTROL, k.A], chord)]
+        for given, events in rows:
+            wnd.keys = []
+            self.assertEqual(wnd._Wid, qorsim.key(wnd._Wid, given))
+            self.assertEqual(events, wnd.keys, given)
+        for bad in [(), ("ctrl",), 1.5]:
+            self.assertRaises((TypeError, ValueError), qorsim.key, wnd._Wid, bad)
+
+
+PANEL = {"name": "dlg", "rect": [0, 0, 200, 100], "children": [
+    {"name": "title", "text": "Pay"},
+    {"name": "panel", "children": [{"name": "amount", "text": "12"}]},
+    {"name": "other", "children": [{"name": "amount", "text": "99"}]},
+    {"class": "CQorCheckButton", "name": "agree", "text": "I agree"},
+    {"class": "CQorProgress", "name": "bar"},
+    {"class": "CQorListBox", "name": "list"},
+]}
+
+
+class Finding(qortest.TestCase):
+    """Controls by their names in the layout."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="qor_find_")
+        cls.path = os.path.join(cls.folder, "panel.json")
+        f = open(cls.path, "w")
+        f.write(qortest.to_json(PANEL))
+        f.close()
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def setUp(self):
+        qortest.TestCase.setUp(self)
+        self.dlg = PyWndBase.new("CQorWnd")
+        self.assertEqual(1, self.dlg.load(self.path))
+        self.listed = PyGUIProxy.GetWndList()
+
+    def tearDown(self):
+        for wid in set(PyGUIProxy.GetWndList()) - set(self.listed):
+            PyGUIProxy.RemoveWnd(wid)
+        self.dlg.delete()
+        qortest.TestCase.tearDown(self)
+
+    def text(self, wid):
+        return qorsim.shows(wid)["text"]
+
+    def test_a_name_or_a_path_finds_the_control(self):
+        rows = [("title", "Pay"), ("amount", "12"), ("panel/amount", "12"),
+                ("other/amount", "99"), ("dlg", None)]
+        for path, text in rows:
+            if text is None:  # the window itself is not below itself
+                self.assertRaises(LookupError, qorsim.find, self.dlg._Wid, path)
+                self.assertRaises(LookupError, self.dlg.find, path)
+                continue
+            self.assertEqual(text, self.text(qorsim.find(self.dlg._Wid, path)), path)
+            found = self.dlg.find(path)
+            self.assertEqual(text, self.text(found._Wid), path)
+            self.assertTrue(found is self.dlg.find(path), path)  # listed once
+
+    def test_a_missing_part_is_named_with_the_names_there(self):
+        try:
+            qorsim.find(self.dlg._Wid, "panel/total")
+        except LookupError, e:
+            text = str(e)
+        self.assertIn('no window named "total" below "panel"', text)
+        self.assertIn('the names there: "amount"', text)
+        try:
+            self.dlg.find("nope/amount")
+        except LookupError, e:
+            text = str(e)
+        self.assertIn("no window named 'nope'", text)
+        self.assertRaises(ValueError, qorsim.find, self.dlg._Wid, "panel//amount")
+
+    def test_asserts_on_what_a_control_shows_check_only_what_they_name(self):
+        agree = qorsim.find(self.dlg._Wid, "agree")
+        bar = qorsim.find(self.dlg._Wid, "bar")
+        self.assertShows(agree, text="I agree", enabled=True, visible=1, checked=0)
+        self.assertShows(bar, pos=0)
+        self.assertShows(qorsim.find(self.dlg._Wid, "list"), selected=-1)
+        self.assertShows(self.dlg.find("title"), text="Pay")
+        rows = [
+            ({"text": "I disagree", "enabled": True},
+             ["text: expected 'I disagree', shows 'I agree'"], ["enabled"]),
+            ({"checked": 1, "visible": False},
+             ["checked: expected 1, shows 0", "visible: expected False, shows True"], ["text"]),
+            ({"pos": 3}, ["pos: a CQorCheckButton shows none"], []),
+        ]
+        for keywords, told, untold in rows:
+            try:
+                self.assertShows(agree, **keywords)
+            except self.failureException, e:
+                message = str(e)
+            else:
+                self.fail("assertShows passed: %r" % keywords)
+            for words in told:
+                self.assertIn(words, message)
+            for key in untold:
+                self.assertNotIn(key + ":", message)
+        self.assertRaises(TypeError, self.assertShows, agree, colour=1)
+
+
 class GuiFaults(qortest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -119,21 +375,27 @@ class GuiFaults(qortest.TestCase):
     def test_each_failure_is_reported_apart_from_the_log(self):
         wid = P.PyNewWnd("CQorWnd")
         unknown = qortest.to_json({"children": [{"name": "a"}, {"class": "CQorNope"}]})
+        # (call, the GUI's report, the library's own line for the same call)
         rows = [
             (lambda: P.PyCreateWndResFile(wid, "no-such.json", 0),
-             r'layout file "no-such.json" cannot be opened \(looked for .*no-such.json\)'),
+             r'layout file "no-such.json" cannot be opened \(looked for .*no-such.json\)', None),
             (lambda: P.PyCreateWndResFile(wid, self.file("bad.json", "{ nope"), 0),
-             r'layout file ".*bad.json" is no JSON: .*parse error'),
+             r'layout file ".*bad.json" is no JSON: .*parse error', None),
             (lambda: P.PyCreateWndResFile(wid, self.file("cls.json", unknown), 0),
-             r'is refused: children\[1\] names the unknown window class "CQorNope"'),
-            (lambda: P.PyNewWnd("CQorNope"), r'^unknown window class "CQorNope"$'),
+             r'is refused: children\[1\] names the unknown window class "CQorNope"', None),
+            (lambda: P.PyNewWnd("CQorNope"), r'^unknown window class "CQorNope"$',
+             "PyNewWnd Error,Type Not Found, type is CQorNope"),
         ]
         try:
-            for call, pattern in rows:
+            for call, pattern, logged in rows:
                 qorsim.clear_gui_faults()
                 qorsim.clear_log()
                 with self.expectGuiFault(pattern, count=1):
-                    call()
+                    if logged:
+                        with self.expectLogged(logged, count=1):
+                            call()
+                    else:
+                        call()
                 self.assertEqual(1, len(qorsim.gui_faults()), pattern)
                 self.assertRegexpMatches(qorsim.gui_faults()[0], pattern)
                 # Never among the library's lines.
@@ -239,6 +501,35 @@ class Host(qortest.TestCase):
         status, out, err = qorhost(["run.py"], self.folder)
         self.assertEqual(1, status)
         self.assertIn("Ran 2 tests", out)
+
+    def test_a_raising_handler_is_one_report_and_leaves_the_progress_line_alone(self):
+        script = self.write("test_raises.py", """\
+            import PyWindowProxy as P, qorsim, qortest
+            from script.gameclient.gui.PyWndBaseClass import PyWndBase
+            class Broken(PyWndBase):
+                def OnLButtonUp(self, x, y):
+                    raise KeyError("no such account")
+            class T(qortest.TestCase):
+                def setUp(self):
+                    qortest.TestCase.setUp(self)
+                    self.wnd = Broken.new("CQorWnd")
+                    P.PyCreateWnd(self.wnd._Wid, "", 0, 0, 40, 20, 0, 0, "", 0, 0)
+                def tearDown(self):
+                    self.wnd.gone()  # the author's tear-down raises first
+                    qortest.TestCase.tearDown(self)
+                def test_click(self):
+                    qorsim.click(self.wnd._Wid)
+            if __name__ == "__main__":
+                qortest.main()
+            """)
+        status, out, err = qorhost([script], self.folder)
+        self.assertEqual(1, status, out + err)
+        self.assertIn("test_click (__main__.T) ... FAIL\n", out)
+        self.assertIn("FAILED (failures=1)", out)
+        self.assertEqual(1, out.count("KeyError: 'no such account'"), out)
+        self.assertIn("test_raises.py:15 (in test_click): a script function", out)
+        self.assertIn("test_raises.py:12 (in tearDown): AttributeError", out)
+        self.assertNotIn("qortest.py", out)
 
     def test_a_script_error_in_a_class_or_module_fixture_fails_the_run(self):
         body = """\

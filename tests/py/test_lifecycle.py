@@ -92,6 +92,13 @@ class Lifecycle(qortest.WindowTest):
     """On the shared window fixture: the host windows it makes are
     unregistered and deleted, the script windows it lists taken off the list;
     the windows PyNewWnd made (`made`) are deleted through the library first."""
+    # The library's refusals these tests provoke and check: an unknown class, ids of no window or
+    # of another class, arguments of the wrong type or number.
+    tolerated = [
+        r"Type Not Found, type is CNoSuchWnd",
+        r"ERROR  NULL == p\w+ (id|nChildId|nParentId) is",
+        r"PyArg_ParseTuple ERROR is",
+    ]
 
     @classmethod
     def setUpClass(cls):

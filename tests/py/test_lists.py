@@ -9,6 +9,9 @@ from script.gameclient.gui.PyWndBaseClass import PyRect
 
 
 class ListCtrlRows(RowChecks, qortest.TestCase):
+    # The library's refusals these tests provoke and check: ids of no window or of another class,
+    # arguments of the wrong type or number.
+    tolerated = [r"ERROR  NULL == p\w+ (id|nChildId|nParentId) is", r"PyArg_ParseTuple ERROR is"]
     CLASS, OTHER = "CQorListCtrl", "CQorListCtrl2"
 
     def prepare(self, c):
@@ -51,7 +54,10 @@ def adopted_cell(test, c, got):
 
 
 class ListCtrl2Rows(RowChecks, qortest.TestCase):
-    tolerated = [r'"no_such_row\.layout" cannot be opened']  # rows without cells
+    # The library's refusals these tests provoke and check (ids of no window or
+    # of another class, arguments of the wrong type or number); rows without cells.
+    tolerated = [r"ERROR  NULL == p\w+ (id|nChildId|nParentId) is", r"PyArg_ParseTuple ERROR is",
+                 r'"no_such_row\.layout" cannot be opened']
     CLASS, OTHER = "CQorListCtrl2", "CQorListCtrl"
 
     def prepare(self, c):
@@ -104,6 +110,9 @@ class ListCtrl2Rows(RowChecks, qortest.TestCase):
 
 
 class ListBoxRows(RowChecks, qortest.TestCase):
+    # The library's refusals these tests provoke and check: ids of no window or of another class,
+    # arguments of the wrong type or number.
+    tolerated = [r"ERROR  NULL == p\w+ (id|nChildId|nParentId) is", r"PyArg_ParseTuple ERROR is"]
     CLASS, OTHER = "CQorListBox", "CQorComboBox"
 
     def prepare(self, c):
@@ -177,7 +186,10 @@ class AttrLog(object):
 
 
 class ListCases(qortest.TestCase):
-    tolerated = [r'"no_such_row\.layout" cannot be opened']  # rows without cells
+    # The library's refusals these tests provoke and check (arguments of the
+    # wrong type or number); rows without cells.
+    tolerated = [r"PyArg_ParseTuple ERROR is", r'"no_such_row\.layout" cannot be opened']
+
     def setUp(self):
         super(ListCases, self).setUp()
         self.windows = Windows()

@@ -15,6 +15,14 @@ RECORDS = dict((r["name"], r) for r in qorsim.rows())
 
 
 class Records(qortest.TestCase):
+    # The library's refusals these tests provoke and check: ids of no window or of another class,
+    # an unknown class, a sender the library does not know.
+    tolerated = [
+        r"ERROR  NULL == p\w+ (id|nChildId|nParentId) is",
+        r"Type Not Found, type is CNoSuchWnd",
+        r"ERROR  unknown pSender",
+    ]
+
     def setUp(self):
         qortest.TestCase.setUp(self)
         self.assertFalse(qorsim.lookup(UNKNOWN))

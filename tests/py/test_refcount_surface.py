@@ -310,6 +310,10 @@ class RowTable(qortest.TestCase):
 
 
 class FunctionPaths(SurfaceCase):
+    # The library's refusals these tests provoke and check: ids of no window or of another class,
+    # arguments of the wrong type or number.
+    tolerated = [r"ERROR  NULL == p\w+ (id|nChildId|nParentId) is", r"PyArg_ParseTuple ERROR is"]
+
     def setUp(self):
         super(FunctionPaths, self).setUp()
         self.bench = Bench()
@@ -690,6 +694,12 @@ class ScriptCodeInsideACall(SurfaceCase):
     call and deletes a window: the call's own window is not freed under it
     (the deletion is refused, and the window deleted after the call); any
     other window that goes takes its id along."""
+    # The library's refusals these tests provoke and check: deleting the window a call is working
+    # on, ids of no window or of another class.
+    tolerated = [
+        r"ERROR  call in progress id is",
+        r"ERROR  NULL == p\w+ (id|nChildId|nParentId) is",
+    ]
 
     def setUp(self):
         super(ScriptCodeInsideACall, self).setUp()

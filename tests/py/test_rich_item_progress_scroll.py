@@ -34,6 +34,9 @@ def longs(*values):
 
 
 class ItemWndRows(RowChecks, qortest.TestCase):
+    # The library's refusals these tests provoke and check: ids of no window or of another class,
+    # arguments of the wrong type or number.
+    tolerated = [r"ERROR  NULL == p\w+ (id|nChildId|nParentId) is", r"PyArg_ParseTuple ERROR is"]
     CLASS, OTHER = "CQorItemWnd", "CQorRichWnd"
 
     ROWS = [
@@ -46,6 +49,9 @@ class ItemWndRows(RowChecks, qortest.TestCase):
 
 
 class RichWndRows(RowChecks, qortest.TestCase):
+    # The library's refusals these tests provoke and check: ids of no window or of another class,
+    # arguments of the wrong type or number.
+    tolerated = [r"ERROR  NULL == p\w+ (id|nChildId|nParentId) is", r"PyArg_ParseTuple ERROR is"]
     CLASS, OTHER = "CQorRichWnd", "CQorItemWnd"
 
     def prepare(self, c):
@@ -88,6 +94,9 @@ def progress_sets(name, args, reads, want):
 
 
 class ProgressRows(RowChecks, qortest.TestCase):
+    # The library's refusals these tests provoke and check: ids of no window or of another class,
+    # arguments of the wrong type or number.
+    tolerated = [r"ERROR  NULL == p\w+ (id|nChildId|nParentId) is", r"PyArg_ParseTuple ERROR is"]
     CLASS, OTHER = "CQorProgress", "CQorScrollBar"
 
     def prepare(self, c):
@@ -118,6 +127,9 @@ class ProgressRows(RowChecks, qortest.TestCase):
 
 
 class ScrollBarRows(RowChecks, qortest.TestCase):
+    # The library's refusals these tests provoke and check: ids of no window or of another class,
+    # arguments of the wrong type or number.
+    tolerated = [r"ERROR  NULL == p\w+ (id|nChildId|nParentId) is", r"PyArg_ParseTuple ERROR is"]
     CLASS, OTHER = "CQorScrollBar", "CQorProgress"
 
     def prepare(self, c):
@@ -210,7 +222,8 @@ class FactoryCases(qortest.TestCase):
             self.assertLogEquals([factory])
             self.assertIn("no rectangle today", sys.stderr.getvalue())
             sys.stderr = Discard()  # a growing buffer would count as a leak
-            self.assertNoLeak(lambda: P.PyProgressGetFillArea(bar))
+            with self.expectLogged("PyProgressGetFillArea  ERROR  NULL == pPyRect"):
+                self.assertNoLeak(lambda: P.PyProgressGetFillArea(bar))
             self.assertNoLeak(lambda: P.PyQorRichWndGetClickItemRect(rich, 0, 0))
 
     def test_an_object_that_refuses_a_side_is_still_the_answer(self):
@@ -237,6 +250,10 @@ class AttrLog(object):
 
 
 class ProgressCases(qortest.TestCase):
+    # The library's refusals these tests provoke and check: ids of no window or of another class,
+    # arguments of the wrong type or number.
+    tolerated = [r"ERROR  NULL == p\w+ (id|nChildId|nParentId) is", r"PyArg_ParseTuple ERROR is"]
+
     def setUp(self):
         super(ProgressCases, self).setUp()
         self.windows = Windows()
@@ -295,6 +312,9 @@ class ProgressCases(qortest.TestCase):
 
 
 class ScrollBarCases(qortest.TestCase):
+    # The library's refusals these tests provoke and check: ids of no window or of another class.
+    tolerated = [r"ERROR  NULL == p\w+ (id|nChildId|nParentId) is"]
+
     def setUp(self):
         super(ScrollBarCases, self).setUp()
         self.windows = Windows()

@@ -13,6 +13,9 @@ NOT_FOUND = -17
 
 
 class Teardown(qortest.TestCase):
+    # The library's refusals these tests provoke and check: ids of no window or of another class.
+    tolerated = [r"ERROR  NULL == p\w+ (id|nChildId|nParentId) is"]
+
     def dialog(self):
         wid = P.PyNewWnd("CQorWnd")
         self.assertEqual(P.PyCreateWndResFile(wid, "small.json", 0), 1)

@@ -40,6 +40,9 @@ def new_leaf(test, c, got):
 
 
 class TreeRows(RowChecks, qortest.TestCase):
+    # The library's refusals these tests provoke and check: ids of no window or of another class,
+    # arguments of the wrong type or number.
+    tolerated = [r"ERROR  NULL == p\w+ (id|nChildId|nParentId) is", r"PyArg_ParseTuple ERROR is"]
     CLASS = "CQorTreeCtrl"
 
     def prepare(self, c):
@@ -146,6 +149,10 @@ FORGED = [1, 8, 12345, -1, 2 ** 31 - 1, -2 ** 31, 0x10000, -0x10000]
 
 
 class TreeCases(qortest.TestCase):
+    # The library's refusals these tests provoke and check: ids of no window or of another class,
+    # arguments of the wrong type or number.
+    tolerated = [r"ERROR  NULL == p\w+ (id|nChildId|nParentId) is", r"PyArg_ParseTuple ERROR is"]
+
     def setUp(self):
         super(TreeCases, self).setUp()
         self.windows = Windows()

@@ -25,7 +25,7 @@ class LoginTest(qortest.TestCase):
     def test_a_name_and_enter_log_in(self):
         qorsim.type_text(self.dlg.name._Wid, "lyra")
         qorsim.click(self.dlg.remember._Wid)
-        qorsim.key(self.dlg.name._Wid, login.VK_RETURN)
+        qorsim.key(self.dlg.name._Wid, qorsim.keys.RETURN)
         self.assertEqual("lyra", self.dlg.user)
         self.assertTrue(self.dlg.remembered)
         self.assertTrue(self.dlg.closed)

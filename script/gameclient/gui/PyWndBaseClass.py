@@ -278,6 +278,27 @@ class PyWndBase(object):
             return found
         return AddWnd((cls or PyWndBase)(wid))
 
+    def find(self, path, cls=None):
+        """The window that ``path`` names below this one, as ``child`` answers
+        it: ``"amount"``, or ``"panel/amount"`` where each part is found below
+        the one before (a name used in two panels). Raises LookupError naming
+        the part that is missing, where ``child`` answers None.
+        """
+        proxy = _Proxy()
+        wid = self._Wid
+        parts = path.split("/")
+        for k, part in enumerate(parts):
+            found = proxy.PyGetDlgChild(wid, part)
+            if not found or found < 0:
+                under = k and repr("/".join(parts[:k])) or repr(self)
+                raise LookupError("no window named %r below %s (looking for %r)"
+                                  % (part, under, path))
+            wid = found
+        listed = FindWnd(wid)
+        if listed is not None:
+            return listed
+        return AddWnd((cls or PyWndBase)(wid))
+
     # ---- events: each default runs the window's own handling ----
 
     def OnPreDestroy(self):

@@ -5,7 +5,7 @@ import PyWindowProxy as P
 from script.gameclient.gui.PyWndBaseClass import PyWndBase
 
 LAYOUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "login.json")
-VK_RETURN = 13
+VK_RETURN = 13  # Windows' VK_RETURN; tests press qorsim.keys.RETURN, not this
 
 
 class Button(PyWndBase):
