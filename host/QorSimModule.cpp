@@ -21,6 +21,7 @@
 #include "QorGestures.h"
 #include "QorRowDecls.h"
 #include "QorSnapshot.h"
+#include "../QorPythonGUI/PyCompat.h"
 
 namespace {
 
