@@ -5,15 +5,25 @@
 #   sh scripts/python25.sh [i386|x86_64]...     (default: both)
 #
 # QOR_PYTHON25_SOURCE: the tarball (or an unpacked source folder); default
-# ../shared/python/Python-2.5.6.tar.xz beside the project. A game team points
-# it at its own copy. QOR_BUILD_ROOT: the build folder (default build/); the
-# interpreters land in $QOR_BUILD_ROOT/python25/<arch> (bin/python2.5,
+# ../shared/python/Python-2.5.6.tar.xz beside the project (or beside the
+# working copy this one was cloned from). A game team points it at its own
+# copy. QOR_BUILD_ROOT: the build folder (default build/); the interpreters
+# land in $QOR_BUILD_ROOT/python25/<arch> (bin/python2.5,
 # include/python2.5, lib/libpython2.5.so), which CMake takes through
 # -DQOR_PYTHON_ROOT. A prefix whose stamp names the same source, built by
 # the same recipe (this file), is kept.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-src=${QOR_PYTHON25_SOURCE:-$root/../shared/python/Python-2.5.6.tar.xz}
+tarball=shared/python/Python-2.5.6.tar.xz
+src=${QOR_PYTHON25_SOURCE:-$root/../$tarball}
+# A clone made elsewhere (a clean checkout for CI) finds the tarball beside
+# the working copy it was cloned from.
+if [ -z "${QOR_PYTHON25_SOURCE:-}" ] && [ ! -e "$src" ]; then
+    origin=$(git -C "$root" remote get-url origin 2>/dev/null || true)
+    if [ -n "$origin" ] && [ -e "$origin/../$tarball" ]; then
+        src=$origin/../$tarball
+    fi
+fi
 out=${QOR_BUILD_ROOT:-$root/build}/python25
 jobs=${JOBS:-$(nproc)}
 arches=${*:-i386 x86_64}
