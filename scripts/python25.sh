@@ -17,12 +17,19 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 tarball=shared/python/Python-2.5.6.tar.xz
 src=${QOR_PYTHON25_SOURCE:-$root/../$tarball}
 # A clone made elsewhere (a clean checkout for CI) finds the tarball beside
-# the working copy it was cloned from.
+# a folder above it, or above the working copy it was cloned from.
 if [ -z "${QOR_PYTHON25_SOURCE:-}" ] && [ ! -e "$src" ]; then
     origin=$(git -C "$root" remote get-url origin 2>/dev/null || true)
-    if [ -n "$origin" ] && [ -e "$origin/../$tarball" ]; then
-        src=$origin/../$tarball
-    fi
+    for start in "$root" "$origin"; do
+        dir=$start
+        while [ -n "$dir" ] && [ -d "$dir" ] && [ "$dir" != / ]; do
+            dir=$(dirname "$dir")
+            if [ -e "$dir/$tarball" ]; then
+                src=$dir/$tarball
+                break 2
+            fi
+        done
+    done
 fi
 out=${QOR_BUILD_ROOT:-$root/build}/python25
 jobs=${JOBS:-$(nproc)}
