@@ -148,8 +148,11 @@ CommandLine PrepareCommandLine(int argc, char** argv) {
     int c;
     while (!program && (c = _PyOS_GetOpt(argc, argv, kProgramOpts)) != EOF) {
         switch (c) {
-            case 'c':
             case 'm':
+                line.module = _PyOS_optarg;
+                program = true;
+                break;
+            case 'c':
                 program = true;
                 break;
             case '3':  // an option only where the interpreter has it

@@ -5,6 +5,7 @@
 // so the options the interpreter reads while it starts are applied here,
 // before Py_Initialize, and handed back after.
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,8 @@ struct CommandLine {
     bool runsCode = true;
     // sys.argv as Py_Main sets it (argv[0] "-c" for -c and -m, "" for the console).
     std::vector<char*> scriptArgv;
+    // The module -m names, or empty.
+    std::string module;
     // How often each counted option was given; Py_Main counts them again.
     std::vector<std::pair<int*, int>> counted;
 };

@@ -30,13 +30,16 @@
 namespace {
 
 // The path laid out as the script will see it: Py_Main puts the script's
-// folder ('' for -c, -m and the console) first, and the script root and the
-// kit go behind the user's own entries, so that the script packages span
-// the user's trees too. The folder is taken off again for Py_Main to put back.
+// folder ('' for -c, -m and the console) first, and the script root, the
+// kit and the game tree a script file lies in go behind the user's own
+// entries, so that the script packages span the user's trees too. The
+// folder is taken off again for Py_Main to put back.
 void LayOutPath(const qorhost::CommandLine& line, const std::string& root) {
     std::vector<char*> argv = line.scriptArgv;
+    const char* file = argv.empty() ? "" : argv[0];
+    const bool isFile = *file && std::strcmp(file, "-c") != 0 && std::strcmp(file, "-") != 0;
     PySys_SetArgv(int(argv.size()), argv.data());
-    HostSetUpPath(root, HostKitDir(), true);
+    HostSetUpPath(isFile ? HostGameTree(file) : std::string(), root, HostKitDir());
     PyObject* sysPath = PySys_GetObject(const_cast<char*>("path"));  // borrowed
     if (sysPath && PyList_Check(sysPath) && PyList_GET_SIZE(sysPath) > 0)
         PyList_SetSlice(sysPath, 0, 1, nullptr);
@@ -208,6 +211,15 @@ int main(int argc, char** argv) {
             return status;
         }
         qorhost::InstallPersonInput();
+#if PY_VERSION_HEX >= 0x02070000
+        // A game tree's tests/ is no package: unittest's discovery from the
+        // tree's root would run none of its tests (qorhost_unittest.py).
+        if (line.module == "unittest") {
+            PyObject* discovery = PyImport_ImportModule("qorhost_unittest");
+            if (!discovery) PyErr_Print();
+            Py_XDECREF(discovery);
+        }
+#endif
         qorhost::HandOverToPyMain(line);
     }
     const int status = Py_Main(argc, argv);
