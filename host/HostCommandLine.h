@@ -15,6 +15,8 @@ struct CommandLine {
     // False for -h, -V and a bad command line: Py_Main answers them alone,
     // before any interpreter exists.
     bool runsCode = true;
+    // What Py_Main answers instead, when it runs no code.
+    enum class Answer { Help, Version, Misuse } answer = Answer::Version;
     // sys.argv as Py_Main sets it (argv[0] "-c" for -c and -m, "" for the console).
     std::vector<char*> scriptArgv;
     // The module -m names, or empty.
@@ -26,6 +28,11 @@ struct CommandLine {
 // Reads the options without reporting anything and applies those that
 // Py_Initialize and the site module read: flags, -W and PYTHONWARNINGS.
 CommandLine PrepareCommandLine(int argc, char** argv);
+
+// Py_Main's answer to -h, -V or a bad command line, with the host's own:
+// its options and environment after python's help, its version after
+// python's, and "Try `qorhost -h'" where python's usage says python.
+int AnswerWithoutCode(const CommandLine& line, int argc, char** argv);
 
 // After Py_Initialize: takes the counts back, so that Py_Main's own reading
 // of the same options leaves every flag as python would have it.

@@ -222,6 +222,7 @@ int main(int argc, char** argv) {
 #endif
         qorhost::HandOverToPyMain(line);
     }
+    if (!line.runsCode) return qorhost::AnswerWithoutCode(line, argc, argv);
     const int status = Py_Main(argc, argv);
     if (Py_IsInitialized()) {  // Py_Main stopped before running anything
         TakeDown();
