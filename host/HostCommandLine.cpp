@@ -127,7 +127,10 @@ const char kHostHelp[] =
     "               tree qorhost was built from).\n"
     "QORGUI_LAYOUT_DIR: the folder of the layout files scripts name\n"
     "               (default: samples/layouts of the script root).\n"
-    "QORLOG_FILE  : a file that takes every line of the library's log.\n";
+    "QORLOG_FILE  : a file that takes every line of the library's log, in place\n"
+    "               of standard error.\n"
+    "QORHOST_LOG_LEVEL: the least level of the log lines standard error shows\n"
+    "               (default: 3, the failures; 2 adds the warnings).\n";
 
 void Count(CommandLine& line, int option) {
     for (const Counted& c : kCounted) {

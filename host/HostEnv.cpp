@@ -260,6 +260,15 @@ std::string HostScriptOrigin() {
 }
 
 void HostShowLog() {
+    // Standard error shows failures (level 3) unless asked for more: the one
+    // level-2 line, an event for a window scripts never knew, comes with
+    // every window the GUI destroys. QORLOG_FILE takes every line.
+    int least = 3;
+    const char* asked = std::getenv("QORHOST_LOG_LEVEL");
+    char* end = nullptr;
+    const long n = asked && *asked ? std::strtol(asked, &end, 10) : -1;
+    if (end && *end == '\0' && n >= 0 && n <= 255) least = int(n);
+    QorCommon::QorLogSetEchoLevel(static_cast<unsigned char>(least));
     QorCommon::QorLogSetOrigin(HostScriptOrigin);
     QorSim::SetFaultListener(ShowGuiFault);
 }

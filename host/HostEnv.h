@@ -39,6 +39,7 @@ void HostSetUpPath(const std::string& gameTree, const std::string& root, const s
 // Log lines shown to the developer name the innermost script frame
 // ("file:line") before the library's text; the GUI's own failure reports
 // are shown apart, as "QorGUI: ...". qorsim.log() keeps the texts as they are.
+// Lines below $QORHOST_LOG_LEVEL (default 3) stay off standard error.
 void HostShowLog();
 
 // "file:line" of the innermost script frame, or empty outside any script.

@@ -26,7 +26,8 @@ PYTHON = os.environ.get("QOR_REFERENCE_PYTHON") or os.path.join(
 NO_MODULE_STATUS = 255 if sys.version_info[:2] < (2, 6) else 1
 
 # What the host's -h names after python's text: everything it reads itself.
-HOST_NAMES = ("--window", "--watch", "QORHOST_SCRIPT_ROOT", "QORGUI_LAYOUT_DIR", "QORLOG_FILE")
+HOST_NAMES = ("--window", "--watch", "QORHOST_SCRIPT_ROOT", "QORGUI_LAYOUT_DIR", "QORLOG_FILE",
+              "QORHOST_LOG_LEVEL")
 
 # Printed by each probe: what python sets up for the code it runs.
 PROBE = ("import sys, warnings\n"
@@ -266,6 +267,47 @@ class CommandLine(qortest.TestCase):
         self.assertEqual(status, 1)
         self.assertTrue(out.startswith("p> "), out)
         self.assertIn("EOFError", out)
+
+
+class LogEcho(qortest.TestCase):
+    # A window destroyed gives the one level-2 line; a call on no window a
+    # level-3 one. Standard error shows the failures unless asked for more;
+    # qorsim.log() and a log file keep every line.
+    SCRIPT = ("import PyWindowProxy as P, qorsim\n"
+              "from script.gameclient.gui.PyWndBaseClass import PyWndBase\n"
+              "w = PyWndBase.new('CQorWnd')\n"
+              "P.PyCreateWnd(w._Wid, '', 0, 0, 10, 10, 0, 0, '', 0, 0)\n"
+              "w.delete()\n"
+              "P.PySetQorWndText(4242, 'x')\n"
+              "print sorted(set([level for level, _ in qorsim.log()]))\n")
+
+    def test_standard_error_shows_level_3_unless_asked(self):
+        folder = tempfile.mkdtemp(prefix="qor-log-")
+        try:
+            path = os.path.join(folder, "log.txt")
+            cases = [
+                ({}, ["[3]"]),
+                ({"QORHOST_LOG_LEVEL": "2"}, ["[2]", "[3]"]),
+                ({"QORHOST_LOG_LEVEL": "0"}, ["[2]", "[3]"]),
+                ({"QORHOST_LOG_LEVEL": "4"}, []),
+                ({"QORHOST_LOG_LEVEL": "two"}, ["[3]"]),
+                ({"QORLOG_FILE": path}, []),
+                ({"QORLOG_FILE": path, "QORHOST_LOG_LEVEL": "3"}, []),
+            ]
+            for env, shown in cases:
+                status, out, err = run(HOST, ["-c", self.SCRIPT], env=env)
+                self.assertEqual((0, "[2, 3]\n"), (status, out), (env, err))
+                levels = [l[:3] for l in without_refs(err).splitlines()]
+                self.assertEqual(shown, levels, (env, err))
+                if "QORLOG_FILE" in env:
+                    f = open(path)
+                    try:
+                        self.assertEqual(["[2]", "[3]"], [l[:3] for l in f.read().splitlines()])
+                    finally:
+                        f.close()
+                    os.remove(path)
+        finally:
+            shutil.rmtree(folder)
 
 
 class Crash(qortest.TestCase):
