@@ -132,6 +132,39 @@ int CheckWindow(const WindowOptions& o, const qorhost::CommandLine& line) {
 
 PyMethodDef kTakeDown = {"qorhost_take_down", TakeDownAtExit, METH_NOARGS, nullptr};
 
+// site's help() calls pydoc; the host's goes through qorhost_help.py, which
+// shows the records of the library's functions, whose docstrings are empty.
+// Imported on the first call only: compiling it would cost every start.
+PyObject* HostHelp(PyObject*, PyObject* args, PyObject* kwds) {
+    PyObject* module = PyImport_ImportModule("qorhost_help");
+    PyObject* help = module ? PyObject_GetAttrString(module, "help") : nullptr;
+    PyObject* r = help ? PyObject_Call(help, args, kwds) : nullptr;
+    Py_XDECREF(help);
+    Py_XDECREF(module);
+    return r;
+}
+
+PyMethodDef kHelp = {"__call__",
+                     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(HostHelp)),
+                     METH_VARARGS | METH_KEYWORDS, nullptr};
+
+// In place of site._Helper.__call__ (a builtin function on a class is not
+// bound: it takes the call's arguments alone); help's repr stays site's.
+// Without site (-S) there is no help() to change.
+void InstallHelp() {
+    PyObject* modules = PyImport_GetModuleDict();                                // borrowed
+    PyObject* site = modules ? PyDict_GetItemString(modules, "site") : nullptr;  // borrowed
+    PyObject* helper = site ? PyObject_GetAttrString(site, "_Helper") : nullptr;
+    if (!helper) {
+        PyErr_Clear();
+        return;
+    }
+    PyObject* call = PyCFunction_New(&kHelp, nullptr);
+    if (!call || PyObject_SetAttrString(helper, "__call__", call) < 0) PyErr_Print();
+    Py_XDECREF(call);
+    Py_DECREF(helper);
+}
+
 // A script that sets sys.exitfunc itself takes the atexit functions' place,
 // ours included. Then the library goes down as the interpreter clears its
 // modules: an object only a module of the host's own holds is freed with
@@ -205,6 +238,7 @@ int main(int argc, char** argv) {
         LayOutPath(line, root);
         WireUpLibrary();
         TakeDownLast();
+        InstallHelp();
         if (window.window) {
             const int status = HostWindowRun(line.scriptArgv[0], window.watch);
             Py_Finalize();  // the exit functions take the library down
