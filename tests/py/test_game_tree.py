@@ -63,7 +63,7 @@ class GameTree(qortest.TestCase):
             (self.tree, ["tests/test_gift.py", "GiftTest.test_a_click_opens_it"], 1),
         ])
 
-    @unittest.skipUnless(HAS_DISCOVERY, "Python 2.5 has no unittest discovery")
+    @qortest.skipUnless(HAS_DISCOVERY, "Python 2.5 has no unittest discovery")
     def test_unittest_from_the_tree_s_root(self):
         self.check([
             (self.tree, ["-m", "unittest", "discover", "-s", "tests"], 2),
@@ -76,7 +76,7 @@ class GameTree(qortest.TestCase):
         status, out, err = run(["-m", "unittest", "discover"], self.tree)
         self.assertIn("tests has no __init__.py", out + err)
 
-    @unittest.skipUnless(HAS_DISCOVERY, "Python 2.5 has no unittest discovery")
+    @qortest.skipUnless(HAS_DISCOVERY, "Python 2.5 has no unittest discovery")
     def test_discovery_still_fails_what_fails(self):
         # What the folder adds is held to its results: a broken test fails
         # the run, and a tree with tests found at its top is left as it is.
