@@ -4,9 +4,11 @@
 
 #include "HostCommandLine.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 namespace qorhost {
 
@@ -106,6 +108,30 @@ void ApplyBeforeStart(std::vector<std::string>& warnings) {
 
 // ---- the same for every version ----
 
+// After python's own help: what the host reads besides (qorhost.cpp,
+// HostEnv.cpp, the GUI's QorSim.cpp, the log's QorLog.cpp).
+const char kHostHelp[] =
+    "\n"
+    "qorhost, the stand-in game client of QorGUIPyProxy " QOR_VERSION
+    ", takes two options\n"
+    "of its own, before python's:\n"
+    "usage: qorhost --window [--watch] [option] ... file [arg] ...\n"
+    "--window: run the script file, then show its windows on the desktop and\n"
+    "          take the mouse and the keys, until the window is closed\n"
+    "--watch : with --window: run the script again whenever it, a module of its\n"
+    "          folder or a layout file the GUI read is saved\n"
+    "\n"
+    "qorhost's environment variables:\n"
+    "QORHOST_SCRIPT_ROOT: the folder of script/gameclient/gui and samples/layouts\n"
+    "               (default: ../share/QorGUIPyProxy beside bin/, else the source\n"
+    "               tree qorhost was built from).\n"
+    "QORGUI_LAYOUT_DIR: the folder of the layout files scripts name\n"
+    "               (default: samples/layouts of the script root).\n"
+    "QORLOG_FILE  : a file that takes every line of the library's log, in place\n"
+    "               of standard error.\n"
+    "QORHOST_LOG_LEVEL: the least level of the log lines standard error shows\n"
+    "               (default: 3, the failures; 2 adds the warnings).\n";
+
 void Count(CommandLine& line, int option) {
     for (const Counted& c : kCounted) {
         if (c.option != option) continue;
@@ -148,8 +174,11 @@ CommandLine PrepareCommandLine(int argc, char** argv) {
     int c;
     while (!program && (c = _PyOS_GetOpt(argc, argv, kProgramOpts)) != EOF) {
         switch (c) {
-            case 'c':
             case 'm':
+                line.module = _PyOS_optarg;
+                program = true;
+                break;
+            case 'c':
                 program = true;
                 break;
             case '3':  // an option only where the interpreter has it
@@ -157,7 +186,10 @@ CommandLine PrepareCommandLine(int argc, char** argv) {
                 if (!Py_DivisionWarningFlag) Py_DivisionWarningFlag = 1;
                 break;
             case 'Q':
-                if (!ApplyDivision(_PyOS_optarg)) line.runsCode = false;
+                if (!ApplyDivision(_PyOS_optarg)) {
+                    line.answer = CommandLine::Answer::Misuse;
+                    line.runsCode = false;
+                }
                 break;
             case 'W':
                 warnings.emplace_back(_PyOS_optarg);
@@ -166,11 +198,19 @@ CommandLine PrepareCommandLine(int argc, char** argv) {
             case 'x':
                 break;  // Py_Main's own business
             case 'h':
+                if (line.runsCode || line.answer == CommandLine::Answer::Version)
+                    line.answer = CommandLine::Answer::Help;
+                line.runsCode = false;
+                break;
             case 'V':
+                if (line.runsCode) line.answer = CommandLine::Answer::Version;
+                line.runsCode = false;
+                break;
             case '?':
             case 'J':
             case 'X':
             case '_':
+                line.answer = CommandLine::Answer::Misuse;
                 line.runsCode = false;
                 break;
             default:
@@ -192,6 +232,43 @@ CommandLine PrepareCommandLine(int argc, char** argv) {
     }
     for (int i = first; i < argc; ++i) line.scriptArgv.push_back(argv[i]);
     return line;
+}
+
+int AnswerWithoutCode(const CommandLine& line, int argc, char** argv) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (line.answer != CommandLine::Answer::Misuse) {
+        const int status = Py_Main(argc, argv);
+        std::fflush(stderr);
+        if (line.answer == CommandLine::Answer::Help)
+            std::fputs(kHostHelp, stdout);
+        else
+            std::fputs("qorhost, the stand-in game client of QorGUIPyProxy " QOR_VERSION "\n",
+                       stderr);
+        return status;
+    }
+    // Python's usage text is held back to name this program in its hint.
+    std::FILE* held = std::tmpfile();
+    const int saved = held ? ::dup(2) : -1;
+    if (saved < 0 || ::dup2(::fileno(held), 2) < 0) {
+        if (saved >= 0) ::close(saved);
+        if (held) std::fclose(held);
+        return Py_Main(argc, argv);
+    }
+    const int status = Py_Main(argc, argv);
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::string text;
+    std::rewind(held);
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, held)) > 0;) text.append(buf, n);
+    std::fclose(held);
+    const std::string python = "Try `python -h'", host = "Try `qorhost -h'";
+    for (size_t at; (at = text.find(python)) != std::string::npos;)
+        text.replace(at, python.size(), host);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    return status;
 }
 
 void HandOverToPyMain(const CommandLine& line) {

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -81,10 +82,9 @@ std::string AbsPath(const std::string& path) {
 }
 
 // Done here rather than in Python: compiling Python code costs every start.
-// Puts root and kit behind sys.path[0] (when scriptDirFirst) and the user's
-// $PYTHONPATH entries that follow it, unless they are there already.
-void PlaceFolders(PyObject* sysPath, const std::string& root, const std::string& kit,
-                  bool scriptDirFirst) {
+// Puts the folders, in order, behind sys.path[0] and the user's $PYTHONPATH
+// entries that follow it, unless they are there already.
+void PlaceFolders(PyObject* sysPath, const std::vector<std::string>& folders) {
     std::set<std::string> user;
     const char* env = std::getenv("PYTHONPATH");
     const std::string all = env ? env : "";
@@ -94,7 +94,7 @@ void PlaceFolders(PyObject* sysPath, const std::string& root, const std::string&
         if (end > at) user.insert(AbsPath(all.substr(at, end - at)));
         at = end + 1;
     }
-    Py_ssize_t at = scriptDirFirst && PyList_GET_SIZE(sysPath) > 0 ? 1 : 0;
+    Py_ssize_t at = PyList_GET_SIZE(sysPath) > 0 ? 1 : 0;
     while (at < PyList_GET_SIZE(sysPath)) {
         PyObject* entry = PyList_GET_ITEM(sysPath, at);  // borrowed
         if (!PyString_Check(entry) || !user.count(AbsPath(PyString_AS_STRING(entry)))) break;
@@ -105,27 +105,22 @@ void PlaceFolders(PyObject* sysPath, const std::string& root, const std::string&
         PyObject* entry = PyList_GET_ITEM(sysPath, i);  // borrowed
         if (PyString_Check(entry)) seen.insert(AbsPath(PyString_AS_STRING(entry)));
     }
-    for (const std::string* folder : {&root, &kit}) {
-        if (!seen.insert(AbsPath(*folder)).second) continue;
-        PyObject* name = PyString_FromString(folder->c_str());
+    for (const std::string& folder : folders) {
+        if (folder.empty() || !seen.insert(AbsPath(folder)).second) continue;
+        PyObject* name = PyString_FromString(folder.c_str());
         if (!name || PyList_Insert(sysPath, at, name) < 0) PyErr_Print();
         Py_XDECREF(name);
         ++at;
     }
 }
 
-// The package of that name spans every tree on sys.path that holds one,
-// whichever comes first.
+// The package of that name, imported already, spans every tree on sys.path
+// that holds one, whichever came first.
 void Span(const char* name) {
-    PyObject* module = PyImport_ImportModule(name);
-    if (!module) {  // the binding reports it, with the error
-        PyErr_Clear();
-        return;
-    }
-    Py_DECREF(module);
     PyObject* modules = PyImport_GetModuleDict();                                 // borrowed
     PyObject* package = modules ? PyDict_GetItemString(modules, name) : nullptr;  // borrowed
-    PyObject* path = package ? PyObject_GetAttrString(package, "__path__") : nullptr;
+    if (!package || package == Py_None) return;
+    PyObject* path = PyObject_GetAttrString(package, "__path__");
     if (!path) {
         PyErr_Clear();
         return;
@@ -156,6 +151,37 @@ void Span(const char* name) {
     }
     Py_XDECREF(dirs);
     Py_DECREF(path);
+}
+
+// Python reads a package's __path__ when it imports the package's modules,
+// and the library imports "script" before any user code runs: entries put
+// on sys.path later (unittest's discovery, a test's own sys.path.insert)
+// would never reach it, as they would a package imported after them. Asked
+// first of every import, this finder spans the package again for a module
+// of "script" or "script.gameclient", and leaves the finding to Python.
+PyObject* FindModule(PyObject*, PyObject* args) {
+    const char* fullname = nullptr;
+    PyObject* path = nullptr;
+    if (!PyArg_ParseTuple(args, const_cast<char*>("s|O:find_module"), &fullname, &path))
+        return nullptr;
+    if (const char* dot = std::strrchr(fullname, '.')) {
+        const std::string parent(fullname, size_t(dot - fullname));
+        if (parent == "script" || parent == "script.gameclient") Span(parent.c_str());
+    }
+    Py_RETURN_NONE;
+}
+
+PyMethodDef kFinderMethods[] = {
+    {const_cast<char*>("find_module"), FindModule, METH_VARARGS, nullptr},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+void InstallFinder() {
+    PyObject* finder = Py_InitModule4(const_cast<char*>("_qorhost_path"), kFinderMethods, nullptr,
+                                      nullptr, PYTHON_API_VERSION);        // borrowed
+    PyObject* metaPath = PySys_GetObject(const_cast<char*>("meta_path"));  // borrowed
+    if (!finder || !metaPath || !PyList_Check(metaPath) || PyList_Append(metaPath, finder) < 0)
+        PyErr_Print();
 }
 
 void ShowGuiFault(const std::string& text) {
@@ -199,10 +225,27 @@ std::string HostKitDir() {
     return QOR_KIT_DIR;
 }
 
-void HostSetUpPath(const std::string& root, const std::string& kit, bool scriptDirFirst) {
+std::string HostGameTree(const std::string& script) {
+    std::string dir = AbsPath(script);
+    for (;;) {
+        const size_t slash = dir.rfind('/');
+        if (slash == std::string::npos) return std::string();
+        dir.erase(slash == 0 ? 1 : slash);
+        if (IsFile(dir + (dir == "/" ? "" : "/") + "script/gameclient/__init__.py")) return dir;
+        if (dir == "/") return std::string();
+    }
+}
+
+void HostSetUpPath(const std::string& gameTree, const std::string& root, const std::string& kit) {
     PyObject* sysPath = PySys_GetObject(const_cast<char*>("path"));  // borrowed
     if (!sysPath || !PyList_Check(sysPath)) return;
-    PlaceFolders(sysPath, root, kit, scriptDirFirst);
+    PlaceFolders(sysPath, {root, kit, gameTree});
+    InstallFinder();
+    // "script" first, then "script.gameclient" along every tree (the finder
+    // spans "script" for it). A failure is the binding's to report.
+    PyObject* gameclient = PyImport_ImportModule("script.gameclient");
+    if (!gameclient) PyErr_Clear();
+    Py_XDECREF(gameclient);
     Span("script");
     Span("script.gameclient");
 }
@@ -217,6 +260,15 @@ std::string HostScriptOrigin() {
 }
 
 void HostShowLog() {
+    // Standard error shows failures (level 3) unless asked for more: the one
+    // level-2 line, an event for a window scripts never knew, comes with
+    // every window the GUI destroys. QORLOG_FILE takes every line.
+    int least = 3;
+    const char* asked = std::getenv("QORHOST_LOG_LEVEL");
+    char* end = nullptr;
+    const long n = asked && *asked ? std::strtol(asked, &end, 10) : -1;
+    if (end && *end == '\0' && n >= 0 && n <= 255) least = int(n);
+    QorCommon::QorLogSetEchoLevel(static_cast<unsigned char>(least));
     QorCommon::QorLogSetOrigin(HostScriptOrigin);
     QorSim::SetFaultListener(ShowGuiFault);
 }

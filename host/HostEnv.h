@@ -21,17 +21,25 @@ std::string HostKitDir();
 // The folder of the running program (from /proc/self/exe).
 std::string HostExeDir();
 
-// After PySys_SetArgvEx (scriptDirFirst: it put the script's folder, or the
-// current one, first on sys.path): puts the script root and the kit folder on
-// sys.path behind the user's own entries (the script's folder and
-// $PYTHONPATH), and lets the packages "script" and "script.gameclient" span
-// every tree on the path, so that a user's script/gameclient/ui sits beside
-// our script/gameclient/gui.
-void HostSetUpPath(const std::string& root, const std::string& kit, bool scriptDirFirst);
+// The game tree a script file lies in: the nearest folder above it that
+// holds script/gameclient/__init__.py, or empty. A game puts its tree on the
+// path as it starts; a test in the tree's tests/ folder needs it too.
+std::string HostGameTree(const std::string& script);
+
+// After PySys_SetArgv (which put the script's folder, or the current one,
+// first on sys.path): puts the script root, the kit folder and the game tree
+// (when not empty; its own framework, if it has one, comes second to the
+// script root's) on sys.path behind the user's own entries (the script's
+// folder and $PYTHONPATH), and lets the packages "script" and
+// "script.gameclient" span every tree on the path, then and whenever one of
+// their modules is imported, so that a user's script/gameclient/ui sits
+// beside our script/gameclient/gui.
+void HostSetUpPath(const std::string& gameTree, const std::string& root, const std::string& kit);
 
 // Log lines shown to the developer name the innermost script frame
 // ("file:line") before the library's text; the GUI's own failure reports
 // are shown apart, as "QorGUI: ...". qorsim.log() keeps the texts as they are.
+// Lines below $QORHOST_LOG_LEVEL (default 3) stay off standard error.
 void HostShowLog();
 
 // "file:line" of the innermost script frame, or empty outside any script.

@@ -258,6 +258,9 @@ int Run(const std::string& script, bool watch) {
     PyObject* path = PyString_FromString(script.c_str());
     std::string failure = TakeText(CallHelper(helper, "start", path));
     Py_XDECREF(path);
+    // A handler that raised, shown until the next run or the next failure;
+    // a failed run of the script comes first.
+    std::string handlerFailure;
 
     int status = 0;
     {
@@ -366,13 +369,17 @@ int Run(const std::string& script, bool watch) {
                 lastWatch = SDL_GetTicks();
                 PyObject* moved = CallHelper(helper, "changed", nullptr);
                 if (moved && PyObject_IsTrue(moved) == 1) {
+                    handlerFailure.clear();
+                    TakeText(CallHelper(helper, "handler_failure", nullptr));
                     failure = TakeText(CallHelper(helper, "rerun", moved));
                     lastOver = nullptr;
                     view.tip.clear();
                 }
                 Py_XDECREF(moved);
             }
-            view.error = failure;
+            const std::string raised = TakeText(CallHelper(helper, "handler_failure", nullptr));
+            if (!raised.empty()) handlerFailure = raised;
+            view.error = failure.empty() ? handlerFailure : failure;
             screen.Draw(view, force);
             force = false;
         }

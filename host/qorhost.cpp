@@ -30,13 +30,16 @@
 namespace {
 
 // The path laid out as the script will see it: Py_Main puts the script's
-// folder ('' for -c, -m and the console) first, and the script root and the
-// kit go behind the user's own entries, so that the script packages span
-// the user's trees too. The folder is taken off again for Py_Main to put back.
+// folder ('' for -c, -m and the console) first, and the script root, the
+// kit and the game tree a script file lies in go behind the user's own
+// entries, so that the script packages span the user's trees too. The
+// folder is taken off again for Py_Main to put back.
 void LayOutPath(const qorhost::CommandLine& line, const std::string& root) {
     std::vector<char*> argv = line.scriptArgv;
+    const char* file = argv.empty() ? "" : argv[0];
+    const bool isFile = *file && std::strcmp(file, "-c") != 0 && std::strcmp(file, "-") != 0;
     PySys_SetArgv(int(argv.size()), argv.data());
-    HostSetUpPath(root, HostKitDir(), true);
+    HostSetUpPath(isFile ? HostGameTree(file) : std::string(), root, HostKitDir());
     PyObject* sysPath = PySys_GetObject(const_cast<char*>("path"));  // borrowed
     if (sysPath && PyList_Check(sysPath) && PyList_GET_SIZE(sysPath) > 0)
         PyList_SetSlice(sysPath, 0, 1, nullptr);
@@ -129,6 +132,39 @@ int CheckWindow(const WindowOptions& o, const qorhost::CommandLine& line) {
 
 PyMethodDef kTakeDown = {"qorhost_take_down", TakeDownAtExit, METH_NOARGS, nullptr};
 
+// site's help() calls pydoc; the host's goes through qorhost_help.py, which
+// shows the records of the library's functions, whose docstrings are empty.
+// Imported on the first call only: compiling it would cost every start.
+PyObject* HostHelp(PyObject*, PyObject* args, PyObject* kwds) {
+    PyObject* module = PyImport_ImportModule("qorhost_help");
+    PyObject* help = module ? PyObject_GetAttrString(module, "help") : nullptr;
+    PyObject* r = help ? PyObject_Call(help, args, kwds) : nullptr;
+    Py_XDECREF(help);
+    Py_XDECREF(module);
+    return r;
+}
+
+PyMethodDef kHelp = {"__call__",
+                     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(HostHelp)),
+                     METH_VARARGS | METH_KEYWORDS, nullptr};
+
+// In place of site._Helper.__call__ (a builtin function on a class is not
+// bound: it takes the call's arguments alone); help's repr stays site's.
+// Without site (-S) there is no help() to change.
+void InstallHelp() {
+    PyObject* modules = PyImport_GetModuleDict();                                // borrowed
+    PyObject* site = modules ? PyDict_GetItemString(modules, "site") : nullptr;  // borrowed
+    PyObject* helper = site ? PyObject_GetAttrString(site, "_Helper") : nullptr;
+    if (!helper) {
+        PyErr_Clear();
+        return;
+    }
+    PyObject* call = PyCFunction_New(&kHelp, nullptr);
+    if (!call || PyObject_SetAttrString(helper, "__call__", call) < 0) PyErr_Print();
+    Py_XDECREF(call);
+    Py_DECREF(helper);
+}
+
 // A script that sets sys.exitfunc itself takes the atexit functions' place,
 // ours included. Then the library goes down as the interpreter clears its
 // modules: an object only a module of the host's own holds is freed with
@@ -202,14 +238,25 @@ int main(int argc, char** argv) {
         LayOutPath(line, root);
         WireUpLibrary();
         TakeDownLast();
+        InstallHelp();
         if (window.window) {
             const int status = HostWindowRun(line.scriptArgv[0], window.watch);
             Py_Finalize();  // the exit functions take the library down
             return status;
         }
         qorhost::InstallPersonInput();
+#if PY_VERSION_HEX >= 0x02070000
+        // A game tree's tests/ is no package: unittest's discovery from the
+        // tree's root would run none of its tests (qorhost_unittest.py).
+        if (line.module == "unittest") {
+            PyObject* discovery = PyImport_ImportModule("qorhost_unittest");
+            if (!discovery) PyErr_Print();
+            Py_XDECREF(discovery);
+        }
+#endif
         qorhost::HandOverToPyMain(line);
     }
+    if (!line.runsCode) return qorhost::AnswerWithoutCode(line, argc, argv);
     const int status = Py_Main(argc, argv);
     if (Py_IsInitialized()) {  // Py_Main stopped before running anything
         TakeDown();

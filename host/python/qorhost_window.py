@@ -2,6 +2,9 @@
 which of the files it rests on changed, and runs it again after taking
 down what it made.
 
+The tracebacks of the script functions the library calls (the handlers
+of a click, a key...) are noted too, for the window to show.
+
 The files watched are the script, the user's modules it imported (those
 whose source lies in the script's folder or below it) and the layout files
 the GUI read (handed in by the host).
@@ -15,6 +18,7 @@ import traceback
 _script = None
 _folder = None
 _stamps = {}  # path -> modification time when last run
+_failed = []  # tracebacks of script functions the library called, not yet shown
 
 
 def _stamp(path):
@@ -90,12 +94,29 @@ def _run(layouts):
     return text
 
 
+def _noting_hook(shown):
+    """sys.excepthook: the library hands it the error of a script function
+    it called (a handler that raised on a click); the window shows it too."""
+    def hook(kind, value, tb):
+        _failed.append("".join(traceback.format_exception(kind, value, tb)))
+        shown(kind, value, tb)
+    return hook
+
+
+def handler_failure(layouts):
+    """The tracebacks of the script functions that raised since last asked, or ''."""
+    text = "".join(_failed)
+    del _failed[:]
+    return text
+
+
 def start(script, layouts):
     global _script, _folder
     _script = os.path.abspath(script)
     _folder = os.path.dirname(_script)
     if _folder not in sys.path:
         sys.path.insert(0, _folder)
+    sys.excepthook = _noting_hook(sys.excepthook)
     return _run(layouts)
 
 

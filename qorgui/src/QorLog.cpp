@@ -21,6 +21,7 @@ struct Sink {
     std::FILE* file = nullptr;  // null: standard error
     bool fileChosen = false;    // QorLogSetFile was called, so QORLOG_FILE is not read
     bool echo = true;
+    unsigned char echoLevel = 0;  // the least level echoed to standard error
     bool capture = false;
     std::vector<LogLine> captured;  // at most kCapturedLimit
     LogOrigin origin = nullptr;
@@ -84,13 +85,13 @@ unsigned int QorLog(unsigned char level, const char* format, ...) {
     Sink& s = TheSink();
     LogLine entry{level, message, s.origin ? s.origin() : std::string()};
     if (s.listener) s.listener(entry);
-    if (s.echo) {
+    std::FILE* out = s.echo ? Out(s) : nullptr;
+    if (out && (out != stderr || level >= s.echoLevel)) {
         // One write per line and a flush: the process may stop right after.
         std::string line = "[" + std::to_string(level) + "] ";
         if (!entry.origin.empty()) line += entry.origin + ": ";
         line += message;
         line += '\n';
-        std::FILE* out = Out(s);
         std::fwrite(line.data(), 1, line.size(), out);
         std::fflush(out);
     }
@@ -112,6 +113,10 @@ void QorLogSetFile(const char* path) {
 
 void QorLogSetEcho(bool on) {
     TheSink().echo = on;
+}
+
+void QorLogSetEchoLevel(unsigned char least) {
+    TheSink().echoLevel = least;
 }
 
 void QorLogSetCapture(bool on) {

@@ -25,7 +25,8 @@ echo "== install into $prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 for f in include/QorGUIPyProxy.h include/QorGUI/QorWnd.h bin/qorhost \
          share/QorGUIPyProxy/python/qortest.py share/QorGUIPyProxy/python/PyWindowProxy.pyi \
-         share/QorGUIPyProxy/python/qorsim.pyi \
+         share/QorGUIPyProxy/python/qorsim.pyi share/QorGUIPyProxy/python/qorhost_help.py \
+         share/QorGUIPyProxy/docs/guide.md share/QorGUIPyProxy/docs/reference.md \
          share/QorGUIPyProxy/script/gameclient/gui/PyGUIProxy.py; do
     [ -e "$prefix/$f" ] || { echo "missing $f" >&2; exit 1; }
 done
@@ -119,4 +120,10 @@ cp -r "$here/usergame" "$work/usergame"
 cat "$work/user.out"
 grep -q "^Ran 2 tests" "$work/user.out"
 grep -q "^OK$" "$work/user.out"
+echo "== help() shows a function's record, naming the installed reference"
+(cd "$work" && "$moved/bin/qorhost" -c "import PyWindowProxy as P; help(P.PyGetQorWndText)") \
+    >"$work/help.out" 2>&1 || { cat "$work/help.out"; exit 1; }
+grep -q "Answers the window's text\.$" "$work/help.out"
+grep -q "See $moved/share/QorGUIPyProxy/docs/reference\.md\.$" "$work/help.out" \
+    || { cat "$work/help.out"; exit 1; }
 echo "package: ok"

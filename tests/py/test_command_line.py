@@ -25,6 +25,10 @@ PYTHON = os.environ.get("QOR_REFERENCE_PYTHON") or os.path.join(
 # sys.flags either, nor -3, -B, -R, -s or -b, which both refuse there.)
 NO_MODULE_STATUS = 255 if sys.version_info[:2] < (2, 6) else 1
 
+# What the host's -h names after python's text: everything it reads itself.
+HOST_NAMES = ("--window", "--watch", "QORHOST_SCRIPT_ROOT", "QORGUI_LAYOUT_DIR", "QORLOG_FILE",
+              "QORHOST_LOG_LEVEL")
+
 # Printed by each probe: what python sets up for the code it runs.
 PROBE = ("import sys, warnings\n"
          "def f():\n"
@@ -176,13 +180,45 @@ class CommandLine(qortest.TestCase):
             self.assertEqual(want[0], status, args)
         self.assertNotIn("after", run(HOST, [], "raise ValueError('x')\nprint 'after'\n")[1])
 
-    def test_usage_and_version_texts_are_python_s(self):
-        for args in (["-h"], ["-V"], ["-z"], ["-Qbad"], ["-c"], ["/nonexistent/x.py"]):
+    def test_usage_and_version_texts_are_python_s_then_the_host_s(self):
+        # Python's text word for word, the host's own after it; a usage
+        # error's hint names qorhost.
+        def same(got, want):
+            self.assertEqual(got, want)
+
+        def hint(got, want):
+            self.assertEqual(got, want.replace("Try `python -h'", "Try `qorhost -h'"))
+
+        def version(got, want):
+            self.assertEqual(got[:len(want)], want)
+            self.assertTrue(re.match(r"qorhost, the stand-in game client of "
+                                     r"QorGUIPyProxy \d+\.\d+\.\d+\n\Z", got[len(want):]), got)
+
+        def help_text(got, want):
+            self.assertEqual(got[:len(want)], want)
+            own = got[len(want):]
+            self.assertTrue(own.startswith("\nqorhost, the stand-in game client"), own)
+            for name in HOST_NAMES:
+                self.assertTrue(re.search(r"^%s *:" % name, own, re.M), (name, own))
+
+        cases = [
+            (["-h"], help_text, same),
+            (["--help"], help_text, same),
+            (["-V"], same, version),
+            (["--version"], same, version),
+            (["-z"], same, hint),
+            (["--windwo", "x.py"], same, hint),
+            (["-Qbad"], same, hint),
+            (["-c"], same, hint),
+            (["-V", "-z"], same, hint),
+            (["/nonexistent/x.py"], same, same),
+        ]
+        for args, out, err in cases:
             got = run(HOST, args)
             want = run(PYTHON, args)
-            self.assertEqual(program_named(got[1]), program_named(want[1]), args)
-            self.assertEqual(program_named(without_refs(got[2])),
-                             program_named(without_refs(want[2])), args)
+            self.assertEqual(got[0], want[0], args)
+            out(program_named(got[1]), program_named(want[1]))
+            err(program_named(without_refs(got[2])), program_named(without_refs(want[2])))
 
     def test_unittest_main_and_its_command_line(self):
         self.script("test_sample.py", """
@@ -231,6 +267,47 @@ class CommandLine(qortest.TestCase):
         self.assertEqual(status, 1)
         self.assertTrue(out.startswith("p> "), out)
         self.assertIn("EOFError", out)
+
+
+class LogEcho(qortest.TestCase):
+    # A window destroyed gives the one level-2 line; a call on no window a
+    # level-3 one. Standard error shows the failures unless asked for more;
+    # qorsim.log() and a log file keep every line.
+    SCRIPT = ("import PyWindowProxy as P, qorsim\n"
+              "from script.gameclient.gui.PyWndBaseClass import PyWndBase\n"
+              "w = PyWndBase.new('CQorWnd')\n"
+              "P.PyCreateWnd(w._Wid, '', 0, 0, 10, 10, 0, 0, '', 0, 0)\n"
+              "w.delete()\n"
+              "P.PySetQorWndText(4242, 'x')\n"
+              "print sorted(set([level for level, _ in qorsim.log()]))\n")
+
+    def test_standard_error_shows_level_3_unless_asked(self):
+        folder = tempfile.mkdtemp(prefix="qor-log-")
+        try:
+            path = os.path.join(folder, "log.txt")
+            cases = [
+                ({}, ["[3]"]),
+                ({"QORHOST_LOG_LEVEL": "2"}, ["[2]", "[3]"]),
+                ({"QORHOST_LOG_LEVEL": "0"}, ["[2]", "[3]"]),
+                ({"QORHOST_LOG_LEVEL": "4"}, []),
+                ({"QORHOST_LOG_LEVEL": "two"}, ["[3]"]),
+                ({"QORLOG_FILE": path}, []),
+                ({"QORLOG_FILE": path, "QORHOST_LOG_LEVEL": "3"}, []),
+            ]
+            for env, shown in cases:
+                status, out, err = run(HOST, ["-c", self.SCRIPT], env=env)
+                self.assertEqual((0, "[2, 3]\n"), (status, out), (env, err))
+                levels = [l[:3] for l in without_refs(err).splitlines()]
+                self.assertEqual(shown, levels, (env, err))
+                if "QORLOG_FILE" in env:
+                    f = open(path)
+                    try:
+                        self.assertEqual(["[2]", "[3]"], [l[:3] for l in f.read().splitlines()])
+                    finally:
+                        f.close()
+                    os.remove(path)
+        finally:
+            shutil.rmtree(folder)
 
 
 class Crash(qortest.TestCase):

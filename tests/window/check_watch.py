@@ -3,7 +3,8 @@
 the user's it imports and the layout it loads are edited in turn; each
 save takes the dialog down and runs the script again in the same process
 and window, which shows the change. A save that raises shows its traceback
-and leaves the window open for the next one.
+and leaves the window open for the next one; so does a handler that raises
+on a click.
 
     check_watch.py QORHOST
 """
@@ -26,6 +27,11 @@ panel = PyWndBase.new("CQorWnd")
 panel.load(os.path.join(os.path.dirname(os.path.abspath(__file__)), "panel.json"), 0)
 P.PySetQorWndText(panel._Wid, words.LABEL)
 print "shown: %s, %d listed" % (words.LABEL, PyGUIProxy.CheckWndListLen())
+'''
+HANDLER = '''
+def fail(x, y):
+    raise ValueError("the handler failed on purpose")
+panel.OnLButtonUp = fail
 '''
 LAYOUT = '{"class": "CQorWnd", "name": "panel", "text": "", "rect": [%d, 20, %d, 120]}\n'
 WHITE, GROUND, ERROR = "#ffffff", "#f6f7f9", "#fff0f0"
@@ -77,6 +83,23 @@ def main():
         pic = screen.shot_when(wid, os.path.join(work, "4.png"),
                                lambda p: p.at(5, p.height - 5) == GROUND)
         check(pic.at(5, pic.height - 5) == GROUND, "the traceback gone")
+        # A handler that raises on a click: its traceback shows in the window
+        # as a failed run's does, until the next run.
+        write(script, SCRIPT.replace("shown:", "clickable:") + HANDLER)
+        check(said.wait_for("clickable: beta, 1 listed", proc), "the run with a handler")
+        screen.click(wid, *RIGHT)
+        check(said.wait_for("ValueError: the handler failed on purpose", proc),
+              "the handler's traceback told")
+        pic = screen.shot_when(wid, os.path.join(work, "5.png"),
+                               lambda p: p.at(5, p.height - 5) == ERROR)
+        check(pic.at(5, pic.height - 5) == ERROR, "the handler's traceback shown in the window")
+        check(proc.poll() is None, "the window open after a handler raised")
+        write(script, SCRIPT.replace("shown:", "again:"))
+        check(said.wait_for("again: beta, 1 listed", proc), "the next save runs again")
+        pic = screen.shot_when(wid, os.path.join(work, "6.png"),
+                               lambda p: p.at(5, p.height - 5) == GROUND)
+        check(pic.at(5, pic.height - 5) == GROUND, "the handler's traceback gone")
+
         check(screen.find_window("qorhost") == wid, "the same window throughout")
 
         run.end()

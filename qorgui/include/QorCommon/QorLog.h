@@ -33,6 +33,9 @@ struct LogLine {
 };
 QORCOMMON_API void QorLogSetFile(const char* path);  // null: standard error
 QORCOMMON_API void QorLogSetEcho(bool on);           // write lines to the sink
+// Echoed lines below this level stay off standard error (the default, 0,
+// lets all through); a file takes every line.
+QORCOMMON_API void QorLogSetEchoLevel(unsigned char least);
 QORCOMMON_API void QorLogSetCapture(bool on);
 QORCOMMON_API const std::vector<LogLine>& QorLogCaptured();
 QORCOMMON_API void QorLogClearCaptured();
