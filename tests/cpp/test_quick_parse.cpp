@@ -255,6 +255,13 @@ TEST_F(QuickParse, IntegerUnitsReadAsTheGameReadsThem) {
     qortest::RunPy("warnings.resetwarnings()\n");
 }
 
+// A warning raised with no script frame is kept, once seen (ignored
+// included), in the registry of the sys module: a later filter would not
+// see it again in this process.
+void ForgetWarningsSeen() {
+    qortest::RunPy("import sys\nsys.__dict__.pop('__warningregistry__', None)\n");
+}
+
 // The float's warning goes through the warnings machinery: made an error,
 // it fails the parse with its own exception; shown, it names the script's line.
 TEST_F(QuickParse, AFloatForAnIntegerWarnsAsTheGameDoes) {
@@ -262,6 +269,7 @@ TEST_F(QuickParse, AFloatForAnIntegerWarnsAsTheGameDoes) {
         "import warnings\n"
         "warnings.resetwarnings()\n"
         "warnings.simplefilter('error', DeprecationWarning)\n");
+    ForgetWarningsSeen();
     EXPECT_EQ(Parsed<int>("i", "2.5"), "DeprecationWarning: integer argument expected, got float");
     EXPECT_EQ(Parsed<unsigned int>("I", "2.5"),
               "DeprecationWarning: integer argument expected, got float");
@@ -273,6 +281,7 @@ TEST_F(QuickParse, AFloatForAnIntegerWarnsAsTheGameDoes) {
         "    seen.append((str(message), category.__name__))\n"
         "warnings.showwarning = show\n"
         "warnings.simplefilter('always', DeprecationWarning)\n");
+    ForgetWarningsSeen();
     EXPECT_EQ(Parsed<short>("h", "7.9"), "=7");
     EXPECT_TRUE(qortest::RunPy(
         "assert seen == [('integer argument expected, got float', 'DeprecationWarning')], seen\n"));
