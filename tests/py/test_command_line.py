@@ -43,9 +43,17 @@ WIRED = ("import sys, PyWindowProxy, game; "
 def run(program, args, stdin="", env=None, stderr=subprocess.PIPE):
     full = dict(os.environ)
     full.update(env or {})
-    p = subprocess.Popen([program] + list(args), stdin=subprocess.PIPE,
-                         stdout=subprocess.PIPE, stderr=stderr, env=full)
-    out, err = p.communicate(stdin)
+    # Standard input from a file: a program that ends before reading a pipe
+    # breaks it, which Python 2.5's communicate does not forgive.
+    feed = tempfile.TemporaryFile()
+    try:
+        feed.write(stdin)
+        feed.seek(0)
+        p = subprocess.Popen([program] + list(args), stdin=feed,
+                             stdout=subprocess.PIPE, stderr=stderr, env=full)
+        out, err = p.communicate()
+    finally:
+        feed.close()
     return p.returncode, out, err
 
 

@@ -36,9 +36,17 @@ class Child(object):
         path = os.path.join(self.folder, "child%d.py" % self.count)
         with open(path, "w") as f:
             f.write(textwrap.dedent(source))
-        p = subprocess.Popen([host_program(), path], stdin=subprocess.PIPE,
-                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        out, err = p.communicate(stdin)
+        # Standard input from a file, not a pipe that a child ending early
+        # would break (Python 2.5's communicate does not forgive that).
+        feed = tempfile.TemporaryFile()
+        try:
+            feed.write(stdin)
+            feed.seek(0)
+            p = subprocess.Popen([host_program(), path], stdin=feed,
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            out, err = p.communicate()
+        finally:
+            feed.close()
         return p.returncode, out, err
 
 
