@@ -109,4 +109,22 @@ void RunOnSmallStack(const std::function<void()>& body) {
     pthread_attr_destroy(&attr);
 }
 
+std::string TakeError() {
+    if (!PyErr_Occurred()) return "";
+    PyObject *type, *value, *tb;
+    PyErr_Fetch(&type, &value, &tb);
+    PyErr_NormalizeException(&type, &value, &tb);
+    PyObject* name = PyObject_GetAttrString(type, "__name__");
+    PyObject* text = value ? PyObject_Str(value) : nullptr;
+    std::string out = std::string(name ? PyString_AsString(name) : "?") + ": " +
+                      (text ? PyString_AsString(text) : "");
+    Py_XDECREF(name);
+    Py_XDECREF(text);
+    Py_XDECREF(type);
+    Py_XDECREF(value);
+    Py_XDECREF(tb);
+    PyErr_Clear();
+    return out;
+}
+
 }  // namespace qortest

@@ -17,6 +17,8 @@ namespace qortest {
 void StartPython();
 // Runs Python source in __main__; false (and the error printed) when it raised.
 bool RunPy(const std::string& code);
+// The pending error as "<type name>: <text>" (empty when none), cleared.
+std::string TakeError();
 // The captured log messages since the last ClearLog.
 std::vector<std::string> LogMessages();
 std::vector<QorCommon::LogLine> LogLines();

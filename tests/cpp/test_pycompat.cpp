@@ -15,24 +15,6 @@
 
 namespace {
 
-std::string TakeError() {
-    if (!PyErr_Occurred()) return "";
-    PyObject *type, *value, *tb;
-    PyErr_Fetch(&type, &value, &tb);
-    PyErr_NormalizeException(&type, &value, &tb);
-    PyObject* name = PyObject_GetAttrString(type, "__name__");
-    PyObject* text = value ? PyObject_Str(value) : nullptr;
-    std::string out = std::string(name ? PyString_AsString(name) : "?") + ": " +
-                      (text ? PyString_AsString(text) : "");
-    Py_XDECREF(name);
-    Py_XDECREF(text);
-    Py_XDECREF(type);
-    Py_XDECREF(value);
-    Py_XDECREF(tb);
-    PyErr_Clear();
-    return out;
-}
-
 PyObject* Evaluated(const std::string& expr) {
     PyObject* main = PyModule_GetDict(PyImport_AddModule("__main__"));  // borrowed
     return PyRun_String(expr.c_str(), Py_eval_input, main, main);
@@ -104,7 +86,7 @@ TEST_F(PyCompat, LongAsLongAndOverflowAnswersAs27) {
         const Py_ssize_t hugeRefs = Py_REFCNT(huge);
         int overflow = 7;
         const long v = qorcompat::LongAsLongAndOverflow(o, &overflow);
-        const std::string error = TakeError();
+        const std::string error = qortest::TakeError();
         EXPECT_EQ(v, c.value) << c.expr;
         EXPECT_EQ(overflow, c.overflow) << c.expr;
         EXPECT_EQ(error, c.error) << c.expr;
@@ -114,7 +96,7 @@ TEST_F(PyCompat, LongAsLongAndOverflowAnswersAs27) {
         int own = 7;
         EXPECT_EQ(PyLong_AsLongAndOverflow(o, &own), v) << c.expr;
         EXPECT_EQ(own, overflow) << c.expr;
-        EXPECT_EQ(TakeError(), error) << c.expr;
+        EXPECT_EQ(qortest::TakeError(), error) << c.expr;
 #endif
         Py_DECREF(o);
     }
@@ -122,7 +104,7 @@ TEST_F(PyCompat, LongAsLongAndOverflowAnswersAs27) {
     int overflow = 7;
     EXPECT_EQ(qorcompat::LongAsLongAndOverflow(nullptr, &overflow), -1);
     EXPECT_EQ(overflow, 0);
-    EXPECT_EQ(TakeError().compare(0, 12, "SystemError:"), 0);
+    EXPECT_EQ(qortest::TakeError().compare(0, 12, "SystemError:"), 0);
 }
 
 // The line of the innermost frame, traced or not, as the traceback tells it.

@@ -27,24 +27,6 @@ struct Outcome {
     std::string error;  // "<type>: <text>", or empty
 };
 
-std::string TakeError() {
-    if (!PyErr_Occurred()) return "";
-    PyObject *type, *value, *tb;
-    PyErr_Fetch(&type, &value, &tb);
-    PyErr_NormalizeException(&type, &value, &tb);
-    PyObject* name = PyObject_GetAttrString(type, "__name__");
-    PyObject* text = value ? PyObject_Str(value) : nullptr;
-    std::string out = std::string(name ? PyString_AsString(name) : "?") + ": " +
-                      (text ? PyString_AsString(text) : "");
-    Py_XDECREF(name);
-    Py_XDECREF(text);
-    Py_XDECREF(type);
-    Py_XDECREF(value);
-    Py_XDECREF(tb);
-    PyErr_Clear();
-    return out;
-}
-
 // The parse without the quick path: the parser's road alone.
 template <class... A, size_t... I>
 bool ParserOnly(PyObject* args, const char* format, std::tuple<A...>& units,
@@ -82,9 +64,9 @@ void ExpectSameAsParser(const char* format, const std::string& argsExpr) {
     ASSERT_NE(args, nullptr) << argsExpr;
     Outcome<A...> framed, parser;
     framed.ok = qorapi::ParseUnits(args, format, framed.units);
-    framed.error = TakeError();
+    framed.error = qortest::TakeError();
     parser.ok = ParserOnly(args, format, parser.units, std::index_sequence_for<A...>{});
-    parser.error = TakeError();
+    parser.error = qortest::TakeError();
     EXPECT_EQ(framed.ok, parser.ok) << format << " " << argsExpr;
     EXPECT_EQ(framed.error, parser.error) << format << " " << argsExpr;
     if (framed.ok && parser.ok) {
@@ -192,7 +174,7 @@ std::string Parsed(const char* unit, const char* value) {
     std::tuple<T> units{};
     const bool ok = qorapi::ParseUnits(args, unit, units);
     Py_DECREF(args);
-    return ok ? "=" + std::to_string(ValueOf(std::get<0>(units))) : TakeError();
+    return ok ? "=" + std::to_string(ValueOf(std::get<0>(units))) : qortest::TakeError();
 }
 
 TEST_F(QuickParse, IntegerUnitsReadAsTheGameReadsThem) {
