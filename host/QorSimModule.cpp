@@ -570,21 +570,7 @@ PyObject* SimTreeNode(PyObject*, PyObject* args) {
     return PyInt_FromLong(CQorTreeCtrl::EventValue(tree->FindNode(text)));
 }
 
-// The first window called `name` below `from`, searched as the GUI's
-// GetDlgChild searches (depth first, in drawing order), without its journal
-// entry: a test that finds a control has not asked the GUI anything.
-CQorWnd* NamedBelow(CQorWnd* from, const std::string& name) {
-    std::vector<CQorWnd*> todo(from->GetChildren().rbegin(), from->GetChildren().rend());
-    while (!todo.empty()) {
-        CQorWnd* w = todo.back();
-        todo.pop_back();
-        if (w->GetWndName() == name) return w;
-        todo.insert(todo.end(), w->GetChildren().rbegin(), w->GetChildren().rend());
-    }
-    return nullptr;
-}
-
-// The names of the windows below `from`, in the order NamedBelow meets them.
+// The names of the windows below `from`, in the order a search by name meets them.
 std::string NamesBelow(CQorWnd* from) {
     std::string names;
     std::vector<CQorWnd*> todo(from->GetChildren().rbegin(), from->GetChildren().rend());
@@ -615,7 +601,7 @@ PyObject* SimFind(PyObject*, PyObject* args) {
         const std::string part = whole.substr(at, slash == std::string::npos ? slash : slash - at);
         if (part.empty())
             return PyErr_Format(PyExc_ValueError, "find: \"%s\" has an empty part", path);
-        CQorWnd* next = NamedBelow(w, part);
+        CQorWnd* next = QorSim::FindNamedBelow(*w, part);  // no journal entry
         if (!next) {
             const std::string under =
                 so_far.empty() ? "window " + std::to_string(wid) : "\"" + so_far + "\"";

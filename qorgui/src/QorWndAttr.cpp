@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "QorGUI/QorControls.h"
+#include "QorGUI/QorSim.h"
 #include "QorLayout.h"
 
 using QorGuiPriv::IsLiveWnd;
@@ -366,10 +367,8 @@ CQorWnd* CQorWnd::GetParent() {
     return m_pParent;
 }
 
-namespace {
-
 // Depth first, in the order the children were added.
-CQorWnd* FindNamed(const CQorWnd& top, const std::string& name) {
+CQorWnd* QorSim::FindNamedBelow(const CQorWnd& top, const std::string& name) {
     if (name.empty()) return nullptr;
     const std::vector<CQorWnd*>& kids = top.GetChildren();
     std::vector<CQorWnd*> todo(kids.rbegin(), kids.rend());
@@ -382,12 +381,10 @@ CQorWnd* FindNamed(const CQorWnd& top, const std::string& name) {
     return nullptr;
 }
 
-}  // namespace
-
 // The window itself does not count, nor does an empty name match the unnamed.
 CQorWnd* CQorWnd::GetDlgChild(const std::string& name) {
     QOR_NOTE("GetDlgChild", name);
-    return FindNamed(*this, name);
+    return QorSim::FindNamedBelow(*this, name);
 }
 
 // Binding: `child` takes the place of the named descendant, with its name,
@@ -395,7 +392,7 @@ CQorWnd* CQorWnd::GetDlgChild(const std::string& name) {
 // owned it). Whoever owned `child` still does.
 bool CQorWnd::GetDlgChild(CQorWnd& child, const std::string& name) {
     QOR_NOTE("GetDlgChild", WndArg(&child), name);
-    CQorWnd* const named = FindNamed(*this, name);
+    CQorWnd* const named = QorSim::FindNamedBelow(*this, name);
     if (!named) return false;
     if (named == &child) return true;
     CQorWnd* const parent = named->m_pParent;

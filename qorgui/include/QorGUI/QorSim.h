@@ -48,6 +48,9 @@ QORGUI_API void ClearJournal();
 
 // Live windows by id, as the GUI keeps them.
 QORGUI_API CQorWnd* FindWnd(int wid);
+// The first window called `name` below `top` (not `top` itself), as
+// GetDlgChild finds it, without its journal entry; null for an empty name.
+QORGUI_API CQorWnd* FindNamedBelow(const CQorWnd& top, const std::string& name);
 QORGUI_API std::vector<CQorWnd*> LiveWindows();
 
 // The next window made gets this id when no live window has it; else the
