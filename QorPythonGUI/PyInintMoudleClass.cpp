@@ -11,12 +11,6 @@
 #include "QorGUIPyProxy.h"
 #include "ScriptBinding.h"
 
-#if defined(_WIN32)
-#include <windows.h>
-BOOL APIENTRY DllMain(HMODULE, DWORD, LPVOID) {
-    return TRUE;
-}
-#endif
 
 bool PyInintMoudleClass::bInit = false;
 

@@ -1,14 +1,12 @@
 #include <Python.h>
 
-#include <pygetopt.h>
-
 #include "HostCommandLine.h"
+#include "HostPlatform.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace qorhost {
 
@@ -31,11 +29,11 @@ namespace {
 
 // Python's own option string, read by its own getopt.
 #if QOR_PY_HASH_SECRET
-char kProgramOpts[] = "3bBc:dEhiJm:OQ:RsStuUvVW:xX?";
+const char kProgramOpts[] = "3bBc:dEhiJm:OQ:RsStuUvVW:xX?";
 #elif QOR_PY26_OPTIONS
-char kProgramOpts[] = "3bBc:dEhiJm:OQ:sStuUvVW:xX?";
+const char kProgramOpts[] = "3bBc:dEhiJm:OQ:sStuUvVW:xX?";
 #else
-char kProgramOpts[] = "c:dEhim:OQ:StuUvVW:xX?";
+const char kProgramOpts[] = "c:dEhim:OQ:StuUvVW:xX?";
 #endif
 
 // Options Py_Main adds up rather than sets.
@@ -64,17 +62,68 @@ const Counted kCounted[] = {
     {'v', &Py_VerboseFlag},
 };
 
-void ResetGetOpt() {
-#if QOR_PY_HASH_SECRET
-    _PyOS_ResetGetOpt();
-#else
-    // getopt keeps its place within an option word in a static of its own,
-    // which a whole reading leaves at a word's end: the rest is all to reset.
-    _PyOS_opterr = 1;
-    _PyOS_optind = 1;
-    _PyOS_optarg = nullptr;
+// Python's options read as its getopt (Python/getopt.c) reads them: one
+// letter at a time, an argument in the same word or the next, "--" ending
+// them, "--help" and "--version" as -h and -V (and "/?" as -h on Windows).
+// The host reads them itself: Windows' python25.dll does not export its
+// getopt, and Py_Main reads them again afterwards from a getopt left as new.
+class OptionReader {
+public:
+    OptionReader(int argc, char** argv) : argc_(argc), argv_(argv) {}
+    int index() const { return index_; }
+    const char* argument() const { return argument_; }
+
+    // The next option's letter, '_' for one Python does not know (or one
+    // missing its argument), or -1 at the end of the options.
+    int Next(const char* known) {
+        if (*word_ == '\0') {
+            if (index_ >= argc_) return -1;
+            const char* arg = argv_[index_];
+#if defined(_WIN32)
+            if (std::strcmp(arg, "/?") == 0) {
+                ++index_;
+                return 'h';
+            }
 #endif
-}
+            if (arg[0] != '-' || arg[1] == '\0') return -1;
+            if (std::strcmp(arg, "--") == 0) {
+                ++index_;
+                return -1;
+            }
+            if (std::strcmp(arg, "--help") == 0) {
+                ++index_;
+                return 'h';
+            }
+            if (std::strcmp(arg, "--version") == 0) {
+                ++index_;
+                return 'V';
+            }
+            word_ = argv_[index_++] + 1;
+        }
+        const int option = *word_++;
+        if (option == '\0') return -1;
+        const char* at = std::strchr(known, option);
+        if (!at) return '_';
+        if (at[1] == ':') {
+            if (*word_ != '\0') {
+                argument_ = word_;
+                word_ = "";
+            } else if (index_ >= argc_) {
+                return '_';
+            } else {
+                argument_ = argv_[index_++];
+            }
+        }
+        return option;
+    }
+
+private:
+    int argc_;
+    char** argv_;
+    int index_ = 1;
+    const char* word_ = "";
+    const char* argument_ = nullptr;
+};
 
 // What Py_Main takes from the options and the environment that the
 // interpreter's start or the site module read already.
@@ -169,13 +218,12 @@ CommandLine PrepareCommandLine(int argc, char** argv) {
     CommandLine line;
     std::vector<std::string> warnings;
     bool program = false;  // -c or -m: the options end there
-    ResetGetOpt();
-    _PyOS_opterr = 0;  // Py_Main reports errors when it reads them itself
+    OptionReader options(argc, argv);  // Py_Main reports errors when it reads them itself
     int c;
-    while (!program && (c = _PyOS_GetOpt(argc, argv, kProgramOpts)) != EOF) {
+    while (!program && (c = options.Next(kProgramOpts)) != -1) {
         switch (c) {
             case 'm':
-                line.module = _PyOS_optarg;
+                line.module = options.argument();
                 program = true;
                 break;
             case 'c':
@@ -186,13 +234,13 @@ CommandLine PrepareCommandLine(int argc, char** argv) {
                 if (!Py_DivisionWarningFlag) Py_DivisionWarningFlag = 1;
                 break;
             case 'Q':
-                if (!ApplyDivision(_PyOS_optarg)) {
+                if (!ApplyDivision(options.argument())) {
                     line.answer = CommandLine::Answer::Misuse;
                     line.runsCode = false;
                 }
                 break;
             case 'W':
-                warnings.emplace_back(_PyOS_optarg);
+                warnings.emplace_back(options.argument());
                 break;
             case 'u':
             case 'x':
@@ -218,8 +266,7 @@ CommandLine PrepareCommandLine(int argc, char** argv) {
                 break;
         }
     }
-    const int first = _PyOS_optind;
-    ResetGetOpt();
+    const int first = options.index();
     if (!line.runsCode) return line;
 
     ApplyBeforeStart(warnings);
@@ -249,16 +296,14 @@ int AnswerWithoutCode(const CommandLine& line, int argc, char** argv) {
     }
     // Python's usage text is held back to name this program in its hint.
     std::FILE* held = std::tmpfile();
-    const int saved = held ? ::dup(2) : -1;
-    if (saved < 0 || ::dup2(::fileno(held), 2) < 0) {
-        if (saved >= 0) ::close(saved);
+    int saved = -1;
+    if (!held || !platform::RedirectStderr(held, saved)) {
         if (held) std::fclose(held);
         return Py_Main(argc, argv);
     }
     const int status = Py_Main(argc, argv);
     std::fflush(stderr);
-    ::dup2(saved, 2);
-    ::close(saved);
+    platform::RestoreStderr(saved);
     std::string text;
     std::rewind(held);
     char buf[4096];

@@ -1,8 +1,8 @@
 #include <Python.h>
 
 #include "HostConsole.h"
+#include "HostPlatform.h"
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -16,14 +16,14 @@ PyObject* gRawInput = nullptr;  // the interpreter's own raw_input
 PyObject* gInput = nullptr;     // and input
 
 bool ReadsFromPerson() {
-    return gGame && PySys_GetObject(const_cast<char*>("stdin")) == gGame && isatty(0);
+    return gGame && PySys_GetObject(const_cast<char*>("stdin")) == gGame && qorhost::platform::IsTerminal(0);
 }
 
 // The interpreter's readline module gives line editing and history; python
 // loads it for its console and pdb loads it itself, a plain raw_input at a
 // terminal gets it here.
 void LoadReadline() {
-    if (!isatty(1) || PyDict_GetItemString(PyImport_GetModuleDict(), "readline")) return;
+    if (!qorhost::platform::IsTerminal(1) || PyDict_GetItemString(PyImport_GetModuleDict(), "readline")) return;
     PyObject* module = PyImport_ImportModule("readline");
     if (!module) PyErr_Clear();
     Py_XDECREF(module);
@@ -130,7 +130,7 @@ bool Replace(PyObject* builtins, PyMethodDef* def, PyObject** own) {
 }  // namespace
 
 void InstallPersonInput() {
-    if (!isatty(0) || gGame) return;
+    if (!qorhost::platform::IsTerminal(0) || gGame) return;
     gGame = PySys_GetObject(const_cast<char*>("stdin"));  // "game", as wired up
     Py_XINCREF(gGame);
     PyObject* builtins = PyEval_GetBuiltins();

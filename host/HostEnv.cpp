@@ -2,9 +2,9 @@
 
 #include <Python.h>
 #include <frameobject.h>
-#include <unistd.h>
 
 #include "../QorPythonGUI/PyCompat.h"
+#include "HostPlatform.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +18,8 @@
 #include "QorGUI/QorSim.h"
 #include "QorSimModule.h"
 
+namespace platform = qorhost::platform;
+
 namespace {
 
 bool IsDir(const std::string& path) {
@@ -30,55 +32,25 @@ bool IsFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The folder of the running program, from the kernel rather than argv[0],
-// which a shell or a symbolic link may have shaped.
-std::string ExeDir() {
-    char buf[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return std::string();
-    std::string path(buf, size_t(n));
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 // ../share/QorGUIPyProxy beside bin/, when this is an installed host.
 std::string InstalledShare() {
-    const std::string dir = ExeDir();
+    const std::string dir = platform::ProgramDir();
     if (dir.empty()) return std::string();
     const std::string share = dir + "/../share/QorGUIPyProxy";
     if (!IsDir(share + "/script/gameclient/gui")) return std::string();
-    char* real = ::realpath(share.c_str(), nullptr);  // names without "bin/.." read better
-    const std::string out = real ? real : share;
-    std::free(real);
-    return out;
+    const std::string real = platform::RealPath(share);  // names without "bin/.." read better
+    return real.empty() ? share : real;
 }
 
-// os.path.abspath of a folder name: joined to the working folder, then
-// normalised as posixpath.normpath does.
 std::string AbsPath(const std::string& path) {
-    std::string full = path;
-    if (full.empty() || full[0] != '/') {
-        char buf[4096];
-        const std::string cwd = ::getcwd(buf, sizeof buf) ? buf : "";
-        full = full.empty() ? cwd : cwd + "/" + full;
-    }
-    const int slashes = full.compare(0, 2, "//") == 0 && full.compare(0, 3, "///") != 0 ? 2 : 1;
-    std::vector<std::string> parts;
-    size_t at = 0;
-    while (at <= full.size()) {
-        size_t end = full.find('/', at);
-        if (end == std::string::npos) end = full.size();
-        const std::string part = full.substr(at, end - at);
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        at = end + 1;
-    }
-    std::string out(size_t(slashes), '/');
-    for (size_t i = 0; i < parts.size(); ++i) out += (i ? "/" : "") + parts[i];
-    return out;
+    return platform::AbsPath(path);
+}
+
+// A path below a folder, written with the platform's separator.
+std::string Join(const std::string& dir, const std::string& rest) {
+    if (dir.empty()) return rest;
+    return dir + (platform::IsSeparator(dir.back()) ? "" : std::string(1, platform::kSeparator)) +
+           rest;
 }
 
 // Done here rather than in Python: compiling Python code costs every start.
@@ -89,7 +61,7 @@ void PlaceFolders(PyObject* sysPath, const std::vector<std::string>& folders) {
     const char* env = std::getenv("PYTHONPATH");
     const std::string all = env ? env : "";
     for (size_t at = 0; at <= all.size();) {
-        size_t end = all.find(':', at);
+        size_t end = all.find(platform::kPathListSeparator, at);
         if (end == std::string::npos) end = all.size();
         if (end > at) user.insert(AbsPath(all.substr(at, end - at)));
         at = end + 1;
@@ -133,7 +105,7 @@ void Span(const char* name) {
     }
     std::string rel(name);
     for (char& c : rel)
-        if (c == '.') c = '/';
+        if (c == '.') c = platform::kSeparator;
     PyObject* sysPath = PySys_GetObject(const_cast<char*>("path"));  // borrowed
     // Walked on a copy, in case a package's __path__ is sys.path itself.
     PyObject* dirs =
@@ -143,7 +115,7 @@ void Span(const char* name) {
         if (!PyString_Check(entry)) continue;
         std::string dir = PyString_AS_STRING(entry);
         if (dir.empty()) dir = ".";
-        const std::string sub = dir + (dir.back() == '/' ? "" : "/") + rel;
+        const std::string sub = Join(dir, rel);
         if (!IsFile(sub + "/__init__.py") || !have.insert(AbsPath(sub)).second) continue;
         PyObject* value = PyString_FromString(sub.c_str());
         if (!value || PyList_Append(path, value) < 0) PyErr_Print();
@@ -216,7 +188,7 @@ void HostFindInterpreter() {
 }
 
 std::string HostExeDir() {
-    return ExeDir();
+    return platform::ProgramDir();
 }
 
 std::string HostKitDir() {
@@ -228,11 +200,10 @@ std::string HostKitDir() {
 std::string HostGameTree(const std::string& script) {
     std::string dir = AbsPath(script);
     for (;;) {
-        const size_t slash = dir.rfind('/');
-        if (slash == std::string::npos) return std::string();
-        dir.erase(slash == 0 ? 1 : slash);
-        if (IsFile(dir + (dir == "/" ? "" : "/") + "script/gameclient/__init__.py")) return dir;
-        if (dir == "/") return std::string();
+        const std::string up = platform::DirName(dir);
+        if (up.empty() || up == dir) return std::string();
+        dir = up;
+        if (IsFile(Join(dir, "script/gameclient/__init__.py"))) return dir;
     }
 }
 

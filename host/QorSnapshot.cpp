@@ -6,8 +6,8 @@
 // nodes, the progress bar's fill, a check mark.
 
 #include "QorSnapshot.h"
+#include "HostPlatform.h"
 
-#include <iconv.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -25,30 +25,7 @@
 
 namespace {
 
-// Window texts are GBK bytes; the picture is UTF-8. A byte that starts no
-// GBK character shows as U+FFFD and the rest goes on.
-std::string GbkToUtf8(const std::string& in) {
-    iconv_t cd = iconv_open("UTF-8", "GBK");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return in;
-    std::string out;
-    std::vector<char> buf(in.size() * 4 + 16);
-    char* src = const_cast<char*>(in.data());
-    size_t srcLeft = in.size();
-    while (srcLeft > 0) {
-        char* dst = buf.data();
-        size_t dstLeft = buf.size();
-        const size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-        out.append(buf.data(), size_t(dst - buf.data()));
-        if (r == size_t(-1)) {
-            if (errno == E2BIG) continue;
-            out += "\xef\xbf\xbd";  // EILSEQ or EINVAL: skip one byte
-            ++src;
-            --srcLeft;
-        }
-    }
-    iconv_close(cd);
-    return out;
-}
+using qorhost::platform::GbkToUtf8;
 
 // Text for XML: markup characters escaped, control characters (which XML
 // 1.0 does not allow) shown as blanks.

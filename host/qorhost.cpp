@@ -21,6 +21,7 @@
 #include "HostCommandLine.h"
 #include "HostConsole.h"
 #include "HostEnv.h"
+#include "HostPlatform.h"
 #include "HostWindow.h"
 #include "QorCommon/QorLog.h"
 #include "QorGUI/QorWnd.h"
@@ -228,7 +229,7 @@ int main(int argc, char** argv) {
     if (line.runsCode) {
         const std::string root = HostScriptRoot();
         // Layouts named by scripts are found among the samples unless told otherwise.
-        setenv("QORGUI_LAYOUT_DIR", (root + "/samples/layouts").c_str(), 0);
+        qorhost::platform::SetEnvDefault("QORGUI_LAYOUT_DIR", (root + "/samples/layouts").c_str());
         QorCommon::QorLogSetCapture(true);
         HostShowLog();
 

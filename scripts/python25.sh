@@ -2,7 +2,11 @@
 # Builds CPython 2.5.6, the game's own interpreter, from its source tarball,
 # once per width, into the build folder:
 #
-#   sh scripts/python25.sh [i386|x86_64]...     (default: both)
+#   sh scripts/python25.sh [i386|x86_64|win32]...     (default: i386 x86_64)
+#
+# win32 is the Windows interpreter, cross-built with mingw-w64 by
+# scripts/windows/python25-mingw.mk into the layout of a Windows install
+# (python.exe and python25.dll at the top, Lib/, DLLs/, include/, libs/).
 #
 # QOR_PYTHON25_SOURCE: the tarball (or an unpacked source folder); default
 # ../shared/python/Python-2.5.6.tar.xz beside the project (or beside the
@@ -46,9 +50,37 @@ else
     stamp=$(cat "$src" "$root/scripts/python25.sh" | sha256sum | cut -c1-16)
 fi
 
+# The Windows interpreter: the core and the modules the tests import, from
+# the same source with two edits for mingw (scripts/windows/).
+build_win32() {
+    prefix=$1 work=$2 log=$3
+    patch -s -p1 -d "$work" <"$root/scripts/windows/python25-mingw.diff"
+    if ! make -C "$work" -f "$root/scripts/windows/python25-mingw.mk" SRC="$work" -j "$jobs" \
+            >"$log" 2>&1; then
+        tail -n 40 "$log" >&2
+        echo "python25: the build for win32 failed; its log: $log" >&2
+        exit 1
+    fi
+    mkdir -p "$prefix/include" "$prefix/libs"
+    cp "$work/python25.dll" "$work/python.exe" "$prefix/"
+    cp -R "$work/DLLs" "$prefix/"
+    cp "$work/libpython25.dll.a" "$prefix/libs/"
+    cp "$work"/Include/*.h "$prefix/include/"
+    cp "$work/PC/pyconfig.h" "$prefix/include/pyconfig-pc.h"
+    cp "$root/scripts/windows/pyconfig.h" "$prefix/include/pyconfig.h"
+    cp -R "$work/Lib" "$prefix/Lib"
+    rm -rf "$prefix/Lib/lib-tk" "$prefix/Lib/idlelib"
+}
+
+linux_stamp=$stamp
 for arch in $arches; do
     prefix=$out/$arch
-    if [ -x "$prefix/bin/python2.5" ] && [ "$(cat "$prefix/.qor-stamp" 2>/dev/null)" = "$stamp" ]; then
+    stamp=$linux_stamp
+    if [ "$arch" = win32 ]; then
+        stamp=$(cat "$root"/scripts/windows/* | sha256sum | cut -c1-16)$stamp
+    fi
+    if { [ -x "$prefix/bin/python2.5" ] || [ -f "$prefix/python25.dll" ]; } &&
+        [ "$(cat "$prefix/.qor-stamp" 2>/dev/null)" = "$stamp" ]; then
         continue
     fi
     echo "== Python 2.5 for $arch ==" >&2
@@ -59,6 +91,12 @@ for arch in $arches; do
         cp -a "$src/." "$work/"
     else
         tar -xf "$src" -C "$work" --strip-components=1
+    fi
+    if [ "$arch" = win32 ]; then
+        build_win32 "$prefix" "$work" "$out/build-$arch.log"
+        echo "$stamp" >"$prefix/.qor-stamp"
+        rm -rf "$work"
+        continue
     fi
     cd "$work"
     # setup.py's sqlite probe takes the folder of a library it did not find.
