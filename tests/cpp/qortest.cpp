@@ -3,7 +3,16 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <random>
+#if defined(_WIN32)
+#include <io.h>
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "QorGUIPyProxy.h"
 
@@ -13,7 +22,7 @@ void StartPython() {
     if (Py_IsInitialized()) return;
     QorCommon::QorLogSetCapture(true);
     QorCommon::QorLogSetEcho(false);
-    setenv("QORGUI_LAYOUT_DIR", QOR_SCRIPT_ROOT "/samples/layouts", 0);
+    SetEnv("QORGUI_LAYOUT_DIR", QOR_SCRIPT_ROOT "/samples/layouts", false);
 #ifdef QOR_PYTHON_HOME
     // The library of the interpreter's prefix (QOR_PYTHON_ROOT), as qorhost finds it.
     Py_SetPythonHome(const_cast<char*>(QOR_PYTHON_HOME));
@@ -125,6 +134,61 @@ std::string TakeError() {
     Py_XDECREF(tb);
     PyErr_Clear();
     return out;
+}
+
+void SetEnv(const char* name, const std::string& value, bool overwrite) {
+    if (!overwrite && std::getenv(name)) return;
+#if defined(_WIN32)
+    _putenv_s(name, value.c_str());
+#else
+    setenv(name, value.c_str(), 1);
+#endif
+}
+
+void UnsetEnv(const char* name) {
+#if defined(_WIN32)
+    _putenv_s(name, "");
+#else
+    unsetenv(name);
+#endif
+}
+
+std::string MakeTempDir(const std::string& prefix, const std::string& parent) {
+    namespace fs = std::filesystem;
+    std::random_device seed;
+    std::mt19937 pick(seed() ^ unsigned(ProcessId()));
+    for (int tries = 0; tries < 100; ++tries) {
+        const fs::path dir = (parent.empty() ? fs::temp_directory_path() : fs::path(parent)) /
+                             (prefix + std::to_string(pick()));
+        std::error_code ec;
+        if (fs::create_directory(dir, ec)) return dir.string();
+    }
+    throw std::runtime_error("no temporary folder for " + prefix);
+}
+
+int ProcessId() {
+#if defined(_WIN32)
+    return _getpid();
+#else
+    return int(getpid());
+#endif
+}
+
+void StdoutToStderr() {
+#if defined(_WIN32)
+    _dup2(2, 1);
+#else
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+#endif
+    QorCommon::QorLogSetEcho(true);
+}
+
+std::function<bool(int)> Aborted() {
+#if defined(_WIN32)
+    return ::testing::ExitedWithCode(3);
+#else
+    return ::testing::KilledBySignal(SIGABRT);
+#endif
 }
 
 }  // namespace qortest

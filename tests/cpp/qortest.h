@@ -43,4 +43,17 @@ void ResetProxy();
 // generous main stack.
 void RunOnSmallStack(const std::function<void()>& body);
 
+// What differs between Linux and Windows for the tests, in one place.
+void SetEnv(const char* name, const std::string& value, bool overwrite = true);
+void UnsetEnv(const char* name);
+// A new empty folder in parent (default: the temporary folder), its name
+// starting with prefix.
+std::string MakeTempDir(const std::string& prefix, const std::string& parent = "");
+int ProcessId();
+// Standard output sent where standard error goes (inside a death statement).
+void StdoutToStderr();
+// The exit of a process the library stopped (std::abort): SIGABRT, or on
+// Windows the C runtime's exit code 3.
+std::function<bool(int)> Aborted();
+
 }  // namespace qortest

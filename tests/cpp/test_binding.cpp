@@ -2,7 +2,6 @@
 // root window, and the faults that stop the client.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <memory>
 #include <vector>
@@ -35,10 +34,7 @@ protected:
 // Inside a death statement: the log lines and what the process prints to
 // standard output (the redirected Python streams) go where the death test
 // reads them.
-void StdoutToStderr() {
-    dup2(STDERR_FILENO, STDOUT_FILENO);
-    QorCommon::QorLogSetEcho(true);
-}
+using qortest::StdoutToStderr;
 
 TEST_F(Binding, HandlerIsMadeUnboundAndOnce) {
     CWndPyHandler* h = GetPyHandler();
@@ -183,7 +179,7 @@ TEST_F(Binding, FaultsAtStartUpStopWithWhatTheyHaveToSay) {
             PyInintMoudleClass::Init();
             std::exit(0);  // not reached: the binding stops at the missing name
         },
-        ::testing::KilledBySignal(SIGABRT), "");
+        qortest::Aborted(), "");
     EXPECT_DEATH(
         {
             StdoutToStderr();

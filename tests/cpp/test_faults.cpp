@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -88,16 +87,14 @@ class RootsFolder {
 public:
     RootsFolder() {
         if (std::getenv(kRootsVariable)) return;  // a death test's child
-        char tmpl[] = "/tmp/qorfaults-XXXXXX";
-        if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
-        m_own = tmpl;
-        setenv(kRootsVariable, tmpl, 1);
+        m_own = qortest::MakeTempDir("qorfaults-");
+        qortest::SetEnv(kRootsVariable, m_own);
     }
     ~RootsFolder() {
         if (m_own.empty()) return;
         std::error_code ec;
         fs::remove_all(m_own, ec);
-        unsetenv(kRootsVariable);
+        qortest::UnsetEnv(kRootsVariable);
     }
     RootsFolder(const RootsFolder&) = delete;
     RootsFolder& operator=(const RootsFolder&) = delete;
@@ -110,9 +107,7 @@ private:
 class ScriptRoot {
 public:
     ScriptRoot(const char* proxy, const char* base) {
-        std::string tmpl = std::string(std::getenv(kRootsVariable)) + "/root-XXXXXX";
-        if (!mkdtemp(&tmpl[0])) throw std::runtime_error("mkdtemp");
-        m_dir = tmpl;
+        m_dir = qortest::MakeTempDir("root-", std::getenv(kRootsVariable));
         const fs::path gui = fs::path(m_dir) / "script" / "gameclient" / "gui";
         fs::create_directories(gui);
         Write(fs::path(m_dir) / "script" / "__init__.py", "");
@@ -149,8 +144,7 @@ protected:
 // Inside a death statement: what the Python streams print (standard output)
 // and the log lines both go where the death test reads them.
 void OutputToStderr() {
-    dup2(STDERR_FILENO, STDOUT_FILENO);
-    QorCommon::QorLogSetEcho(true);
+    qortest::StdoutToStderr();
 }
 
 struct StartFault {
@@ -212,7 +206,7 @@ TEST_F(Faults, EachMissingContractFunctionStopsTheBindingSilently) {
                 std::fprintf(stderr, "bound without %s\n", name.c_str());
                 std::exit(0);
             },
-            ::testing::KilledBySignal(SIGABRT), "^$");
+            qortest::Aborted(), "^$");
     }
 }
 

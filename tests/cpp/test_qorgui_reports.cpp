@@ -3,13 +3,14 @@
 // line shows in the echoed line and never in its message.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <filesystem>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "qortest.h"
 #include "QorCommon/QorLog.h"
 #include "QorGUI/QorSim.h"
 #include "QorGUI/QorWnd.h"
@@ -29,15 +30,13 @@ protected:
         g_heard.clear();
         QorCommon::QorLogSetCapture(true);
         QorCommon::QorLogClearCaptured();
-        char dir[] = "/tmp/qor_reports_XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(dir));
-        folder_ = dir;
+        folder_ = qortest::MakeTempDir("qor_reports_");
     }
     void TearDown() override {
         QorSim::SetFaultListener(nullptr);
         QorSim::ClearFaults();
         std::remove((folder_ + "/f.json").c_str());
-        rmdir(folder_.c_str());
+        std::filesystem::remove(folder_);
     }
     std::string File(const std::string& text) {
         const std::string path = folder_ + "/f.json";

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sys/stat.h>
-#include <unistd.h>
+#include <filesystem>
 
 #include <algorithm>
 #include <climits>
@@ -126,11 +126,11 @@ std::unique_ptr<CQorWnd> New(const char* cls = "CQorWnd") {
 class Gui : public ::testing::Test {
 protected:
     // One folder per process: ctest runs the tests side by side.
-    std::string dir = ::testing::TempDir() + "qorgui_wnd_" + std::to_string(getpid());
+    std::string dir = ::testing::TempDir() + "qorgui_wnd_" + std::to_string(qortest::ProcessId());
     std::vector<std::string> written;
 
     void SetUp() override {
-        mkdir(dir.c_str(), 0700);
+        std::filesystem::create_directory(dir);
         QorSim::SetLayoutRoot(dir);
         QorSim::ClearJournal();
         QorSim::g_recording = true;
@@ -144,7 +144,7 @@ protected:
         QorSim::ClearJournal();
         QorSim::SetLayoutRoot("");
         for (const std::string& f : written) std::remove(f.c_str());
-        rmdir(dir.c_str());
+        std::filesystem::remove(dir);
     }
 
     std::string Write(const std::string& name, const std::string& content) {
@@ -729,7 +729,7 @@ TEST_F(Gui, EveryWindowButAScrollBarHasTwoThatDieWithIt) {
 // -------------------------------------------------------------------- log
 
 TEST(Log, OneLinePerCallWithTheMessageKeptExactly) {
-    const std::string path = ::testing::TempDir() + "qorgui_wnd_log_" + std::to_string(getpid());
+    const std::string path = ::testing::TempDir() + "qorgui_wnd_log_" + std::to_string(qortest::ProcessId());
     std::remove(path.c_str());
     QorCommon::QorLogSetFile(path.c_str());
     QorCommon::QorLogSetCapture(true);
