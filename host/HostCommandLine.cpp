@@ -217,7 +217,7 @@ bool ApplyDivision(const char* arg) {
 CommandLine PrepareCommandLine(int argc, char** argv) {
     CommandLine line;
     std::vector<std::string> warnings;
-    bool program = false;  // -c or -m: the options end there
+    bool program = false;              // -c or -m: the options end there
     OptionReader options(argc, argv);  // Py_Main reports errors when it reads them itself
     int c;
     while (!program && (c = options.Next(kProgramOpts)) != -1) {

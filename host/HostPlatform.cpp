@@ -86,8 +86,10 @@ std::string Convert(const std::string& in, UINT from, UINT to, bool replace) {
             BOOL lost = FALSE;
             const int nn = WideCharToMultiByte(to, 0, wide, nw, narrow, sizeof narrow, nullptr,
                                                to == CP_UTF8 ? nullptr : &lost);
-            if (nn > 0 && !lost) out.append(narrow, size_t(nn));
-            else if (!replace) return out;
+            if (nn > 0 && !lost)
+                out.append(narrow, size_t(nn));
+            else if (!replace)
+                return out;
         } else if (replace) {
             out += "\xef\xbf\xbd";
             len = 1;

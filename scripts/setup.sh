@@ -26,8 +26,12 @@ libgtest-dev:i386 libbenchmark-dev:i386"
 # suite imports needs no library).
 NEEDED25="zlib1g-dev zlib1g-dev:i386 libreadline-dev libreadline-dev:i386"
 
+# The Windows build: mingw-w64's cross compiler (PE32, i686), wine to run
+# what it builds, and clang with lld-link for the caller built for MSVC's ABI.
+NEEDEDW32="g++-mingw-w64-i686 wine wine32 clang lld"
+
 missing=""
-for p in $NEEDED $NEEDEDWIN $NEEDED32 $NEEDED25; do
+for p in $NEEDED $NEEDEDWIN $NEEDED32 $NEEDED25 $NEEDEDW32; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
 [ -z "$missing" ] && exit 0

@@ -3,7 +3,8 @@
 # normal, AddressSanitizer + UndefinedBehaviorSanitizer, and the debug
 # interpreter (where reference counts are checked); then in a 32-bit build,
 # which the differential test holds the normal one against; then against
-# Python 2.5, the game's interpreter, 32-bit (the reference) and 64-bit.
+# Python 2.5, the game's interpreter, 32-bit (the reference) and 64-bit;
+# then as a Windows DLL under wine.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 sh "$root/scripts/setup.sh"
@@ -64,6 +65,28 @@ if QOR_BUILD_ROOT="$out" sh "$root/scripts/python25.sh"; then
     echo "== differential (every build against py25-i386) =="
     if ! python3 "$root/tests/differential/compare.py" "$out/py25-i386/host/qorhost" \
         "$out/i386/host/qorhost" "$out/normal/host/qorhost" "$out/py25/host/qorhost"; then
+        status=1
+    fi
+else
+    status=1
+fi
+
+# The library as the game loads it: a 32-bit Windows DLL beside
+# python25.dll, cross-built with mingw-w64 (cmake/i686-w64-mingw32.cmake);
+# the whole suite under wine, then the same sessions as the reference's.
+echo "== win32 build (mingw-w64, run under wine) =="
+if QOR_BUILD_ROOT="$out" sh "$root/scripts/python25.sh" win32; then
+    cmake -S "$root" -B "$out/win32" -DQOR_WERROR=ON \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/i686-w64-mingw32.cmake" \
+        -DQOR_PYTHON_ROOT="$out/python25/win32" >/dev/null
+    cmake --build "$out/win32" -j "$jobs"
+    echo "== win32 tests =="
+    if ! ctest --test-dir "$out/win32" --output-on-failure -j "$jobs"; then
+        status=1
+    fi
+    echo "== differential (win32 against py25-i386) =="
+    if ! python3 "$root/tests/differential/compare.py" "$out/py25-i386/host/qorhost" \
+        "$out/win32/bin/qorhost"; then
         status=1
     fi
 else

@@ -21,9 +21,19 @@ using nlohmann::json;
 
 namespace {
 
+// A layout named by an absolute path ("/x", and on Windows "C:\\x" or "\\x")
+// is that file; any other name is below the layout folder.
+bool IsAbsolute(const std::string& name) {
+#if defined(_WIN32)
+    if (name.size() > 2 && name[1] == ':' && (name[2] == '/' || name[2] == '\\')) return true;
+    if (name[0] == '\\') return true;
+#endif
+    return name[0] == '/';
+}
+
 std::string PathOf(const char* resFile) {
     const std::string name = resFile;
-    if (name[0] == '/') return name;
+    if (IsAbsolute(name)) return name;
     std::string root = QorGuiPriv::LayoutRoot();
     if (root.back() != '/') root += '/';
     return root + name;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <regex>
 #if defined(_WIN32)
 #include <io.h>
 #include <process.h>
@@ -181,6 +182,29 @@ void StdoutToStderr() {
     dup2(STDERR_FILENO, STDOUT_FILENO);
 #endif
     QorCommon::QorLogSetEcho(true);
+}
+
+namespace {
+
+class SaysMatcher : public ::testing::MatcherInterface<const std::string&> {
+public:
+    explicit SaysMatcher(std::string pattern) : pattern_(std::move(pattern)), re_(pattern_) {}
+    bool MatchAndExplain(const std::string& text, ::testing::MatchResultListener*) const override {
+        return std::regex_search(text, re_);
+    }
+    void DescribeTo(std::ostream* os) const override {
+        *os << "contains regular expression \"" << pattern_ << "\"";
+    }
+
+private:
+    std::string pattern_;
+    std::regex re_;
+};
+
+}  // namespace
+
+::testing::Matcher<const std::string&> Says(const std::string& pattern) {
+    return ::testing::MakeMatcher(new SaysMatcher(pattern));
 }
 
 std::function<bool(int)> Aborted() {

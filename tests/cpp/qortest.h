@@ -55,5 +55,9 @@ void StdoutToStderr();
 // The exit of a process the library stopped (std::abort): SIGABRT, or on
 // Windows the C runtime's exit code 3.
 std::function<bool(int)> Aborted();
+// What a stopped process printed matches this ECMAScript expression: the
+// same reading on every platform (GoogleTest's own on Windows knows no
+// groups or alternatives).
+::testing::Matcher<const std::string&> Says(const std::string& pattern);
 
 }  // namespace qortest

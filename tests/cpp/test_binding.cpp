@@ -164,8 +164,9 @@ TEST_F(Binding, FaultsAtStartUpStopWithWhatTheyHaveToSay) {
             qortest::UseScriptRoot(Fixture("raising_import"));
             PyInintMoudleClass::Init();
         },
-        "Script\\| \\[E\\] pModule == NULL : file_name = script.gameclient.gui.PyGUIProxy"
-        "(.|\n)*the event module is broken");
+        qortest::Says(
+            "Script\\| \\[E\\] pModule == NULL : file_name = script.gameclient.gui.PyGUIProxy"
+            "(.|\n)*the event module is broken"));
     EXPECT_DEATH(
         {
             StdoutToStderr();
@@ -179,7 +180,7 @@ TEST_F(Binding, FaultsAtStartUpStopWithWhatTheyHaveToSay) {
             PyInintMoudleClass::Init();
             std::exit(0);  // not reached: the binding stops at the missing name
         },
-        qortest::Aborted(), "");
+        qortest::Aborted(), qortest::Says(""));
     EXPECT_DEATH(
         {
             StdoutToStderr();

@@ -184,7 +184,7 @@ TEST_F(Faults, ABrokenScriptModuleStopsTheBindingWithTheLogLineAndThePythonError
                 qortest::UseScriptRoot(root.dir());
                 PyInintMoudleClass::Init();
             },
-            f.output);
+            qortest::Says(f.output));
     }
 }
 
@@ -206,7 +206,7 @@ TEST_F(Faults, EachMissingContractFunctionStopsTheBindingSilently) {
                 std::fprintf(stderr, "bound without %s\n", name.c_str());
                 std::exit(0);
             },
-            qortest::Aborted(), "^$");
+            qortest::Aborted(), qortest::Says("^$"));
     }
 }
 
@@ -235,7 +235,7 @@ TEST_F(Faults, ARootReportThatFailsStopsWithThePythonError) {
                 PyInintMoudleClass::SetRootWnd(CQorWndClass::CreateQorWndobject("CQorWnd"));
                 std::fprintf(stderr, "rooted\n");
             },
-            c.output);
+            qortest::Says(c.output));
     }
 }
 
