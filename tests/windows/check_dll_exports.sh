@@ -2,10 +2,14 @@
 # The Windows DLL exports exactly its host interface, each entry under the
 # name g++ gives it and again under the name MSVC gives it, both naming the
 # same address; it and its two GUI DLLs carry their C++ runtime inside.
-#   check_dll_exports.sh OBJDUMP BINDIR
+# With READOBJ and OBJ (the header compiled for the MSVC ABI, msvc_exports.cpp),
+# the MSVC names are also held to those that object's export directives give.
+#   check_dll_exports.sh OBJDUMP BINDIR [READOBJ OBJ]
 set -eu
 objdump=$1
 bin=$2
+readobj=${3:-}
+msvc_obj=${4:-}
 lib=$bin/QorGUIPyProxy.dll
 status=0
 fail() {
@@ -70,6 +74,22 @@ if [ "$actual" != "$expected" ]; then
     rm -f "${TMPDIR:-/tmp}/qor_dll_expected.$$"
 fi
 
+# The list above against MSVC's own view of the header: a name written by
+# hand that MSVC would decorate otherwise is found by no MSVC-built host.
+if [ -n "$msvc_obj" ]; then
+    from_header=$("$readobj" --coff-directives "$msvc_obj" | grep -o '/EXPORT:"[^"]*"' |
+        sed 's|^/EXPORT:"||; s|"$||' | LC_ALL=C sort)
+    listed=$(printf '%s\n' "$pairs" | awk '$2 != "-" { print $2 }' | LC_ALL=C sort)
+    if [ -z "$from_header" ]; then
+        fail "no export directives in $msvc_obj"
+    elif [ "$from_header" != "$listed" ]; then
+        fail "MSVC names differ (- listed here, + MSVC's from the header):"
+        printf '%s\n' "$listed" >"${TMPDIR:-/tmp}/qor_dll_listed.$$"
+        printf '%s\n' "$from_header" | diff "${TMPDIR:-/tmp}/qor_dll_listed.$$" - || true
+        rm -f "${TMPDIR:-/tmp}/qor_dll_listed.$$"
+    fi
+fi
+
 # An alias that names another function would let an MSVC-built host call the
 # wrong entry point without any error at load time.
 rva_of() {
@@ -104,6 +124,8 @@ for dll in QorGUIPyProxy.dll QorGUI.dll QorCommon.dll; do
 done
 
 if [ $status -eq 0 ]; then
-    echo "exports: the host interface under both names, one address each; imports: $(echo $imports)"
+    header=""
+    [ -z "$msvc_obj" ] || header=" (MSVC's as it decorates the header)"
+    echo "exports: the host interface under both names$header, one address each; imports: $(echo $imports)"
 fi
 exit $status
