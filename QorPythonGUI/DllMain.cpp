@@ -12,3 +12,16 @@ BOOL APIENTRY DllMain(HMODULE module, DWORD reason, LPVOID) {
     return TRUE;
 }
 #endif
+
+#if defined(_WIN32) && defined(__GNUC__) && !defined(__clang__) && defined(__i386__)
+#include <new>
+
+#include "QorGUIPyProxy.h"
+
+// MSVC's constructors answer the object they built (in EAX); this
+// compiler's answer nothing. The constructor's MSVC name (the .def) leads
+// here: the object built in place, then answered, as MSVC's callers expect.
+extern "C" __attribute__((thiscall)) CQorGUIPyProxy* QorMsvcConstructProxy(CQorGUIPyProxy* self) {
+    return new (self) CQorGUIPyProxy();
+}
+#endif

@@ -174,7 +174,7 @@ std::string HostScriptRoot() {
     const char* env = std::getenv("QORHOST_SCRIPT_ROOT");
     if (env && *env) return env;
     const std::string share = InstalledShare();
-    return share.empty() ? std::string(QOR_SCRIPT_ROOT) : share;
+    return share.empty() ? platform::BuiltPath(QOR_SCRIPT_ROOT) : share;
 }
 
 void HostFindInterpreter() {
@@ -182,8 +182,10 @@ void HostFindInterpreter() {
     // Its own program finds lib/python2.X beside it; this one has none beside
     // it (in the build tree or installed), and the prefix the library was
     // built with may not be where it lies now.
-    if (!(Py_IgnoreEnvironmentFlag ? nullptr : std::getenv("PYTHONHOME")))
-        Py_SetPythonHome(const_cast<char*>(QOR_PYTHON_HOME));
+    if (!(Py_IgnoreEnvironmentFlag ? nullptr : std::getenv("PYTHONHOME"))) {
+        static std::string home = platform::BuiltPath(QOR_PYTHON_HOME);  // Python keeps the pointer
+        Py_SetPythonHome(&home[0]);
+    }
 #endif
 }
 
@@ -194,7 +196,7 @@ std::string HostExeDir() {
 std::string HostKitDir() {
     const std::string share = InstalledShare();
     if (!share.empty() && IsFile(share + "/python/qortest.py")) return share + "/python";
-    return QOR_KIT_DIR;
+    return platform::BuiltPath(QOR_KIT_DIR);
 }
 
 std::string HostGameTree(const std::string& script) {

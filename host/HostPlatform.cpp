@@ -241,6 +241,17 @@ void RestoreStderr(int saved) {
 
 #endif
 
+std::string BuiltPath(const char* path) {
+    std::string out = path;
+#if defined(_WIN32)
+    if (out.size() > 1 && IsSeparator(out[0]) && !IsSeparator(out[1])) {
+        const std::string dir = ProgramDir();
+        if (dir.size() > 1 && dir[1] == ':') out = dir.substr(0, 2) + out;
+    }
+#endif
+    return out;
+}
+
 std::string DirName(const std::string& path) {
     size_t end = path.size();
     while (end > 0 && !IsSeparator(path[end - 1])) --end;

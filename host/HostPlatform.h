@@ -34,6 +34,11 @@ std::string AbsPath(const std::string& path);
 // stays the root.
 std::string DirName(const std::string& path);
 
+// A folder the build named (the script root, the kit, the interpreter's
+// prefix). On Windows a build machine's "/x/y" is a folder of the drive the
+// program lies on, not of the working folder's drive.
+std::string BuiltPath(const char* path);
+
 // Sets an environment variable unless it is set already.
 void SetEnvDefault(const char* name, const char* value);
 

@@ -54,11 +54,15 @@ void ClearLog() {
 
 void UseScriptRoot(const std::string& root) {
     StartPython();
+    // The folder as a string object, not in the source: a Windows path's
+    // backslashes would read as escapes.
+    PyObject* folder = PyString_FromString(root.c_str());
+    PyObject* main = PyImport_AddModule("__main__");  // borrowed
+    if (!folder || !main || PyObject_SetAttrString(main, "_qor_root", folder) < 0) PyErr_Print();
+    Py_XDECREF(folder);
     RunPy(
         "import sys\n"
-        "sys.path.insert(0, '" +
-        root +
-        "')\n"
+        "sys.path.insert(0, _qor_root)\n"
         "for _k in [k for k in sys.modules if k == 'script' or k.startswith('script.')]:\n"
         "    del sys.modules[_k]\n");
 }

@@ -110,8 +110,13 @@ def on_small_stack(source, size_kib=512):
     try:
         os.write(fd, source)
         os.close(fd)
-        command = ["sh", "-c", 'ulimit -s %d && exec "$0" "$1"' % size_kib,
-                   os.environ.get("QORHOST", sys.executable), path]
+        host = os.environ.get("QORHOST", sys.executable)
+        if sys.platform == "win32":
+            # A Windows program's stack is the size it was linked with
+            # (qorhost.exe's is smaller than Linux's usual 8 MiB).
+            command = [host, path]
+        else:
+            command = ["sh", "-c", 'ulimit -s %d && exec "$0" "$1"' % size_kib, host, path]
         child = subprocess.Popen(command, stdout=subprocess.PIPE)
         out = child.communicate()[0]
         if child.returncode:

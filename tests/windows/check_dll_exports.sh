@@ -22,7 +22,8 @@ for dll in QorGUIPyProxy.dll QorGUI.dll QorCommon.dll python25.dll; do
 done
 [ $status -eq 0 ] || exit 1
 
-# GCC name, MSVC name ("-": none; the base-object constructor is g++'s own).
+# GCC name, MSVC name ("-": none; the base-object constructor is g++'s own;
+# MSVC's constructor has a body of its own, which answers the object).
 pairs=$(cat <<'LIST'
 _ZN18PyInintMoudleClass24InitGlobalPyWindowMoudleEv ?InitGlobalPyWindowMoudle@PyInintMoudleClass@@SAHXZ
 _ZN18PyInintMoudleClass10InitIOHookEv ?InitIOHook@PyInintMoudleClass@@SAHXZ
@@ -36,8 +37,9 @@ _ZN18PyInintMoudleClass11PrintWndNumEv ?PrintWndNum@PyInintMoudleClass@@SAXXZ
 _ZN18PyInintMoudleClass5FinitEv ?Finit@PyInintMoudleClass@@SAXXZ
 _ZN18PyInintMoudleClassaSERKS_ ??4PyInintMoudleClass@@QAEAAV0@ABV0@@Z
 _ZN18PyInintMoudleClass5bInitE ?bInit@PyInintMoudleClass@@0_NA
-_ZN14CQorGUIPyProxyC1Ev ??0CQorGUIPyProxy@@QAE@XZ
+_ZN14CQorGUIPyProxyC1Ev -
 _ZN14CQorGUIPyProxyC2Ev -
+- ??0CQorGUIPyProxy@@QAE@XZ
 _ZN14CQorGUIPyProxyaSERKS_ ??4CQorGUIPyProxy@@QAEAAV0@ABV0@@Z
 _Z15fnQorGUIPyProxyv ?fnQorGUIPyProxy@@YAHXZ
 nQorGUIPyProxy ?nQorGUIPyProxy@@3HA
@@ -66,7 +68,7 @@ if [ -z "$exports" ]; then
 fi
 
 actual=$(printf '%s\n' "$exports" | awk '{ print $1 }' | LC_ALL=C sort)
-expected=$(printf '%s\n' "$pairs" | awk '{ print $1; if ($2 != "-") print $2 }' | LC_ALL=C sort)
+expected=$(printf '%s\n' "$pairs" | awk '{ if ($1 != "-") print $1; if ($2 != "-") print $2 }' | LC_ALL=C sort)
 if [ "$actual" != "$expected" ]; then
     fail "exports differ (- expected, + exported):"
     printf '%s\n' "$expected" >"${TMPDIR:-/tmp}/qor_dll_expected.$$"
@@ -98,7 +100,7 @@ rva_of() {
 printf '%s\n' "$pairs" | {
     bad=0
     while read -r gcc msvc; do
-        [ "$msvc" != "-" ] || continue
+        [ "$msvc" != "-" ] && [ "$gcc" != "-" ] || continue
         a=$(rva_of "$gcc")
         b=$(rva_of "$msvc")
         if [ -n "$a" ] && [ -n "$b" ] && [ "$a" != "$b" ]; then

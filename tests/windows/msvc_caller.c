@@ -114,6 +114,8 @@ static void (*PrintWndNum)(void);
 static void (*Finit)(void);
 static int (*fnQorGUIPyProxy)(void);
 static int* nQorGUIPyProxy;
+/* CQorGUIPyProxy's constructor: thiscall, answering the object, as MSVC's do. */
+static void* (__thiscall *ConstructProxy)(void* self);
 
 #define BIND(module, var, name) (*(Proc*)&(var) = Find((module), (name)))
 
@@ -143,6 +145,7 @@ static void BindLibrary(HMODULE lib) {
     BIND(lib, Finit, "?Finit@PyInintMoudleClass@@SAXXZ");
     BIND(lib, fnQorGUIPyProxy, "?fnQorGUIPyProxy@@YAHXZ");
     BIND(lib, nQorGUIPyProxy, "?nQorGUIPyProxy@@3HA");
+    BIND(lib, ConstructProxy, "??0CQorGUIPyProxy@@QAE@XZ");
     /* Entry points that take a window are looked up too: a host links them
      * all, even where this one has no window to give. */
     Find(lib, "?SetRootWnd@PyInintMoudleClass@@SAXPAVCQorWnd@@@Z");
@@ -201,6 +204,11 @@ static void Start(void) {
     OutLong(fnQorGUIPyProxy());
     Out("\nnQorGUIPyProxy: ");
     OutLong(*nQorGUIPyProxy);
+    {
+        static long object[4];
+        Out("\nCQorGUIPyProxy() answers the object: ");
+        Out(ConstructProxy(object) == (void*)object ? "yes" : "no");
+    }
     Out("\n");
 
     Py_Initialize();
