@@ -287,9 +287,12 @@ private:
                 const bool flashing =
                     kind == Kind::Flash && static_cast<CQorFlashWnd&>(w).m_bFlashing;
                 Frame(box, "#ffffff", flashing ? "#e08a00" : "#404a57");
-                // A bar's text in its middle line, a larger panel's as its title.
+                // A bar's text in its middle line, a larger panel's as its title,
+                // unless a window of its own lies there (a label the dialog
+                // titles itself with).
                 const long long y = box.Height() <= 34 ? Middle(box) : box.top + 17;
-                Label(box.left + 8, y, text, st.enabled ? "title" : "title off");
+                if (!TitleCovered(w, y - box.top, 8 + Chars(text) * 8))
+                    Label(box.left + 8, y, text, st.enabled ? "title" : "title off");
                 break;
             }
             case Kind::Label:
@@ -423,6 +426,18 @@ private:
                 break;
             }
         }
+    }
+
+    // Whether a shown child lies over the title's line, up to `right`
+    // (points from the window's left side).
+    static bool TitleCovered(CQorWnd& w, long long baseline, long long right) {
+        for (CQorWnd* c : w.GetChildren()) {
+            const tagRECT& rc = c->GetRect();
+            if (c->IsShow() && rc.left < right && rc.right > 8 && rc.top < baseline &&
+                rc.bottom > baseline - 12)
+                return true;
+        }
+        return false;
     }
 
     void Sunken(const Box& box, const State& st) {
