@@ -248,7 +248,8 @@ bool OpenDisplay(std::string& why) {
     return true;
 }
 
-int Run(const std::string& script, bool watch) {
+int Run(const std::string& script, bool watch, const std::string& record) {
+    (void)record;  // written by the recording, to come
     PyObject* helper = PyImport_ImportModule("qorhost_window");
     if (!helper) {
         PyErr_Print();
@@ -397,6 +398,7 @@ extern "C" [[gnu::visibility("default")]] int qorhost_window_open_display(std::s
     return OpenDisplay(*why) ? 1 : 0;
 }
 
-extern "C" [[gnu::visibility("default")]] int qorhost_window_run(const char* script, int watch) {
-    return Run(script, watch != 0);
+extern "C" [[gnu::visibility("default")]] int qorhost_window_run(const char* script, int watch,
+                                                                 const char* record) {
+    return Run(script, watch != 0, record ? record : "");
 }
