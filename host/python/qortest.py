@@ -1929,3 +1929,101 @@ class WindowTest(TestCase):
         self.assertIsNotNone(match, message)
         self._declare(lines)
         return match.group(1)
+
+
+def run_script(path):
+    """Runs a dialog's script as `qorhost --window` runs it: as __main__,
+    in a namespace of its own, its folder first on sys.path."""
+    path = os.path.abspath(path)
+    folder = os.path.dirname(path)
+    if folder not in sys.path:
+        sys.path.insert(0, folder)
+    namespace = {"__name__": "__main__", "__file__": path, "__builtins__": __builtins__}
+    execfile(path, namespace)
+    return namespace
+
+
+class SessionTest(TestCase):
+    """A person's session with a dialog, as `qorhost --window --record`
+    writes it: setUp runs the class's `script` (a path from the test file's
+    folder) as the window ran it, the gestures name controls by their
+    layout paths below the root window ("party_dialog/add"; "" is the root,
+    with the point on the screen), and tearDown deletes the script windows
+    the run listed."""
+
+    script = None
+
+    def setUp(self):
+        TestCase.setUp(self)
+        from script.gameclient.gui import PyGUIProxy
+        self._listed_before = dict(PyGUIProxy.GetWndList())
+        qorsim.hover(None)
+        path = self.script
+        if not os.path.isabs(path):
+            module = sys.modules.get(self.__class__.__module__)
+            here = os.path.dirname(os.path.abspath(getattr(module, "__file__", "") or "."))
+            path = os.path.join(here, path)
+        self.namespace = run_script(path)
+
+    def tearDown(self):
+        from script.gameclient.gui import PyGUIProxy
+        qorsim.hover(None)
+        listed = PyGUIProxy.GetWndList()
+        for wid in sorted(listed.keys(), reverse=True):  # children before their dialogs
+            wnd = listed[wid]
+            if self._listed_before.get(wid) is not wnd and PyGUIProxy.FindWnd(wid) is wnd:
+                wnd.delete()
+        gc.collect()
+        TestCase.tearDown(self)
+
+    def find(self, path):
+        """The id of the control at a layout path below the root window."""
+        if not path:
+            return qorsim.root()
+        return qorsim.find(qorsim.root(), path)
+
+    def _id(self, ctrl):
+        if isinstance(ctrl, basestring):
+            return self.find(ctrl)
+        return getattr(ctrl, "_Wid", ctrl)
+
+    def _at(self, gesture, ctrl, x, y):
+        if x is None:
+            return gesture(self._id(ctrl))
+        return gesture(self._id(ctrl), x, y)
+
+    def click(self, ctrl, x=None, y=None):
+        return self._at(qorsim.click, ctrl, x, y)
+
+    def double_click(self, ctrl, x=None, y=None):
+        return self._at(qorsim.double_click, ctrl, x, y)
+
+    def right_click(self, ctrl, x=None, y=None):
+        return self._at(qorsim.right_click, ctrl, x, y)
+
+    def drag(self, ctrl, start, end, steps=5):
+        return qorsim.drag(self._id(ctrl), start, end, steps)
+
+    def wheel(self, ctrl, delta, x=None, y=None):
+        wid = self._id(ctrl)
+        if x is None:
+            return qorsim.wheel(wid, delta)
+        return qorsim.wheel(wid, delta, x, y)
+
+    def type_text(self, ctrl, text):
+        return qorsim.type_text(self._id(ctrl), text)
+
+    def key(self, ctrl, keys):
+        return qorsim.key(self._id(ctrl), keys)
+
+    def assertShows(self, ctrl, msg=None, **expected):
+        TestCase.assertShows(self, self._id(ctrl), msg, **expected)
+
+    def assertGone(self, path, msg=None):
+        """No control is at the layout path any more."""
+        try:
+            wid = self.find(path)
+        except LookupError:
+            return
+        standard = "%r is still there (%s #%d)" % (path, qorsim.shows(wid)["class"], wid)
+        self.fail(msg and ("%s\n%s" % (standard, msg)) or standard)
