@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QorGUI/QorInput.h"
@@ -176,20 +177,24 @@ Spot SpotOf(CQorWnd* w, int sx, int sy) {
     return spot;
 }
 
-// The layout paths of every named window there is, as a list.
+// The layout paths of every named window there is, as a list. Taken whole
+// before the list is made: an allocation may run a script's __del__, which
+// may delete windows.
 PyObject* NamedPaths() {
-    PyObject* list = PyList_New(0);
+    std::vector<std::string> paths;
     for (CQorWnd* w : QorSim::LiveWindows()) {
-        if (!list || w->GetWndName().empty()) continue;
-        const Spot at = SpotOf(w, 0, 0);
-        if (at.path.empty()) continue;
-        PyObject* path = PyString_FromStringAndSize(at.path.data(), Py_ssize_t(at.path.size()));
-        if (!path || PyList_Append(list, path) != 0) {
-            Py_XDECREF(path);
+        if (w->GetWndName().empty()) continue;
+        Spot at = SpotOf(w, 0, 0);
+        if (!at.path.empty()) paths.push_back(std::move(at.path));
+    }
+    PyObject* list = PyList_New(Py_ssize_t(paths.size()));
+    for (size_t k = 0; list && k < paths.size(); ++k) {
+        PyObject* path = PyString_FromStringAndSize(paths[k].data(), Py_ssize_t(paths[k].size()));
+        if (!path) {
             Py_DECREF(list);
             return nullptr;
         }
-        Py_DECREF(path);
+        PyList_SET_ITEM(list, Py_ssize_t(k), path);
     }
     return list;
 }
@@ -226,10 +231,10 @@ public:
     void Note(const char* kind, const Spot& at, const std::string& text, int a, int b, int c = 0,
               int d = 0) {
         if (!on_) return;
-        PyObject* r =
-            PyObject_CallMethod(helper_, const_cast<char*>("note"), const_cast<char*>("ss#s#iiii"),
-                                kind, at.path.data(), Py_ssize_t(at.path.size()), text.data(),
-                                Py_ssize_t(text.size()), a, b, c, d);
+        PyObject* r = PyObject_CallMethod(helper_, const_cast<char*>("note"),
+                                          const_cast<char*>("ss#s#iiii"), kind, at.path.data(),
+                                          int(at.path.size()), text.data(), int(text.size()), a, b,
+                                          c, d);  // s#: an int without PY_SSIZE_T_CLEAN
         if (!r) PyErr_Print();
         Py_XDECREF(r);
     }

@@ -28,6 +28,11 @@ DIALOG = {
 }
 
 
+def _all_text(element):
+    """An element's text with its children's (2.5's ElementTree has no itertext)."""
+    return (element.text or "") + "".join([_all_text(c) + (c.tail or "") for c in element])
+
+
 class Look(qortest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -68,7 +73,7 @@ class Look(qortest.TestCase):
         return [e.get("class") for e in group.getiterator() if e.get("class")]
 
     def texts(self, group):
-        return ["".join(t.itertext()) for t in group.getiterator(SVG + "text")]
+        return [_all_text(t) for t in group.getiterator(SVG + "text")]
 
     def test_each_control_is_drawn_as_what_it_is(self):
         g = self.windows()
