@@ -334,7 +334,11 @@ public:
     // Draws the picture when it differs from the one shown (or when told).
     void Draw(SnapshotView view, bool force) {
         SDL_GetWindowSize(window_, &view.width, &view.height);
-        const std::string svg = SnapshotSvg("", &view, nullptr);
+        std::vector<int> clickable;
+        SnapshotLook look;
+        look.captions = CaptionsAsked();
+        if (AskClickable(clickable)) look.clickable = &clickable;
+        const std::string svg = SnapshotSvg("", &view, nullptr, &look);
         if (!force && svg == shown_) return;
         shown_ = svg;
         SDL_Surface* target = SDL_GetWindowSurface(window_);

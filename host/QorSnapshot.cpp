@@ -105,9 +105,7 @@ struct Box {
 // What a window is drawn as. The GUI's plain window serves for dialogs,
 // panels, buttons and labels alike; which one it is shows in how it is used:
 // a window holding others (or one on its own on the screen) is a panel, a
-// leaf a script took for its own is a button (scripts take the windows
-// they want to hear of, and a plain window is heard of for its clicks), a
-// leaf no script took is a label.
+// leaf whose script takes its clicks is a button, any other leaf a label.
 enum class Kind {
     Panel,
     Button,
@@ -126,7 +124,7 @@ enum class Kind {
     Flash
 };
 
-Kind KindOf(CQorWnd& w) {
+Kind KindOf(CQorWnd& w, const SnapshotLook& look) {
     if (dynamic_cast<CQorEditBox*>(&w)) return Kind::Edit;
     if (dynamic_cast<CQorCheckButton*>(&w)) return Kind::Check;
     if (dynamic_cast<CQorListBox*>(&w)) return Kind::List;
@@ -144,6 +142,10 @@ Kind KindOf(CQorWnd& w) {
     const bool alone = !parent || parent->GetRect().right <= parent->GetRect().left ||
                        parent->GetRect().bottom <= parent->GetRect().top;
     if (alone || !w.GetChildren().empty()) return Kind::Panel;
+    if (look.clickable)
+        return std::binary_search(look.clickable->begin(), look.clickable->end(), w.GetWndID())
+                   ? Kind::Button
+                   : Kind::Label;
     return w.GetPyHandler() ? Kind::Button : Kind::Label;
 }
 
@@ -175,7 +177,7 @@ public:
         const std::string cls = w.GetWndClassName();
         ++drawn_;
         const int clip = drawn_;
-        const Kind kind = KindOf(w);
+        const Kind kind = KindOf(w, look_);
 
         // A hidden window stays in the file, for whoever reads it, but shows
         // only with the captions (dashed and pale), as a player never sees it.
@@ -671,6 +673,30 @@ std::string SnapshotSvg(const std::string& title, const SnapshotView* view, int*
     return svg.str();
 }
 
+bool AskClickable(std::vector<int>& ids) {
+    ids.clear();
+    PyObject* kit = PyImport_ImportModule("qorhost_window");
+    PyObject* list =
+        kit ? PyObject_CallMethod(kit, const_cast<char*>("clickable"), nullptr) : nullptr;
+    Py_XDECREF(kit);
+    bool ok = list && PyList_Check(list);
+    for (Py_ssize_t k = 0; ok && k < PyList_GET_SIZE(list); ++k) {
+        // Only ints are read, so no script code runs while the list is borrowed from.
+        PyObject* item = PyList_GET_ITEM(list, k);
+        ok = PyInt_Check(item);
+        if (ok) ids.push_back(int(PyInt_AS_LONG(item)));
+    }
+    Py_XDECREF(list);
+    if (!ok) {
+        // The picture is drawn all the same, by the plainer rule.
+        if (PyErr_Occurred()) PyErr_Clear();
+        ids.clear();
+        return false;
+    }
+    std::sort(ids.begin(), ids.end());
+    return true;
+}
+
 int WriteSnapshot(const std::string& path, const std::string& title, std::string& error,
                   const SnapshotLook* look) {
     int drawn = 0;
@@ -696,6 +722,8 @@ PyObject* SimSnapshot(PyObject*, PyObject* args) {
     if (!PyArg_ParseTuple(args, "s|si:snapshot", &path, &title, &captions)) return nullptr;
     SnapshotLook look;
     look.captions = captions < 0 ? CaptionsAsked() : captions != 0;
+    std::vector<int> clickable;
+    if (AskClickable(clickable)) look.clickable = &clickable;
     std::string error;
     const int drawn = WriteSnapshot(path, title, error, &look);
     if (drawn < 0) return PyErr_Format(PyExc_IOError, "%s", error.c_str());
@@ -707,11 +735,14 @@ PyObject* SimPicture(PyObject*, PyObject* args) {
     const char* title = "";
     int captions = 0;
     if (!PyArg_ParseTuple(args, "i|si:picture", &wid, &title, &captions)) return nullptr;
+    std::vector<int> clickable;
+    const bool asked = AskClickable(clickable);  // script code: before the window is looked up
     if (!QorSim::FindWnd(wid)) return PyErr_Format(PyExc_ValueError, "no window with id %d", wid);
     SnapshotLook look;
     look.captions = captions != 0;
     look.ids = false;
     look.only = wid;
+    if (asked) look.clickable = &clickable;
     const std::string svg = SnapshotSvg(title, nullptr, nullptr, &look);
     return PyString_FromStringAndSize(svg.data(), Py_ssize_t(svg.size()));
 }

@@ -7,6 +7,7 @@
 #include <Python.h>
 
 #include <string>
+#include <vector>
 
 // The live screen as the host's window shows it: its size in points, and
 // what lies over the windows (the mouse-over description at the pointer,
@@ -25,7 +26,16 @@ struct SnapshotLook {
     bool captions = false;
     bool ids = true;  // window ids in the file; a reference picture leaves them out
     int only = 0;     // the id of the one window drawn, with what it holds; 0: all
+    // The windows whose scripts take their clicks (sorted ids), which a
+    // plain window without children is drawn as a button for; null: those
+    // a script listed at all.
+    const std::vector<int>* clickable = nullptr;
 };
+
+// The ids of the windows whose scripts take their clicks, asked of the kit
+// (qorhost_window.clickable); false when it could not say. Runs script code:
+// call it before drawing, never during.
+bool AskClickable(std::vector<int>& ids);
 
 // Whether QORHOST_CAPTIONS asks for the captions.
 bool CaptionsAsked();

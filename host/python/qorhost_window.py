@@ -402,3 +402,29 @@ def finish_recording(paths):
         return "the session was not written"
     print "qorhost: the session (%d gestures) is written to %s" % (len(_notes), path)
     return ""
+
+
+# ---- what the picture draws as a button ----
+
+_CLICKS = ("OnLButtonDown", "OnLButtonUp", "OnLButtonDBClick")
+
+
+def clickable():
+    """The ids of the listed script windows that do something of their own
+    with a click (a method of their class's, or one set on the window,
+    in place of PyWndBase's): the picture draws a plain one as a button,
+    and one that only shows a text as a label."""
+    from script.gameclient.gui import PyGUIProxy
+    from script.gameclient.gui.PyWndBaseClass import PyWndBase
+    base = [getattr(PyWndBase, name).im_func for name in _CLICKS]
+    found = []
+    for wid, wnd in PyGUIProxy.GetWndList().items():
+        own = getattr(wnd, "__dict__", {})
+        cls = type(wnd)
+        for k in range(len(_CLICKS)):
+            method = getattr(cls, _CLICKS[k], None)
+            if _CLICKS[k] in own or getattr(method, "im_func", None) is not base[k]:
+                found.append(wid)
+                break
+    found.sort()
+    return found

@@ -21,11 +21,18 @@ DIALOG = {
         {"class": "CQorEditBox", "name": "amount", "text": "12", "rect": [80, 40, 200, 60]},
         {"class": "CQorCheckButton", "name": "agree", "text": "I agree", "rect": [10, 70, 120, 90]},
         {"name": "ok", "text": "OK", "rect": [10, 120, 70, 144]},
+        {"name": "status", "text": "ready", "rect": [10, 100, 140, 116]},
+        {"name": "help", "text": "?", "rect": [260, 4, 276, 20]},
         {"name": "gone", "text": "Gone", "rect": [80, 120, 140, 144], "show": False},
         {"name": "box", "rect": [150, 100, 250, 150],
          "children": [{"name": "inner", "text": "inside", "rect": [4, 4, 90, 20]}]},
     ],
 }
+
+
+class Clicked(PyWndBase):
+    def OnLButtonUp(self, x, y):
+        PyWndBase.OnLButtonUp(self, x, y)
 
 
 def _all_text(element):
@@ -47,11 +54,15 @@ class Look(qortest.TestCase):
         qorsim.hover(None)
         self.dlg = PyWndBase.new("CQorWnd")
         self.assertEqual(1, self.dlg.load(self.layout))
-        # Taken by the script: the edit box, the check box, OK (a button).
+        # Taken by the script: the edit box, the check box; OK and help take
+        # their clicks (buttons), the status line only shows a text (a label).
         self.amount = self.dlg.child("amount")
         self.agree = self.dlg.child("agree")
-        self.ok = self.dlg.child("ok")
-        self.listed = [self.amount, self.agree, self.ok]
+        self.ok = self.dlg.child("ok", Clicked)
+        self.status = self.dlg.child("status")
+        self.help = self.dlg.child("help")
+        self.help.OnLButtonUp = lambda x, y: None
+        self.listed = [self.amount, self.agree, self.ok, self.status, self.help]
 
     def tearDown(self):
         qorsim.hover(None)
@@ -84,6 +95,8 @@ class Look(qortest.TestCase):
                 ("label", "txt", "button"),  # no script took it
                 ("inner", "txt", "button"),
                 ("ok", "button", "title"),
+                ("help", "button", "title"),     # a click method of its own
+                ("status", "txt", "button"),     # taken, but its clicks are not
                 ("agree", "checkbox", "tick"),
                 ("amount", "txt", "caret")]:
             drawn = self.classes(g[name])
