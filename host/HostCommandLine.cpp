@@ -162,13 +162,15 @@ void ApplyBeforeStart(std::vector<std::string>& warnings) {
 const char kHostHelp[] =
     "\n"
     "qorhost, the stand-in game client of QorGUIPyProxy " QOR_VERSION
-    ", takes two options\n"
+    ", takes three options\n"
     "of its own, before python's:\n"
-    "usage: qorhost --window [--watch] [option] ... file [arg] ...\n"
+    "usage: qorhost --window [--watch] [--record test.py] [option] ... file [arg] ...\n"
     "--window: run the script file, then show its windows on the desktop and\n"
     "          take the mouse and the keys, until the window is closed\n"
     "--watch : with --window: run the script again whenever it, a module of its\n"
     "          folder or a layout file the GUI read is saved\n"
+    "--record test.py: with --window: when the window closes, write what the\n"
+    "          person did there as a qortest test that does it again\n"
     "\n"
     "qorhost's environment variables:\n"
     "QORHOST_SCRIPT_ROOT: the folder of script/gameclient/gui and samples/layouts\n"

@@ -14,8 +14,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QorGUI/QorInput.h"
@@ -103,8 +105,7 @@ std::string Utf8ToGbk(const char* text) {
     return out;
 }
 
-void TypeText(const char* utf8) {
-    const std::string gbk = Utf8ToGbk(utf8);
+void TypeText(const std::string& gbk) {
     for (size_t k = 0; k < gbk.size(); ++k) {
         const unsigned char c = static_cast<unsigned char>(gbk[k]);
         if (c >= 0x81 && c <= 0xFE && k + 1 < gbk.size())
@@ -146,6 +147,160 @@ std::string TakeText(PyObject* r) {
     return text;
 }
 
+// ---- the session written as a test (--record) ----
+
+// Where a gesture went, as the written test names it: the nearest window
+// holding the one under the pointer (or with the keyboard) that has a name,
+// by the names from its top-level window down ("party_dialog/title/close"),
+// and the point relative to it. A gesture on a window whose names lead
+// nowhere names the root (""), with the point on the screen: the GUI finds
+// the window under it as it did.
+struct Spot {
+    std::string path;
+    int x = 0, y = 0;
+};
+
+Spot SpotOf(CQorWnd* w, int sx, int sy) {
+    CQorWnd* anchor = w;
+    while (anchor && anchor->GetWndName().empty()) anchor = anchor->GetParentWnd();
+    Spot spot;
+    spot.x = sx;
+    spot.y = sy;
+    if (!anchor || !anchor->GetParentWnd()) return spot;  // the root, or beside it
+    int depth = 0;
+    for (CQorWnd* p = anchor; p && p->GetParentWnd() && depth < 64; p = p->GetParentWnd(), ++depth)
+        if (!p->GetWndName().empty())
+            spot.path = p->GetWndName() + (spot.path.empty() ? "" : "/" + spot.path);
+    const tagRECT rc = anchor->GetScreenRect();
+    spot.x = int((long long)sx - rc.left);
+    spot.y = int((long long)sy - rc.top);
+    return spot;
+}
+
+// The layout paths of every named window there is, as a list. Taken whole
+// before the list is made: an allocation may run a script's __del__, which
+// may delete windows.
+PyObject* NamedPaths() {
+    std::vector<std::string> paths;
+    for (CQorWnd* w : QorSim::LiveWindows()) {
+        if (w->GetWndName().empty()) continue;
+        Spot at = SpotOf(w, 0, 0);
+        if (!at.path.empty()) paths.push_back(std::move(at.path));
+    }
+    PyObject* list = PyList_New(Py_ssize_t(paths.size()));
+    for (size_t k = 0; list && k < paths.size(); ++k) {
+        PyObject* path = PyString_FromStringAndSize(paths[k].data(), Py_ssize_t(paths[k].size()));
+        if (!path) {
+            Py_DECREF(list);
+            return nullptr;
+        }
+        PyList_SET_ITEM(list, Py_ssize_t(k), path);
+    }
+    return list;
+}
+
+// Hands each gesture to the helper, which writes the test at the end; what
+// the named windows show is taken at the start and at the end, so that the
+// test also checks those the session changed without touching them.
+class Recorder {
+public:
+    Recorder(PyObject* helper, const std::string& file) : helper_(helper), on_(!file.empty()) {
+        if (!on_) return;
+        PyObject* paths = NamedPaths();
+        PyObject* r = paths ? PyObject_CallMethod(helper_, const_cast<char*>("record_start"),
+                                                  const_cast<char*>("sO"), file.c_str(), paths)
+                            : nullptr;
+        if (!r) PyErr_Print();
+        Py_XDECREF(r);
+        Py_XDECREF(paths);
+    }
+
+    bool On() const { return on_; }
+
+    void Finish() {
+        if (!on_) return;
+        PyObject* paths = NamedPaths();
+        PyObject* r = paths ? PyObject_CallMethod(helper_, const_cast<char*>("finish_recording"),
+                                                  const_cast<char*>("O"), paths)
+                            : nullptr;
+        if (!r) PyErr_Print();
+        Py_XDECREF(r);
+        Py_XDECREF(paths);
+    }
+
+    void Note(const char* kind, const Spot& at, const std::string& text, int a, int b, int c = 0,
+              int d = 0) {
+        if (!on_) return;
+        PyObject* r = PyObject_CallMethod(helper_, const_cast<char*>("note"),
+                                          const_cast<char*>("ss#s#iiii"), kind, at.path.data(),
+                                          int(at.path.size()), text.data(), int(text.size()), a, b,
+                                          c, d);  // s#: an int without PY_SSIZE_T_CLEAN
+        if (!r) PyErr_Print();
+        Py_XDECREF(r);
+    }
+
+    // A press, noted when the button comes up: a click where it went down,
+    // a drag where it moved.
+    void Press(CQorWnd* over, bool left, bool twice, int sx, int sy) {
+        if (!on_) return;
+        press_ = Pressed{true, left, twice, SpotOf(over, sx, sy), sx, sy};
+        if (!over) press_.held = false;  // nothing took it
+    }
+
+    void Release(int sx, int sy) {
+        if (!on_ || !press_.held) return;
+        press_.held = false;
+        const int dx = sx - press_.sx, dy = sy - press_.sy;
+        const Spot& at = press_.at;
+        if (press_.twice)
+            Note("double_click", at, "", at.x, at.y);
+        else if (std::abs(dx) + std::abs(dy) <= 3)
+            Note(press_.left ? "click" : "right_click", at, "", at.x, at.y);
+        else if (press_.left)
+            Note("drag", at, "", at.x, at.y, at.x + dx, at.y + dy);
+    }
+
+    // A key the keyboard's window got; printable ones come as text.
+    void Key(const SDL_Keysym& key, int vk) {
+        CQorWnd* to = QorInput::Focused();
+        if (!on_ || !to || vk == 0 || vk == 0x10 || vk == 0x11 || vk == 0x12) return;
+        const Spot at = SpotOf(to, 0, 0);
+        const bool chord = (key.mod & (KMOD_CTRL | KMOD_ALT)) != 0;
+        if (!chord) {
+            static const char kTyped[] = {0x0D, '\n', 0x08, '\b', 0x09, '\t', 0x1B, 0x1B};
+            for (size_t k = 0; k < sizeof kTyped; k += 2)
+                if (vk == kTyped[k]) return Note("text", at, std::string(1, kTyped[k + 1]), 0, 0);
+            // Letters, digits, the blank and punctuation arrive as text input.
+            if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9') || vk == ' ' ||
+                (vk >= 0xBA && vk <= 0xDE))
+                return;
+        }
+        Note("key", at, "", vk, (key.mod & KMOD_CTRL) ? 1 : 0, (key.mod & KMOD_ALT) ? 1 : 0,
+             (key.mod & KMOD_SHIFT) ? 1 : 0);
+    }
+
+    void Typed(const std::string& gbk) {
+        CQorWnd* to = QorInput::Focused();
+        if (on_ && to) Note("text", SpotOf(to, 0, 0), gbk, 0, 0);
+    }
+
+    void Wheel(CQorWnd* over, int delta, int sx, int sy) {
+        if (!on_ || !over) return;
+        const Spot at = SpotOf(over, sx, sy);
+        Note("wheel", at, "", delta, at.x, at.y);
+    }
+
+private:
+    struct Pressed {
+        bool held = false, left = true, twice = false;
+        Spot at;
+        int sx = 0, sy = 0;
+    };
+    PyObject* helper_;
+    bool on_;
+    Pressed press_;
+};
+
 class Screen {
 public:
     bool Open(const std::string& title) {
@@ -179,7 +334,11 @@ public:
     // Draws the picture when it differs from the one shown (or when told).
     void Draw(SnapshotView view, bool force) {
         SDL_GetWindowSize(window_, &view.width, &view.height);
-        const std::string svg = SnapshotSvg("", &view, nullptr);
+        std::vector<int> clickable;
+        SnapshotLook look;
+        look.captions = CaptionsAsked();
+        if (AskClickable(clickable)) look.clickable = &clickable;
+        const std::string svg = SnapshotSvg("", &view, nullptr, &look);
         if (!force && svg == shown_) return;
         shown_ = svg;
         SDL_Surface* target = SDL_GetWindowSurface(window_);
@@ -248,7 +407,7 @@ bool OpenDisplay(std::string& why) {
     return true;
 }
 
-int Run(const std::string& script, bool watch) {
+int Run(const std::string& script, bool watch, const std::string& record) {
     PyObject* helper = PyImport_ImportModule("qorhost_window");
     if (!helper) {
         PyErr_Print();
@@ -261,6 +420,7 @@ int Run(const std::string& script, bool watch) {
     // A handler that raised, shown until the next run or the next failure;
     // a failed run of the script comes first.
     std::string handlerFailure;
+    Recorder recorder(helper, record);
 
     int status = 0;
     {
@@ -315,12 +475,16 @@ int Run(const std::string& script, bool watch) {
                         view.tip.clear();
                         asked = true;  // no description while clicking
                         if (!down) {
+                            recorder.Release(px, py);
                             QorInput::ButtonUp(b);
                             SDL_CaptureMouse(SDL_FALSE);
                         } else {
                             SDL_CaptureMouse(SDL_TRUE);
-                            if (b == QorInput::Button::Left && ev.button.clicks >= 2 &&
-                                ev.button.clicks % 2 == 0)
+                            const bool twice = b == QorInput::Button::Left &&
+                                               ev.button.clicks >= 2 && ev.button.clicks % 2 == 0;
+                            recorder.Press(QorInput::WindowOver(), b == QorInput::Button::Left,
+                                           twice, px, py);
+                            if (twice)
                                 QorInput::DoubleClick();
                             else
                                 QorInput::ButtonDown(b);
@@ -330,10 +494,15 @@ int Run(const std::string& script, bool watch) {
                     case SDL_MOUSEWHEEL: {
                         const int turn =
                             ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
-                        if (turn) QorInput::Wheel(short(std::max(-273, std::min(273, turn)) * 120));
+                        if (turn) {
+                            const short delta = short(std::max(-273, std::min(273, turn)) * 120);
+                            recorder.Wheel(QorInput::WindowOver(), delta, px, py);
+                            QorInput::Wheel(delta);
+                        }
                         break;
                     }
                     case SDL_KEYDOWN:
+                        recorder.Key(ev.key.keysym, VirtualKey(ev.key.keysym.sym));
                         if (const int vk = VirtualKey(ev.key.keysym.sym)) QorInput::KeyDown(vk);
                         if (const unsigned int ch = ControlChar(ev.key.keysym.sym))
                             QorInput::Char(ch);
@@ -341,9 +510,12 @@ int Run(const std::string& script, bool watch) {
                     case SDL_KEYUP:
                         if (const int vk = VirtualKey(ev.key.keysym.sym)) QorInput::KeyUp(vk);
                         break;
-                    case SDL_TEXTINPUT:
-                        TypeText(ev.text.text);
+                    case SDL_TEXTINPUT: {
+                        const std::string gbk = Utf8ToGbk(ev.text.text);
+                        recorder.Typed(gbk);
+                        TypeText(gbk);
                         break;
+                    }
                 }
                 got = running && SDL_PollEvent(&ev) != 0;
             }
@@ -384,6 +556,7 @@ int Run(const std::string& script, bool watch) {
             force = false;
         }
         status = failure.empty() ? 0 : 1;
+        recorder.Finish();
     }
     Py_DECREF(helper);
     SDL_Quit();
@@ -397,6 +570,7 @@ extern "C" [[gnu::visibility("default")]] int qorhost_window_open_display(std::s
     return OpenDisplay(*why) ? 1 : 0;
 }
 
-extern "C" [[gnu::visibility("default")]] int qorhost_window_run(const char* script, int watch) {
-    return Run(script, watch != 0);
+extern "C" [[gnu::visibility("default")]] int qorhost_window_run(const char* script, int watch,
+                                                                 const char* record) {
+    return Run(script, watch != 0, record ? record : "");
 }

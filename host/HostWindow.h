@@ -15,8 +15,9 @@ extern "C" {
 // Opens the display before the interpreter starts; 0 with the reason.
 int qorhost_window_open_display(std::string* why);
 // Runs the script, then shows the windows and takes input until the window
-// is closed. The interpreter and the library are up. Answers the exit status.
-int qorhost_window_run(const char* script, int watch);
+// is closed; with a record file ("" for none) writes the session there as a
+// test. The interpreter and the library are up. Answers the exit status.
+int qorhost_window_run(const char* script, int watch, const char* record);
 }
 
 #ifdef QOR_WITH_WINDOW
@@ -30,7 +31,7 @@ inline bool HostWindowBuiltIn() {
 // installed); false with the reason. HostWindowLoader.cpp.
 bool HostWindowLoad(std::string& why);
 bool HostWindowOpenDisplay(std::string& why);
-int HostWindowRun(const std::string& script, bool watch);
+int HostWindowRun(const std::string& script, bool watch, const std::string& record);
 
 #else  // built without SDL2 and librsvg
 
@@ -45,7 +46,7 @@ inline bool HostWindowOpenDisplay(std::string& why) {
     why = "not built in";
     return false;
 }
-inline int HostWindowRun(const std::string&, bool) {
+inline int HostWindowRun(const std::string&, bool, const std::string&) {
     return 2;
 }
 

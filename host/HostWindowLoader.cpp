@@ -10,7 +10,7 @@
 namespace {
 
 using OpenDisplayFn = int (*)(std::string*);
-using RunFn = int (*)(const char*, int);
+using RunFn = int (*)(const char*, int, const char*);
 
 OpenDisplayFn g_openDisplay = nullptr;
 RunFn g_run = nullptr;
@@ -47,8 +47,8 @@ bool HostWindowOpenDisplay(std::string& why) {
     return g_openDisplay(&why) != 0;
 }
 
-int HostWindowRun(const std::string& script, bool watch) {
+int HostWindowRun(const std::string& script, bool watch, const std::string& record) {
     std::string why;
     if (!HostWindowLoad(why)) return 2;
-    return g_run(script.c_str(), watch ? 1 : 0);
+    return g_run(script.c_str(), watch ? 1 : 0, record.c_str());
 }

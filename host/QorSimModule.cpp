@@ -727,7 +727,12 @@ PyMethodDef kSimMethods[] = {
     {"pending_error", SimPendingError, METH_NOARGS, "the error left pending, cleared; or None"},
     {"set_next_id", SimSetNextId, METH_VARARGS, "set_next_id(wid): id of the next window"},
     {"set_cursor", SimSetCursor, METH_VARARGS, "set_cursor(x, y): the screen cursor"},
-    {"snapshot", SimSnapshot, METH_VARARGS, "snapshot(path[, title]): the windows as an SVG"},
+    {"snapshot", SimSnapshot, METH_VARARGS,
+     "snapshot(path[, title[, captions]]): the windows as an SVG file; captions 1 names each "
+     "box's class, id and name and shows hidden windows (default: QORHOST_CAPTIONS)"},
+    {"picture", SimPicture, METH_VARARGS,
+     "picture(wid[, title[, captions]]): the SVG text of the window and what it holds, without "
+     "window ids, as a reference picture keeps it"},
     {"watch", SimWatch, METH_VARARGS, "watch(flag): gather reports for take_reports"},
     {"take_reports", SimTakeReports, METH_NOARGS,
      "the reports since the last take, as (kind, level, text, origin, stack); kind is "

@@ -1,10 +1,13 @@
 #pragma once
-// A picture of the live window tree: every window a rectangle at its screen
-// place, with its class, id, name and text; hidden windows dashed and grey.
+// A picture of the live window tree: every window drawn at its screen place
+// as the control it is (a button raised, an edit box sunken with its caret,
+// a check box ticked or not...), in the state the pointer and the keyboard
+// left it in (hover, pressed, focus).
 
 #include <Python.h>
 
 #include <string>
+#include <vector>
 
 // The live screen as the host's window shows it: its size in points, and
 // what lies over the windows (the mouse-over description at the pointer,
@@ -16,11 +19,38 @@ struct SnapshotView {
     std::string error;  // UTF-8, or GBK where a line is no UTF-8
 };
 
-// The picture as SVG text: of all windows (view null), or of the screen.
-std::string SnapshotSvg(const std::string& title, const SnapshotView* view, int* drawn);
+// How the windows are drawn. By default as a player sees them; with the
+// captions each box also names its class, id and name, and hidden windows
+// show dashed and pale (QORHOST_CAPTIONS=1 asks for them).
+struct SnapshotLook {
+    bool captions = false;
+    bool ids = true;  // window ids in the file; a reference picture leaves them out
+    int only = 0;     // the id of the one window drawn, with what it holds; 0: all
+    // The windows whose scripts take their clicks (sorted ids), which a
+    // plain window without children is drawn as a button for; null: those
+    // a script listed at all.
+    const std::vector<int>* clickable = nullptr;
+};
+
+// The ids of the windows whose scripts take their clicks, asked of the kit
+// (qorhost_window.clickable); false when it could not say. Runs script code:
+// call it before drawing, never during.
+bool AskClickable(std::vector<int>& ids);
+
+// Whether QORHOST_CAPTIONS asks for the captions.
+bool CaptionsAsked();
+
+// The picture as SVG text: of all windows (view null), or of the screen;
+// the look asked for, or the default one (look null).
+std::string SnapshotSvg(const std::string& title, const SnapshotView* view, int* drawn,
+                        const SnapshotLook* look = nullptr);
 
 // Writes the SVG file; the number of windows drawn, or -1 with `error` set.
-int WriteSnapshot(const std::string& path, const std::string& title, std::string& error);
+int WriteSnapshot(const std::string& path, const std::string& title, std::string& error,
+                  const SnapshotLook* look = nullptr);
 
-// qorsim.snapshot(path[, title]): the number of windows drawn.
+// qorsim.snapshot(path[, title[, captions]]): the number of windows drawn.
 PyObject* SimSnapshot(PyObject* self, PyObject* args);
+// qorsim.picture(wid[, title[, captions]]): the SVG text of one window and
+// what it holds, without ids, so that it reads the same in any run.
+PyObject* SimPicture(PyObject* self, PyObject* args);

@@ -4,11 +4,11 @@
 // Py_Main, and takes the library down before the interpreter ends.
 //
 //   qorhost [option ...] [-c command | -m module | file | -] [arg ...]
-//   qorhost --window [--watch] [option ...] file [arg ...]
+//   qorhost --window [--watch] [--record test.py] [option ...] file [arg ...]
 //
 // With --window the script's windows are shown on the desktop and take the
 // person's input (HostWindow.cpp); --watch runs the script again whenever a
-// file it rests on changes.
+// file it rests on changes; --record writes what the person did as a test.
 
 #include <Python.h>
 
@@ -76,21 +76,26 @@ PyObject* TakeDownAtExit(PyObject*, PyObject*) {
     Py_RETURN_NONE;
 }
 
-// --window and --watch lead the command line; they are the host's, not
-// python's, and are taken off before python's options are read.
+// --window, --watch and --record FILE lead the command line; they are the
+// host's, not python's, and are taken off before python's options are read.
 struct WindowOptions {
     bool window = false, watch = false;
+    std::string record;  // the test file the session is written to
 };
 
 WindowOptions TakeWindowOptions(std::vector<char*>& args) {
     WindowOptions o;
     while (args.size() > 2) {
-        if (std::strcmp(args[1], "--window") == 0)
+        if (std::strcmp(args[1], "--window") == 0) {
             o.window = true;
-        else if (std::strcmp(args[1], "--watch") == 0)
+        } else if (std::strcmp(args[1], "--watch") == 0) {
             o.watch = true;
-        else
+        } else if (std::strcmp(args[1], "--record") == 0 && args.size() > 3) {
+            o.record = args[2];
+            args.erase(args.begin() + 1);
+        } else {
             break;
+        }
         args.erase(args.begin() + 1);
     }
     return o;
@@ -99,8 +104,8 @@ WindowOptions TakeWindowOptions(std::vector<char*>& args) {
 // Checks what --window needs before anything starts; 0 when all is there,
 // else the exit status, the reason said.
 int CheckWindow(const WindowOptions& o, const qorhost::CommandLine& line) {
-    if (o.watch && !o.window) {
-        std::fprintf(stderr, "qorhost: --watch goes with --window\n");
+    if ((o.watch || !o.record.empty()) && !o.window) {
+        std::fprintf(stderr, "qorhost: %s goes with --window\n", o.watch ? "--watch" : "--record");
         return 2;
     }
     if (!HostWindowBuiltIn()) {
@@ -223,7 +228,7 @@ int main(int argc, char** argv) {
     argv = args.data();
 
     qorhost::CommandLine line = qorhost::PrepareCommandLine(argc, argv);
-    if (window.window || window.watch) {
+    if (window.window || window.watch || !window.record.empty()) {
         if (const int status = CheckWindow(window, line)) return status;
     }
     if (line.runsCode) {
@@ -241,7 +246,7 @@ int main(int argc, char** argv) {
         TakeDownLast();
         InstallHelp();
         if (window.window) {
-            const int status = HostWindowRun(line.scriptArgv[0], window.watch);
+            const int status = HostWindowRun(line.scriptArgv[0], window.watch, window.record);
             Py_Finalize();  // the exit functions take the library down
             return status;
         }

@@ -8,6 +8,11 @@ of a click, a key...) are noted too, for the window to show.
 The files watched are the script, the user's modules it imported (those
 whose source lies in the script's folder or below it) and the layout files
 the GUI read (handed in by the host).
+
+With --record the host hands in each gesture of the person's, on a control
+named by its layout path; when the window closes the session is written as
+a qortest test that does it again and checks what each control it touched
+showed.
 """
 
 import gc
@@ -172,9 +177,254 @@ def _drop_compiled(moved):
 def rerun(moved, layouts):
     """Takes the dialog down, forgets the user modules, runs the script
     again; the traceback, or ''."""
+    del _notes[:]  # a recording is of the last run: what came before went with it
     print "qorhost: %s changed: running %s again" % (
         ", ".join(os.path.basename(p) for p in moved), os.path.basename(_script))
     take_down()
     _forget_user_modules()
     _drop_compiled(moved)
     return _run(layouts)
+
+
+# ---- the session written as a test (--record) ----
+
+_record = []  # the test file, once recording
+_notes = []  # the gestures: [kind, path, values]
+
+
+_first = {}  # path -> what the control showed when the recording started
+
+
+def record_start(path, paths):
+    _record[:] = [os.path.abspath(path)]
+    del _notes[:]
+    _first.clear()
+    _first.update(_showing(paths))
+
+
+def _showing(paths):
+    """path -> what the control there shows, for the named controls."""
+    import qorsim
+    found = {}
+    for path in paths:
+        try:
+            found.setdefault(path, qorsim.shows(qorsim.find(qorsim.root(), path)))
+        except LookupError:
+            pass
+    return found
+
+
+def note(kind, path, text, a, b, c, d):
+    """One gesture, as the host saw it. Typing into one control is one
+    type_text; the second press of a double click makes its click one."""
+    last = _notes and _notes[-1] or None
+    if kind == "text":
+        if last and last[0] == "text" and last[1] == path:
+            last[2] += text
+        else:
+            _notes.append(["text", path, text])
+    elif kind == "double_click":
+        if last and last[0] == "click" and last[1] == path:
+            _notes.pop()
+        _notes.append(["double_click", path, (a, b)])
+    elif kind == "drag":
+        _notes.append([kind, path, ((a, b), (c, d))])
+    elif kind == "wheel":
+        _notes.append([kind, path, (a, b, c)])
+    elif kind == "key":
+        _notes.append([kind, path, (a, b, c, d)])
+    else:
+        _notes.append([kind, path, (a, b)])
+
+
+# The names a recorded test presses keys by, qorsim.keys' own.
+_KEY_NAMES = ["LEFT", "RIGHT", "UP", "DOWN", "HOME", "END", "PRIOR", "NEXT", "INSERT",
+              "DELETE", "RETURN", "BACK", "TAB", "ESCAPE", "SPACE"]
+
+
+def _key_name(vk):
+    import qorsim
+    for name in _KEY_NAMES + ["F%d" % n for n in range(1, 25)]:
+        if getattr(qorsim.keys, name, None) == vk:
+            return name
+    if 0x41 <= vk <= 0x5A:
+        return chr(vk)
+    if 0x30 <= vk <= 0x39:
+        return "D" + chr(vk)
+    return None
+
+
+def _key(vk, ctrl, alt, shift):
+    """How the test presses the key: qorsim.keys.LEFT, a chord 'ctrl+a', a code."""
+    name = _key_name(vk)
+    if ctrl or alt:
+        if name is None:
+            return None
+        mods = [m for m, on in (("ctrl", ctrl), ("alt", alt), ("shift", shift)) if on]
+        key = (len(name) == 2 and name[0] == "D") and name[1] or name.lower()
+        return repr("+".join(mods + [key]))
+    if name is None:
+        return "0x%02X" % vk
+    return "qorsim.keys." + name
+
+
+def _relative(path, start):
+    """os.path.relpath, which Python 2.5 lacks."""
+    to = os.path.abspath(path).split(os.sep)
+    at = os.path.abspath(start).split(os.sep)
+    common = 0
+    while common < min(len(to), len(at)) and to[common] == at[common]:
+        common += 1
+    if common <= 1:
+        return os.path.abspath(path)
+    return os.path.join(*([os.pardir] * (len(at) - common) + to[common:]))
+
+
+def _class_name(test_file):
+    stem = os.path.splitext(os.path.basename(test_file))[0]
+    if stem.startswith("test_"):
+        stem = stem[5:]
+    words = [w for w in stem.replace("-", "_").split("_") if w and w[0].isalpha()]
+    return "".join([w[0].upper() + w[1:] for w in words]) or "Recorded"
+
+
+_SHOWN = ("text", "enabled", "visible", "checked", "selected", "pos")
+
+
+def _finals(paths):
+    """What each control shows now, as assertShows' keywords; None where
+    it is gone."""
+    import qorsim
+    finals = []
+    for path in paths:
+        try:
+            wid = qorsim.find(qorsim.root(), path)
+        except LookupError:
+            finals.append((path, None))
+            continue
+        shown = qorsim.shows(wid)
+        finals.append((path, ", ".join(["%s=%r" % (k, shown[k]) for k in _SHOWN if k in shown])))
+    return finals
+
+
+_TEST = '''"""A session in qorhost --window with %(script_name)s, written by --record.
+Run it again with: qorhost %(test_name)s
+The gestures name the controls by their layout paths; the checks at the
+end say what each control showed when the window was closed."""
+import qorsim
+import qortest
+
+
+class %(cls)sSession(qortest.SessionTest):
+    script = %(script)r  # from this file's folder
+
+    def test_the_session(self):
+%(body)s
+
+
+if __name__ == "__main__":
+    qortest.main()
+'''
+
+
+def _game_root(folder):
+    """The folder at or above `folder` that holds script/gameclient, or None."""
+    while True:
+        if os.path.isdir(os.path.join(folder, "script", "gameclient")):
+            return folder
+        up = os.path.dirname(folder)
+        if up == folder:
+            return None
+        folder = up
+
+
+def recorded_test(test_file, script, notes, changed=()):
+    """The text of the test that does the gestures again, then checks what
+    each control it touched shows, and each in `changed` (paths)."""
+    lines = []
+    for kind, path, values in notes:
+        if kind == "text":
+            lines.append("self.type_text(%r, %r)" % (path, values))
+        elif kind == "key":
+            key = _key(*values)
+            if key is not None:
+                lines.append("self.key(%r, %s)" % (path, key))
+        elif kind == "drag":
+            lines.append("self.drag(%r, %r, %r)" % (path, values[0], values[1]))
+        elif kind == "wheel":
+            lines.append("self.wheel(%r, %d, %d, %d)" % ((path,) + tuple(values)))
+        else:
+            lines.append("self.%s(%r, %d, %d)" % ((kind, path) + tuple(values)))
+    touched = []
+    for kind, path, values in notes:
+        if path and path not in touched:
+            touched.append(path)
+    for path in changed:
+        if path not in touched:
+            touched.append(path)
+    checks = []
+    for path, shown in _finals(touched):
+        if shown is None:
+            checks.append("self.assertGone(%r)" % path)
+        else:
+            checks.append("self.assertShows(%r, %s)" % (path, shown))
+    body = lines or ["pass  # nothing was done"]
+    if checks:
+        body += ["", "# What the controls the session touched or changed showed at its end."]
+        body += checks
+    folder = os.path.dirname(os.path.abspath(test_file))
+    root = _game_root(folder)
+    shown = root and _relative(test_file, root) or os.path.abspath(test_file)
+    return _TEST % {"script_name": os.path.basename(script),
+                    "test_name": root and shown + " (from the game tree's root)" or shown,
+                    "cls": _class_name(test_file), "script": _relative(script, folder),
+                    "body": "\n".join([line and "        " + line or "" for line in body])}
+
+
+def finish_recording(paths):
+    """Writes the test of the session, given the paths of the named
+    controls there are now; '' (or why it was not written)."""
+    if not _record:
+        return ""
+    path = _record[0]
+    try:
+        last = _showing(paths)
+        changed = [p for p in paths if p in last and _first.get(p) != last[p]]
+        changed += [p for p in _first if p not in last]  # gone
+        text = recorded_test(path, _script, _notes, changed)
+        f = open(path, "w")
+        try:
+            f.write(text)
+        finally:
+            f.close()
+    except Exception:
+        traceback.print_exc()
+        return "the session was not written"
+    print "qorhost: the session (%d gestures) is written to %s" % (len(_notes), path)
+    return ""
+
+
+# ---- what the picture draws as a button ----
+
+_CLICKS = ("OnLButtonDown", "OnLButtonUp", "OnLButtonDBClick")
+
+
+def clickable():
+    """The ids of the listed script windows that do something of their own
+    with a click (a method of their class's, or one set on the window,
+    in place of PyWndBase's): the picture draws a plain one as a button,
+    and one that only shows a text as a label."""
+    from script.gameclient.gui import PyGUIProxy
+    from script.gameclient.gui.PyWndBaseClass import PyWndBase
+    base = [getattr(PyWndBase, name).im_func for name in _CLICKS]
+    found = []
+    for wid, wnd in PyGUIProxy.GetWndList().items():
+        own = getattr(wnd, "__dict__", {})
+        cls = type(wnd)
+        for k in range(len(_CLICKS)):
+            method = getattr(cls, _CLICKS[k], None)
+            if _CLICKS[k] in own or getattr(method, "im_func", None) is not base[k]:
+                found.append(wid)
+                break
+    found.sort()
+    return found

@@ -237,6 +237,10 @@ def pending_error() -> Any:
     """the error left pending, cleared; or None"""
 
 
+def picture(wid: Any, title: Any = ..., captions: Any = ...) -> Any:
+    """the SVG text of the window and what it holds, without window ids, as a reference picture keeps it"""
+
+
 def print_wnd_num() -> Any:
     """PrintWndNum"""
 
@@ -277,8 +281,8 @@ def shows(wid: Any) -> Any:
     """what the window shows, as a dict: class, text, enabled, visible; checked (check buttons), selected (item windows: a bool; lists and combo boxes: the index, -1 for none), pos (progress and scroll bars); read without calling the library"""
 
 
-def snapshot(path: Any, title: Any = ...) -> Any:
-    """the windows as an SVG"""
+def snapshot(path: Any, title: Any = ..., captions: Any = ...) -> Any:
+    """the windows as an SVG file; captions 1 names each box's class, id and name and shows hidden windows (default: QORHOST_CAPTIONS)"""
 
 
 def take_reports() -> Any:

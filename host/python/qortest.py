@@ -29,7 +29,9 @@ line. A test that means to provoke them says so:
         PyWindowProxy.PyShowQorWnd(maybe_gone, 0)
 
 and a line checked with assertLogged or assertLogEquals is expected too.
-assertShows(ctrl, text=..., checked=...) checks what a control shows.
+assertShows(ctrl, text=..., checked=...) checks what a control shows, and
+assertLooksLike(dialog, "name") how it looks, against the reference picture
+pictures/name.svg beside the test (QORTEST_UPDATE_PICTURES=1 writes it).
 A class with `strict = False` opts out. Every test also checks that no
 call leaves a Python error pending and, on the debug interpreter,
 assertNoLeak checks that a block of calls leaves sys.gettotalrefcount()
@@ -1469,6 +1471,58 @@ class TestCase(_BaseTestCase):
                                                           "\n".join(wrong))
             self.fail(msg and ("%s\n%s" % (standard, msg)) or standard)
 
+    # ---- what a dialog looks like ----
+
+    pictures = None  # the folder of reference pictures; None: "pictures" beside the test file
+
+    def assertLooksLike(self, ctrl, name, msg=None):
+        """The control (a dialog, a script window or an id) and what it holds
+        look as the reference picture `name` shows: pictures/NAME.svg beside
+        the test file. On a difference the test fails naming both files, and
+        leaves beside the reference NAME.new.svg (the picture now) and
+        NAME.diff.svg (both side by side, the windows that differ marked).
+        A missing reference fails too. QORTEST_UPDATE_PICTURES=1 writes the
+        reference from the picture now, on purpose."""
+        if not _PICTURE_NAME.match(name):
+            raise ValueError("assertLooksLike: %r is no picture name (letters, digits, "
+                             "'_', '-' and '.')" % (name,))
+        wid = getattr(ctrl, "_Wid", ctrl)
+        now = qorsim.picture(wid, name)
+        folder = _pictures_folder(self)
+        reference = os.path.join(folder, name + ".svg")
+        new, diff = [os.path.join(folder, name + ext) for ext in (".new.svg", ".diff.svg")]
+        old = _read(reference)
+        if old == now:
+            _remove(new, diff)  # what an earlier failure left is no longer true
+            return
+        if _updating_pictures():
+            if not os.path.isdir(folder):
+                os.makedirs(folder)
+            _write(reference, now)
+            _remove(new, diff)
+            sys.stderr.write("qortest: %s the reference picture %s\n"
+                             % (old is None and "wrote" or "rewrote", _shown_path(reference)))
+            return
+        if not os.path.isdir(folder):
+            os.makedirs(folder)
+        _write(new, now)
+        if old is None:
+            _remove(diff)
+            standard = ("no reference picture %s; the picture now is %s: when it looks "
+                        "right, run again with %s=1 to keep it"
+                        % (_shown_path(reference), _shown_path(new), UPDATE_PICTURES))
+        else:
+            text, differing = picture_difference(old, now, name)
+            _write(diff, text)
+            windows = differing and ("in %d window%s (%s)" % (
+                len(differing), len(differing) != 1 and "s" or "", ", ".join(differing))) \
+                or "outside the windows"
+            standard = ("the picture differs from %s %s:\n  now:        %s\n"
+                        "  difference: %s\n  %s=1 makes the picture now the reference"
+                        % (_shown_path(reference), windows, _shown_path(new),
+                           _shown_path(diff), UPDATE_PICTURES))
+        self.fail(msg and ("%s\n%s" % (standard, msg)) or standard)
+
     # ---- the log ----
 
     def messages(self):
@@ -1531,6 +1585,156 @@ class TestCase(_BaseTestCase):
         self.assertLess(abs(after - before), repeat // 2,
                         "reference count moved by %d over %d calls" % (after - before, repeat))
         return fn()
+
+
+# ---- reference pictures ----
+
+UPDATE_PICTURES = "QORTEST_UPDATE_PICTURES"
+_PICTURE_NAME = re.compile(r"^[A-Za-z0-9_][A-Za-z0-9_.-]*$")
+
+
+def _updating_pictures():
+    return os.environ.get(UPDATE_PICTURES, "") not in ("", "0")
+
+
+def _pictures_folder(test):
+    if test.pictures:
+        return test.pictures
+    module = sys.modules.get(test.__class__.__module__)
+    path = getattr(module, "__file__", None)
+    here = path and os.path.dirname(os.path.abspath(path)) or os.getcwd()
+    return os.path.join(here, "pictures")
+
+
+def _shown_path(path):
+    """A path as the author reads it: from the current folder when under it."""
+    here = os.getcwd() + os.sep
+    return path.startswith(here) and path[len(here):] or path
+
+
+def _read(path):
+    try:
+        f = open(path, "rb")
+    except IOError:
+        return None
+    try:
+        return f.read()
+    finally:
+        f.close()
+
+
+def _write(path, text):
+    f = open(path, "wb")
+    try:
+        f.write(text)
+    finally:
+        f.close()
+
+
+def _remove(*paths):
+    for path in paths:
+        if os.path.exists(path):
+            os.remove(path)
+
+
+_WINDOW = re.compile(r'<g class="wnd[^"]*"[^>]*>')
+_ATTRIBUTE = re.compile(r'([\w-]+)="([^"]*)"')
+_CLIP_BOX = re.compile(r'<clipPath id="c\d+"><rect x="(-?\d+)" y="(-?\d+)" '
+                       r'width="(\d+)" height="(\d+)"')
+_CLIP_ID = re.compile(r'(id="|url\(#)c\d+')
+_VIEW_BOX = re.compile(r'viewBox="(-?\d+) (-?\d+) (\d+) (\d+)"')
+
+
+def picture_windows(svg):
+    """The windows of a picture, in drawing order: dicts of key (the place in
+    the tree), name, class, box (x, y, width, height) and the drawing
+    (clip numbers aside, which shift when a window comes or goes)."""
+    starts = [m.start() for m in _WINDOW.finditer(svg)]
+    end = svg.rfind("</svg>")
+    found = []
+    for k in range(len(starts)):
+        chunk = svg[starts[k]:k + 1 < len(starts) and starts[k + 1] or end]
+        attrs = dict(_ATTRIBUTE.findall(_WINDOW.match(chunk).group(0)))
+        box = _CLIP_BOX.search(chunk)
+        found.append({"key": attrs.get("data-key", str(k)), "name": attrs.get("data-name", ""),
+                      "class": attrs.get("data-class", ""),
+                      "box": box and tuple([int(v) for v in box.groups()]) or (0, 0, 0, 0),
+                      "drawing": _CLIP_ID.sub(r"\1c", chunk)})
+    return found
+
+
+def _inner(svg, prefix):
+    """What a picture draws, its clip ids made its own within another."""
+    body = svg[svg.index(">", svg.index("<svg")) + 1:svg.rfind("</svg>")]
+    return body.replace('id="c', 'id="%sc' % prefix).replace("url(#c", "url(#%sc" % prefix)
+
+
+def _marks(windows, keys, colour, dashed=""):
+    out = []
+    for w in windows:
+        if w["key"] in keys:
+            x, y, width, height = w["box"]
+            out.append('<rect class="changed" data-key="%s" x="%d" y="%d" width="%d" height="%d" '
+                       'fill="%s" fill-opacity="0.18" stroke="%s" stroke-width="3"%s/>\n'
+                       % (w["key"], x - 1, y - 1, width + 2, height + 2, colour, colour, dashed))
+    return "".join(out)
+
+
+def picture_difference(old, new, name="picture"):
+    """The difference of two pictures as an SVG: the reference and the
+    picture now side by side, the windows that differ marked on both (one
+    only in the reference dashed red, one only now green). Answers the SVG
+    text and the names of the windows that differ."""
+    before, after = picture_windows(old), picture_windows(new)
+    was = dict([(w["key"], w) for w in before])
+    now = dict([(w["key"], w) for w in after])
+    changed = [k for k in now if k in was and now[k]["drawing"] != was[k]["drawing"]]
+    gone = [k for k in was if k not in now]
+    came = [k for k in now if k not in was]
+    differing = []
+    for w in after + [w for w in before if w["key"] in gone]:
+        if w["key"] in changed or w["key"] in gone or w["key"] in came:
+            label = w["name"] or "%s %s" % (w["class"], w["key"])
+            if w["key"] in gone:
+                label += " (gone)"
+            elif w["key"] in came:
+                label += " (new)"
+            differing.append(label)
+    boxes = []
+    for svg in (old, new):
+        m = _VIEW_BOX.search(svg)
+        boxes.append(m and tuple([int(v) for v in m.groups()]) or (0, 0, 320, 200))
+    gap, head = 24, 44
+    width = boxes[0][2] + gap + boxes[1][2]
+    height = head + max(boxes[0][3], boxes[1][3])
+    out = ['<?xml version="1.0" encoding="UTF-8"?>\n',
+           '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 %d %d" width="%d" height="%d" '
+           'font-family="DejaVu Sans, Noto Sans CJK SC, sans-serif">\n'
+           % (width, height, width, height),
+           '<rect x="0" y="0" width="%d" height="%d" fill="#ffffff"/>\n' % (width, height),
+           '<text x="8" y="16" font-size="12" font-weight="bold">the reference: %s.svg</text>\n'
+           % _xml(name),
+           '<text x="%d" y="16" font-size="12" font-weight="bold">now: %s.new.svg</text>\n'
+           % (boxes[0][2] + gap, _xml(name)),
+           '<text x="8" y="34" font-size="11" fill="#c0007a">%s</text>\n'
+           % _xml(differing and "differ: " + ", ".join(differing)
+                  or "the windows agree; the picture differs outside them")]
+    for k, (svg, windows, prefix, x) in enumerate([(old, before, "r", 0),
+                                                   (new, after, "n", boxes[0][2] + gap)]):
+        vx, vy, vw, vh = boxes[k]
+        out.append('<svg x="%d" y="%d" width="%d" height="%d" viewBox="%d %d %d %d">\n'
+                   % (x, head, vw, vh, vx, vy, vw, vh))
+        out.append(_inner(svg, prefix))
+        out.append(_marks(windows, changed, "#e0008a"))
+        out.append(k == 0 and _marks(windows, gone, "#d00000", ' stroke-dasharray="6 3"')
+                   or _marks(windows, came, "#00a040"))
+        out.append("</svg>\n")
+    out.append("</svg>\n")
+    return "".join(out), differing
+
+
+def _xml(text):
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
 
 
 _JSON_ESCAPES = {'\\': '\\\\', '"': '\\"', '\b': '\\b', '\f': '\\f', '\n': '\\n',
@@ -1725,3 +1929,101 @@ class WindowTest(TestCase):
         self.assertIsNotNone(match, message)
         self._declare(lines)
         return match.group(1)
+
+
+def run_script(path):
+    """Runs a dialog's script as `qorhost --window` runs it: as __main__,
+    in a namespace of its own, its folder first on sys.path."""
+    path = os.path.abspath(path)
+    folder = os.path.dirname(path)
+    if folder not in sys.path:
+        sys.path.insert(0, folder)
+    namespace = {"__name__": "__main__", "__file__": path, "__builtins__": __builtins__}
+    execfile(path, namespace)
+    return namespace
+
+
+class SessionTest(TestCase):
+    """A person's session with a dialog, as `qorhost --window --record`
+    writes it: setUp runs the class's `script` (a path from the test file's
+    folder) as the window ran it, the gestures name controls by their
+    layout paths below the root window ("party_dialog/add"; "" is the root,
+    with the point on the screen), and tearDown deletes the script windows
+    the run listed."""
+
+    script = None
+
+    def setUp(self):
+        TestCase.setUp(self)
+        from script.gameclient.gui import PyGUIProxy
+        self._listed_before = dict(PyGUIProxy.GetWndList())
+        qorsim.hover(None)
+        path = self.script
+        if not os.path.isabs(path):
+            module = sys.modules.get(self.__class__.__module__)
+            here = os.path.dirname(os.path.abspath(getattr(module, "__file__", "") or "."))
+            path = os.path.join(here, path)
+        self.namespace = run_script(path)
+
+    def tearDown(self):
+        from script.gameclient.gui import PyGUIProxy
+        qorsim.hover(None)
+        listed = PyGUIProxy.GetWndList()
+        for wid in sorted(listed.keys(), reverse=True):  # children before their dialogs
+            wnd = listed[wid]
+            if self._listed_before.get(wid) is not wnd and PyGUIProxy.FindWnd(wid) is wnd:
+                wnd.delete()
+        gc.collect()
+        TestCase.tearDown(self)
+
+    def find(self, path):
+        """The id of the control at a layout path below the root window."""
+        if not path:
+            return qorsim.root()
+        return qorsim.find(qorsim.root(), path)
+
+    def _id(self, ctrl):
+        if isinstance(ctrl, basestring):
+            return self.find(ctrl)
+        return getattr(ctrl, "_Wid", ctrl)
+
+    def _at(self, gesture, ctrl, x, y):
+        if x is None:
+            return gesture(self._id(ctrl))
+        return gesture(self._id(ctrl), x, y)
+
+    def click(self, ctrl, x=None, y=None):
+        return self._at(qorsim.click, ctrl, x, y)
+
+    def double_click(self, ctrl, x=None, y=None):
+        return self._at(qorsim.double_click, ctrl, x, y)
+
+    def right_click(self, ctrl, x=None, y=None):
+        return self._at(qorsim.right_click, ctrl, x, y)
+
+    def drag(self, ctrl, start, end, steps=5):
+        return qorsim.drag(self._id(ctrl), start, end, steps)
+
+    def wheel(self, ctrl, delta, x=None, y=None):
+        wid = self._id(ctrl)
+        if x is None:
+            return qorsim.wheel(wid, delta)
+        return qorsim.wheel(wid, delta, x, y)
+
+    def type_text(self, ctrl, text):
+        return qorsim.type_text(self._id(ctrl), text)
+
+    def key(self, ctrl, keys):
+        return qorsim.key(self._id(ctrl), keys)
+
+    def assertShows(self, ctrl, msg=None, **expected):
+        TestCase.assertShows(self, self._id(ctrl), msg, **expected)
+
+    def assertGone(self, path, msg=None):
+        """No control is at the layout path any more."""
+        try:
+            wid = self.find(path)
+        except LookupError:
+            return
+        standard = "%r is still there (%s #%d)" % (path, qorsim.shows(wid)["class"], wid)
+        self.fail(msg and ("%s\n%s" % (standard, msg)) or standard)

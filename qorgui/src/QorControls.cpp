@@ -88,8 +88,12 @@ int CQorEditBox::GetMaxTextLenght() {
 
 void CQorEditBox::InsertStr(const char* text) {
     QOR_NOTE("InsertStr", text);
-    std::string piece = text ? text : "";
-    // Typing replaces the selection, at the caret when nothing is selected.
+    Type(text ? text : "");
+}
+
+// Typing replaces the selection, at the caret when nothing is selected.
+void CQorEditBox::Type(const std::string& typed) {
+    std::string piece = typed;
     const int size = static_cast<int>(m_strText.size());
     int from = ClampPos(std::min(m_nSelFrom, m_nSelTo), size);
     int to = ClampPos(std::max(m_nSelFrom, m_nSelTo), size);
@@ -116,6 +120,89 @@ void CQorEditBox::InsertStr(const char* text) {
             OnMatchMaxTextLength();
         }
     }
+}
+
+namespace {
+
+// Where the character before or after a byte position starts or ends. GBK's
+// trail bytes can look like lead bytes, so the text is walked from its start.
+int PrevChar(const std::string& s, int pos) {
+    size_t i = 0, last = 0;
+    while (i < s.size() && static_cast<int>(i) < pos) {
+        last = i;
+        i += CharLen(s, i);
+    }
+    return static_cast<int>(last);
+}
+
+int NextChar(const std::string& s, int pos) {
+    size_t i = 0;
+    while (i < s.size() && static_cast<int>(i) <= pos) i += CharLen(s, i);
+    return static_cast<int>(std::min(i, s.size()));
+}
+
+// The virtual keys the box edits with.
+constexpr unsigned int kVkBack = 0x08, kVkEnd = 0x23, kVkHome = 0x24, kVkLeft = 0x25,
+                       kVkRight = 0x27, kVkDelete = 0x2E;
+
+}  // namespace
+
+void CQorEditBox::OnChar(int ch, int flags) {
+    CQorWnd::OnChar(ch, flags);
+    // Control characters (Enter, Tab, Escape, Backspace's own) type nothing:
+    // the keys act on their key-down.
+    const unsigned int c = static_cast<unsigned int>(ch);
+    if (c < 0x20 || c == 0x7F || c > 0xFF) return;
+    Type(std::string(1, static_cast<char>(c)));
+}
+
+void CQorEditBox::OnImeChar(unsigned int ch, unsigned int flags) {
+    CQorWnd::OnImeChar(ch, flags);
+    if (ch <= 0xFF) {
+        if (ch >= 0x20 && ch != 0x7F) Type(std::string(1, static_cast<char>(ch)));
+        return;
+    }
+    if (ch > 0xFFFF) return;  // no GBK character
+    Type(std::string{static_cast<char>(ch >> 8), static_cast<char>(ch & 0xFF)});
+}
+
+void CQorEditBox::OnKeyDown(unsigned int key, unsigned int flags) {
+    CQorWnd::OnKeyDown(key, flags);
+    const int size = static_cast<int>(m_strText.size());
+    const int caret = ClampPos(m_nCaret, size);
+    const int from = ClampPos(std::min(m_nSelFrom, m_nSelTo), size);
+    const int to = ClampPos(std::max(m_nSelFrom, m_nSelTo), size);
+    const bool selected = from != to;
+    int at = caret;
+    switch (key) {
+        case kVkBack:
+        case kVkDelete:
+            if (selected) {
+                m_strText.erase(size_t(from), size_t(to - from));
+                at = from;
+            } else if (key == kVkBack && caret > 0) {
+                at = PrevChar(m_strText, caret);
+                m_strText.erase(size_t(at), size_t(caret - at));
+            } else if (key == kVkDelete && caret < size) {
+                m_strText.erase(size_t(caret), size_t(NextChar(m_strText, caret) - caret));
+            }
+            break;
+        case kVkLeft:
+            at = selected ? from : PrevChar(m_strText, caret);
+            break;
+        case kVkRight:
+            at = selected ? to : NextChar(m_strText, caret);
+            break;
+        case kVkHome:
+            at = 0;
+            break;
+        case kVkEnd:
+            at = size;
+            break;
+        default:
+            return;
+    }
+    m_nCaret = m_nSelFrom = m_nSelTo = at;
 }
 
 void CQorEditBox::Select(int from, int to) {

@@ -167,7 +167,8 @@ def main(picture):
 
     step(11, "A picture of the windows.")
     drawn = qorsim.snapshot(picture, "QorGUIPyProxy demo: the party planner")
-    host("%s: %d windows, hidden ones dashed" % (picture, drawn))
+    host("%s: %d windows, hidden ones not shown (QORHOST_CAPTIONS=1 shows them dashed)"
+         % (picture, drawn))
 
     step(12, "The host's diagnostics: the scripts' window list against the registry.")
     text = gbk_console(lambda: (qorsim.check_window_info(), qorsim.print_wnd_num()))

@@ -69,7 +69,8 @@ class NameEdit(PyWndBase):
         self.entered = None
 
     def OnChar(self, ch, flags):
-        PyWndBase.OnChar(self, ch, flags)
+        # Not handed on: the edit box would type every character itself;
+        # this one types only letters, and capitalises the first.
         letter = chr(ch) if ch < 128 and chr(ch).isalpha() else None
         if letter is None:
             say("%r is no letter: left out of the name" % chr(ch & 0xFF))

@@ -57,8 +57,14 @@ def main():
             texts = " ".join(t.text or "" for t in root.iter(SVG + "text"))
             # Markup characters and GBK texts come through as they read.
             for words in ("On the road: Lights over the marsh", "Rats & Ruins", "(Lv <5)",
-                          "\u9f99\u95e8\u5ba2\u6808 (Dragon Gate Inn)", "Edda", "100/100"):
+                          "\u9f99\u95e8\u5ba2\u6808 (Dragon Gate Inn)", "Edda"):
                 check(words in texts, "the text %r in the picture" % words)
+            # The bar's position is in its description, which a browser shows
+            # on hovering.
+            told = [t.text or "" for g in by_class.get("CQorProgress", [])
+                    for t in g.iter(SVG + "title")]
+            check(any("100/100" in t for t in told),
+                  "the bar's position 100/100 in its description")
     if failures:
         print("check_demo: FAILED: " + "; ".join(failures), file=sys.stderr)
         if err:

@@ -68,7 +68,7 @@ class GameTree(qortest.TestCase):
         self.check([
             (self.tree, ["-m", "unittest", "discover", "-s", "tests"], 2),
             (self.tree, ["-m", "unittest", "discover"], 2),
-            (self.guide, ["-m", "unittest", "discover"], 4),
+            (self.guide, ["-m", "unittest", "discover"], 5),  # with its picture test
             (self.tree, ["-m", "unittest", "tests.test_gift.GiftTest.test_it_starts_shut"], 1),
             (self.tree, ["-m", "unittest", "tests.test_gift"], 2),
         ])

@@ -21,6 +21,8 @@ def main():
         (["--window", script], no_screen),
         (["--window", "--watch", script], no_screen),
         (["--watch", script], "--watch goes with --window"),
+        (["--record", "test_x.py", script], "--record goes with --window"),
+        (["--window", "--record", "test_x.py", script], no_screen),
     ]
     if built:
         cases.append((["--window", "-c", "print 1"], "runs a script file"))

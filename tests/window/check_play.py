@@ -79,9 +79,9 @@ def main():
         check(said.wait_for("the party sets out for 'Lights over the marsh'", proc),
               "the quest started")
         last = screen.shot_when(wid, os.path.join(work, "last.png"),
-                                lambda p: p.at(DX + 340, DY + 43) != "#ffffff")
-        # The name row is hidden now: drawn grey.
-        check(last.at(DX + 340, DY + 43) != "#ffffff", "Add drawn hidden")
+                                lambda p: p.at(DX + 340, DY + 43) == "#ffffff")
+        # The name row is hidden now: not drawn, the dialog's white shows there.
+        check(last.at(DX + 340, DY + 43) == "#ffffff", "Add not drawn once hidden")
 
         check("Traceback" not in run.end(), "no traceback")
     return run.report("played the party planner")

@@ -31,6 +31,13 @@ public:
     virtual int GetLineCount(int from);
     virtual void SetEnableAutoChangeLine(int enable);
     virtual void OnMatchMaxTextLength();
+    // The box's own typing: a character goes in at the caret (over the
+    // selection), and the editing keys move the caret or delete. A script
+    // window gets them when it hands the event on to the base handling;
+    // one that does not keeps the box from typing it (a filter).
+    void OnChar(int ch, int flags) override;
+    void OnImeChar(unsigned int ch, unsigned int flags) override;
+    void OnKeyDown(unsigned int key, unsigned int flags) override;
 
     int m_nMaxTextLen = 0;  // 0: no limit
     int m_nSelFrom = 0;
@@ -38,6 +45,9 @@ public:
     int m_nCaret = 0;
     bool m_bImeDisabled = false;
     int m_nAutoChangeLine = 0;
+
+private:
+    void Type(const std::string& piece);
 };
 
 class QORGUI_API CQorCheckButton : public CQorWnd {

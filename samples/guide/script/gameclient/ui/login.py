@@ -20,14 +20,13 @@ class Button(PyWndBase):
 
 
 class NameBox(PyWndBase):
-    """Takes printable characters; Enter presses OK."""
+    """The name: the edit box types it; a name enables OK, Enter presses it."""
 
     dialog = None
 
     def OnChar(self, ch, flags):
-        PyWndBase.OnChar(self, ch, flags)
-        if 32 <= ch < 127:
-            P.PyInsertStr(self._Wid, chr(ch))
+        PyWndBase.OnChar(self, ch, flags)  # the box's own handling types it
+        if P.PyGetQorWndText(self._Wid):
             P.PyEnableWindow(self.dialog.ok._Wid, 1)  # a name: OK can be pressed
 
     def OnKeyDown(self, key, flags):
