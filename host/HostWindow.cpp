@@ -4,12 +4,12 @@
 // the picture changes. What the person does goes to the GUI as raw input
 // (QorGUI/QorInput.h), which routes it as it routes the test gestures.
 
+#include "HostPlatform.h"
 #include "HostWindow.h"  // the entry points it gives
 
 #include <Python.h>
 #include <SDL.h>
 #include <cairo.h>
-#include <iconv.h>
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
@@ -89,20 +89,10 @@ unsigned int ControlChar(SDL_Keycode key) {
     return vk == 0x0D || vk == 0x08 || vk == 0x09 || vk == 0x1B ? unsigned(vk) : 0;
 }
 
-// Typed text arrives as UTF-8; the GUI's characters are GBK.
+// Typed text arrives as UTF-8; the GUI's characters are GBK (the host's
+// conversion, which this module finds in qorhost).
 std::string Utf8ToGbk(const char* text) {
-    iconv_t cd = iconv_open("GBK", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return text;
-    std::string in(text), out(in.size() * 2 + 4, '\0');
-    char* src = in.data();
-    size_t srcLeft = in.size();
-    char* dst = out.data();
-    size_t dstLeft = out.size();
-    // A character GBK lacks is dropped with the rest of the text.
-    iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    iconv_close(cd);
-    out.resize(out.size() - dstLeft);
-    return out;
+    return qorhost::platform::Utf8ToGbk(text);
 }
 
 void TypeText(const std::string& gbk) {

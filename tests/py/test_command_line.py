@@ -24,6 +24,15 @@ PYTHON = os.environ.get("QOR_REFERENCE_PYTHON") or os.path.join(
 # python2.5 -m with no such module exits with 255, 2.7 with 1. (2.5 has no
 # sys.flags either, nor -3, -B, -R, -s or -b, which both refuse there.)
 NO_MODULE_STATUS = 255 if sys.version_info[:2] < (2, 6) else 1
+WINDOWS = sys.platform == "win32"
+
+
+def exit_status(code):
+    # Windows keeps all 32 bits of an exit code (Py_Main's -1 among them);
+    # a POSIX parent sees the low byte.
+    if WINDOWS:
+        return code & 0xFF
+    return code
 
 # What the host's -h names after python's text: everything it reads itself.
 HOST_NAMES = ("--window", "--watch", "QORHOST_SCRIPT_ROOT", "QORGUI_LAYOUT_DIR", "QORLOG_FILE",
@@ -54,12 +63,15 @@ def run(program, args, stdin="", env=None, stderr=subprocess.PIPE):
         out, err = p.communicate()
     finally:
         feed.close()
+    if WINDOWS:  # text streams end lines in \r\n there, python's and the host's alike
+        out = out.replace("\r\n", "\n")
+        err = err and err.replace("\r\n", "\n")
     return p.returncode, out, err
 
 
 def program_named(text):
     # Usage lines name the program as it was started.
-    return re.sub(r"\S*python2\.[57](-dbg)?", "PROGRAM", text.replace(HOST, "PROGRAM"))
+    return re.sub(r"\S*python(2\.[57](-dbg)?|\.exe)", "PROGRAM", text.replace(HOST, "PROGRAM"))
 
 
 def without_refs(err):
@@ -134,12 +146,18 @@ class CommandLine(qortest.TestCase):
                     ([mod, "a"], "", [mod, "a"], self.folder),
                     (["-c", WIRED, "b"], "", ["-c", "b"], ""),
                     (["-m", "wired", "c"], "", [mod, "c"], ""),
-                    (["-", "d"], WIRED, ["-", "d"], ""),
+                    # (Windows' 2.5 puts the working folder first for "-", as
+                    # python.exe does: not compared there.)
+                    (["-", "d"], WIRED, ["-", "d"], None if WINDOWS else ""),
                     ([], WIRED, [""], ""),
                     (["-i", "-c", "pass"], WIRED, ["-c"], "")]:
                 status, out, err = run(HOST, args, stdin)
                 self.assertEqual(status, 0, (args, out, err))
-                self.assertIn("%r %r True <built-in" % (argv, path0), out, args)
+                if path0 is None:
+                    self.assertIn("%r " % (argv,), out, args)
+                    self.assertIn(" True <built-in", out, args)
+                else:
+                    self.assertIn("%r %r True <built-in" % (argv, path0), out, args)
         finally:
             os.chdir(cwd)
 
@@ -148,12 +166,12 @@ class CommandLine(qortest.TestCase):
         os.chdir(self.folder)  # a folder without script packages of its own
         try:
             status, out, err = run(HOST, ["-c", "import sys, script; print sys.executable; "
-                                          "print sys.path.index(script.__path__[0].rsplit('/', 1)[0])"])
+                                          "import os; print sys.path.index(os.path.dirname(script.__path__[0]))"])
         finally:
             os.chdir(cwd)
         self.assertEqual(status, 0, err)
         exe, index = out.split()
-        self.assertEqual(os.path.realpath(exe), os.path.realpath(HOST))
+        self.assertEqual(os.path.normcase(os.path.realpath(exe)), os.path.normcase(os.path.realpath(HOST)))
         # After sys.path[0] and the user's own $PYTHONPATH entries.
         user = [p for p in os.environ.get("PYTHONPATH", "").split(os.pathsep) if p]
         self.assertEqual(index, str(1 + len(user)))
@@ -184,8 +202,8 @@ class CommandLine(qortest.TestCase):
         for args, stdin, status in cases:
             got, out, err = run(HOST, args, stdin)
             want = run(PYTHON, args, stdin)
-            self.assertEqual(got, status, (args, out, err))
-            self.assertEqual(want[0], status, args)
+            self.assertEqual(exit_status(got), status, (args, out, err))
+            self.assertEqual(exit_status(want[0]), status, args)
         self.assertNotIn("after", run(HOST, [], "raise ValueError('x')\nprint 'after'\n")[1])
 
     def test_usage_and_version_texts_are_python_s_then_the_host_s(self):
@@ -335,7 +353,8 @@ class Crash(qortest.TestCase):
             status, out, _ = run(HOST, [path], stderr=subprocess.STDOUT)
         finally:
             shutil.rmtree(folder)
-        self.assertEqual(status, -signal.SIGABRT, out)
+        # abort() ends a Windows program with the C runtime's exit code 3.
+        self.assertEqual(status, 3 if WINDOWS else -signal.SIGABRT, out)
         order = [out.find(t) for t in ("first line\n", "partial ", "987654", "second line\n")]
         self.assertNotIn(-1, order, out)
         self.assertEqual(order, sorted(order), out)

@@ -415,8 +415,9 @@ def qorhost(args, cwd, env=None):
     full = dict(os.environ)
     full.pop("PYTHONPATH", None)
     full.update(env or {})
+    # Line ends as the tests write them (Windows' text streams end lines in \r\n).
     p = subprocess.Popen([os.environ["QORHOST"]] + args, cwd=cwd, env=full,
-                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True)
     out, err = p.communicate()
     return p.returncode, out, err
 

@@ -61,6 +61,12 @@ LEFT_OUT_25 = {
     "test_subprocess": _ids("test.test_subprocess.ProcessTestCase", NOT_A_FILE,
                             ["test_no_leaking"]),
 }
+# On Windows the suite's children set their standard output to binary mode
+# first (msvcrt.setmode(sys.stdout.fileno(), ...)), which "game" cannot give.
+LEFT_OUT_WINDOWS = {
+    "test_subprocess": _ids("test.test_subprocess.ProcessTestCase", NOT_A_FILE,
+                            ["test_universal_newlines", "test_universal_newlines_communicate"]),
+}
 # 2.5's test_descr is one function, not test cases: its print-recursion check
 # prints to what test_support's get_original_stdout gives, which inside the
 # host is "game". It is given a real file instead, with this reason.
@@ -71,4 +77,6 @@ def left_out(module):
     chosen = dict(LEFT_OUT.get(module, {}))
     if sys.version_info < (2, 6):
         chosen.update(LEFT_OUT_25.get(module, {}))
+    if sys.platform == "win32":
+        chosen.update(LEFT_OUT_WINDOWS.get(module, {}))
     return chosen
