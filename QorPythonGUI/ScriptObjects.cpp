@@ -40,8 +40,8 @@ PyObject* AttrName(const char* text) {
 
 // Longs for the values sides mostly hold, shared from Init until Finit, so
 // that a rectangle answer need not make its sides. Each is made on its first
-// use: making them all at Init cost every start of the game more than most
-// sessions' rectangles do.
+// use: all 2112 made at Init cost every start 0.27 million instructions,
+// whether a rectangle is answered or not.
 // Longs are immutable, so a shared one reads as a new one (only `is` tells).
 constexpr long kSharedLow = -64, kSharedHigh = 2048;
 PyObject* g_sharedLongs[kSharedHigh - kSharedLow];
