@@ -3,6 +3,7 @@
 #include <Python.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <iostream>
 #include <new>
 #include <string>
@@ -61,7 +62,23 @@ int PyInintMoudleClass::InitIOHook() {
     PyObject* module = Py_InitModule4(const_cast<char*>("game"), kGameMethods, nullptr, nullptr,
                                       PYTHON_API_VERSION);
     QOR_FATAL_CHECK(module);
-    PyRun_SimpleStringFlags("import sys,game;sys.stdout=game;sys.stderr=game;sys.stdin=game;",
-                            nullptr);
+    // What "import sys,game;sys.stdout=game;sys.stderr=game;sys.stdin=game;"
+    // run in __main__ does, both names left there, without compiling that
+    // line at every start (the parser's tables are built on the first line
+    // compiled: a run of compiled modules alone never builds them).
+    PyObject* main = PyImport_AddModule(const_cast<char*>("__main__"));  // borrowed
+    // Held: an import may run script code (an import hook) that drops __main__.
+    PyObject* globals = main ? PyModule_GetDict(main) : nullptr;
+    Py_XINCREF(globals);
+    PyObject* sys = globals ? PyImport_ImportModule(const_cast<char*>("sys")) : nullptr;
+    PyObject* game = sys ? PyImport_ImportModule(const_cast<char*>("game")) : nullptr;
+    bool done = game && PyDict_SetItemString(globals, const_cast<char*>("sys"), sys) == 0 &&
+                PyDict_SetItemString(globals, const_cast<char*>("game"), game) == 0;
+    for (const char* stream : {"stdout", "stderr", "stdin"})
+        done = done && PyObject_SetAttrString(sys, const_cast<char*>(stream), game) == 0;
+    Py_XDECREF(game);
+    Py_XDECREF(sys);
+    Py_XDECREF(globals);
+    if (!done) PyErr_Print();
     return 0;
 }

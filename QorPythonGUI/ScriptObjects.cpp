@@ -38,8 +38,10 @@ PyObject* AttrName(const char* text) {
     return nullptr;
 }
 
-// Longs for the values sides mostly hold, made at Init and shared until
-// Finit, so that a rectangle answer need not make its sides.
+// Longs for the values sides mostly hold, shared from Init until Finit, so
+// that a rectangle answer need not make its sides. Each is made on its first
+// use: all 2112 made at Init cost every start 0.27 million instructions,
+// whether a rectangle is answered or not.
 // Longs are immutable, so a shared one reads as a new one (only `is` tells).
 constexpr long kSharedLow = -64, kSharedHigh = 2048;
 PyObject* g_sharedLongs[kSharedHigh - kSharedLow];
@@ -47,9 +49,14 @@ bool g_sharing = false;
 
 PyObject* SideLong(long v) {
     if (g_sharing && v >= kSharedLow && v < kSharedHigh) {
-        PyObject* o = g_sharedLongs[v - kSharedLow];
-        Py_INCREF(o);
-        return o;
+        PyObject*& slot = g_sharedLongs[v - kSharedLow];
+        if (!slot) {
+            // A long is no collected object: making one runs no script code.
+            slot = PyLong_FromLong(v);
+            if (!slot) return nullptr;
+        }
+        Py_INCREF(slot);
+        return slot;
     }
     return PyLong_FromLong(v);
 }
@@ -103,20 +110,8 @@ PyObject* FilledObject(PyObject* obj, std::initializer_list<Attr> attrs) {
 
 void ShareSideLongs(bool share) {
     if (share == g_sharing) return;
-    if (share) {
-        for (long v = kSharedLow; v < kSharedHigh; ++v) {
-            PyObject* o = PyLong_FromLong(v);
-            if (!o) {  // no memory: the sides are made one by one as before
-                PyErr_Clear();
-                for (long u = kSharedLow; u < v; ++u) Py_CLEAR(g_sharedLongs[u - kSharedLow]);
-                return;
-            }
-            g_sharedLongs[v - kSharedLow] = o;
-        }
-        g_sharing = true;
-        return;
-    }
-    g_sharing = false;
+    g_sharing = share;
+    if (share) return;
     for (PyObject*& o : g_sharedLongs) Py_CLEAR(o);
     if (HandleSlot* slots = g_handleLongs) {
         g_handleLongs = nullptr;

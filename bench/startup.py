@@ -21,7 +21,19 @@ python2.7 runs with the same environment as qorhost in each case. Every
 run starts in an empty folder, so no script tree of the working folder is
 found through sys.path[0].
 
+--floors adds two programs that do nothing but Py_Main against the same
+shared libpython, built here with the system's compilers, timed by turns
+with python2.7 in the same way: embed-c (C) and embed-c++ (the same
+source as C++, so it loads libstdc++ as every C++ program does). They are
+the floor under any C++ program that embeds this Python as a shared
+library, qorhost included.
+
+--instructions counts, under callgrind, the instructions of one `-c pass`
+of each program (qorhost as in build-warm, compiled files present): the
+deterministic measure that the times follow.
+
     startup.py QORHOST [PYTHON] [--runs N] [--build BUILD_DIR] [--cases ...]
+               [--floors] [--instructions]
 
 BUILD_DIR (for the install) defaults to the build holding QORHOST
 (QORHOST's folder's parent when it holds CMakeCache.txt).
@@ -88,6 +100,49 @@ def timed(qorhost, python, env, cwd, runs, warmups=10):
     return times
 
 
+def build_floors(qorhost, python, work):
+    """The two programs that only call Py_Main, linked to the libpython that
+    QORHOST loads: {name: path}."""
+    lib = None
+    for line in subprocess.run(["ldd", qorhost], check=True, capture_output=True,
+                               text=True).stdout.splitlines():
+        if "libpython" in line and "=>" in line:
+            lib = line.split("=>")[1].split("(")[0].strip()
+    if not lib:
+        raise RuntimeError("%s loads no libpython" % qorhost)
+    include = subprocess.run([python, "-c", "import sysconfig; print sysconfig.get_config_var('INCLUDEPY')"],
+                             check=True, capture_output=True, text=True).stdout.strip()
+    source = os.path.join(work, "embed.c")
+    with open(source, "w") as f:
+        f.write("#include <Python.h>\n"
+                "int main(int argc, char** argv) { return Py_Main(argc, argv); }\n")
+    out = {}
+    # The C++ one names libstdc++ past --as-needed: the source uses none of
+    # it, any C++ program does.
+    for name, compiler, lang, extra in (("embed-c", "cc", "c", []),
+                                        ("embed-c++", "c++", "c++",
+                                         ["-Wl,--no-as-needed", "-lstdc++"])):
+        exe = os.path.join(work, name)
+        subprocess.run([compiler, "-O2", "-w", "-x", lang, source, "-x", "none", "-o", exe,
+                        "-I" + include, lib, "-Wl,-rpath," + os.path.dirname(lib)] + extra,
+                       check=True)
+        out[name] = exe
+    return out
+
+
+def instructions(cmd, env, cwd):
+    """Instructions callgrind counts for one run of CMD."""
+    out = os.path.join(cwd, "..", "callgrind.out")
+    r = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out] + cmd,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.PIPE, env=env, cwd=cwd, check=True, text=True)
+    os.remove(out)
+    for line in r.stderr.splitlines():
+        if "Collected :" in line:
+            return int(line.split(":")[-1].strip())
+    raise RuntimeError("no count from callgrind: " + r.stderr[-500:])
+
+
 def spread(values):
     q = statistics.quantiles(values, n=4)
     return statistics.median(values), q[0], q[2]
@@ -100,6 +155,10 @@ def main():
     ap.add_argument("--runs", type=int, default=300)
     ap.add_argument("--build", help="build folder to install from (default: QORHOST's build)")
     ap.add_argument("--cases", nargs="+", choices=CASES, default=CASES)
+    ap.add_argument("--floors", action="store_true",
+                    help="time embed-c and embed-c++ (Py_Main alone) too")
+    ap.add_argument("--instructions", action="store_true",
+                    help="count the instructions of one run of each under callgrind")
     a = ap.parse_args()
     qorhost = os.path.abspath(a.qorhost)
     build = a.build or os.path.dirname(os.path.dirname(qorhost))
@@ -146,25 +205,48 @@ def main():
                 host, env = source_installed, fresh
             t = timed(host, a.python, env, cwd, a.runs)
             rows.append((case, spread(t["qorhost"]), spread(t["python"])))
+        floors = build_floors(qorhost, a.python, work) if a.floors or a.instructions else {}
+        if a.floors:
+            for name, exe in floors.items():
+                t = timed(exe, a.python, base, cwd, a.runs)
+                rows.append((name, spread(t["qorhost"]), spread(t["python"])))
+        counts = []
+        if a.instructions:
+            # qorhost as in build-warm: the framework's compiled files present.
+            for d in build_tree:
+                subprocess.run([a.python, "-m", "compileall", "-q", d], check=True,
+                               stdout=subprocess.DEVNULL)
+            restore += [f for d in build_tree for f in compiled_files(d)
+                        if f not in had and f not in restore]
+            programs = [("qorhost", qorhost)] + list(floors.items()) + [
+                (os.path.basename(a.python), a.python)]
+            counts = [(name, instructions([exe, "-c", "pass"], base, cwd))
+                      for name, exe in programs]
     finally:
         for f in restore:
             if os.path.exists(f):
                 os.remove(f)
         shutil.rmtree(work, ignore_errors=True)
 
-    print("| case | `qorhost -c pass` median (q1-q3) | `%s -c pass` median (q1-q3) | ratio | runs |"
+    # A case's program is qorhost; a floor's is the floor itself.
+    print("| case | its `-c pass` median (q1-q3) | `%s -c pass` median (q1-q3) | ratio | runs |"
           % os.path.basename(a.python))
     print("|---|---|---|---|---|")
-    worst = 0.0
     for case, q, p in rows:
-        ratio = q[0] / p[0]
-        worst = max(worst, ratio)
         print("| %s | %.2f ms (%.2f-%.2f) | %.2f ms (%.2f-%.2f) | %.2f | %d |"
               % (case, q[0] * 1e3, q[1] * 1e3, q[2] * 1e3, p[0] * 1e3, p[1] * 1e3, p[2] * 1e3,
-                 ratio, a.runs))
-    print("")
-    print("Ratios qorhost / python2.7: %s (target: within %.1f; worst %.2f)"
-          % (", ".join("%s %.2f" % (c, q[0] / p[0]) for c, q, p in rows), TARGET, worst))
+                 q[0] / p[0], a.runs))
+    cases = [(c, q[0] / p[0]) for c, q, p in rows if c in CASES]
+    if cases:
+        print("")
+        print("Ratios qorhost / python2.7: %s (target: within %.1f; worst %.2f)"
+              % (", ".join("%s %.2f" % c for c in cases), TARGET, max(r for _, r in cases)))
+    if counts:
+        print("")
+        print("| `-c pass` of | instructions (callgrind) | against %s |" % counts[-1][0])
+        print("|---|---|---|")
+        for name, n in counts:
+            print("| %s | %.2f million | %.2f |" % (name, n / 1e6, n / counts[-1][1]))
 
 
 if __name__ == "__main__":

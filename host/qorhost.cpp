@@ -204,8 +204,19 @@ void TakeDownAtTheEnd() {
 
 void TakeDownLast() {
     TakeDownAtTheEnd();
-    PyObject* atexit = PyImport_ImportModule("atexit");
     PyObject* fn = PyCFunction_New(&kTakeDown, nullptr);
+    // Where no exit function is in place yet, ours is sys.exitfunc itself and
+    // atexit is not imported at every start: a script that imports it later
+    // has atexit take ours as its first function, which runs last, as one
+    // registered through it would.
+    PyObject* modules = PyImport_GetModuleDict();  // borrowed
+    const bool atexitIn = modules && PyDict_GetItemString(modules, "atexit");
+    if (fn && !atexitIn && !PySys_GetObject(const_cast<char*>("exitfunc"))) {
+        if (PySys_SetObject(const_cast<char*>("exitfunc"), fn) < 0) PyErr_Print();
+        Py_DECREF(fn);
+        return;
+    }
+    PyObject* atexit = PyImport_ImportModule("atexit");
     PyObject* r = atexit && fn ? PyObject_CallMethod(atexit, const_cast<char*>("register"),
                                                      const_cast<char*>("O"), fn)
                                : nullptr;

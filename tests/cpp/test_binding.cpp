@@ -13,6 +13,7 @@
 #include "QorGUI/QorWnd.h"
 #include "QorGUIPyProxy.h"
 #include "ScriptBinding.h"
+#include "ScriptObjects.h"
 #include "qortest.h"
 
 namespace {
@@ -145,6 +146,55 @@ TEST_F(Binding, FactoriesAnswerNewObjectsOrNullWithTheirMessage) {
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0], " CWndPyHandler::GetPyPosObject NULL == ret");
     EXPECT_EQ(log[1], " CWndPyHandler::GetPyRectObject NULL == ret");
+}
+
+// The side of a rectangle answer (a new reference).
+PyObject* Side(PyObject* rect, const char* name) {
+    PyObject* v = rect ? PyObject_GetAttrString(rect, name) : nullptr;
+    if (!v) PyErr_Clear();
+    return v;
+}
+
+// Sides of the common values are shared from Init until Finit (made on
+// their first answer), others are made per answer; a later Init shares
+// new ones.
+TEST_F(Binding, SideLongsAreSharedFromInitToFinitOnly) {
+    PyInintMoudleClass::Init();
+    PyObject* a =
+        qorapi::RectObject({{"_left", 7}, {"_right", 3000}, {"_top", -64}, {"_bottom", -65}});
+    PyObject* b =
+        qorapi::RectObject({{"_left", 7}, {"_right", 3000}, {"_top", -64}, {"_bottom", -65}});
+    ASSERT_TRUE(a && b && a != Py_None && b != Py_None);
+    const struct {
+        const char* name;
+        long value;
+        bool shared;
+    } sides[] = {
+        {"_left", 7, true}, {"_right", 3000, false}, {"_top", -64, true}, {"_bottom", -65, false}};
+    for (const auto& side : sides) {
+        PyObject* x = Side(a, side.name);
+        PyObject* y = Side(b, side.name);
+        ASSERT_TRUE(x && y) << side.name;
+        EXPECT_EQ(PyLong_AsLong(x), side.value) << side.name;
+        EXPECT_EQ(PyLong_AsLong(y), side.value) << side.name;
+        EXPECT_EQ(x == y, side.shared) << side.name;
+        Py_DECREF(x);
+        Py_DECREF(y);
+    }
+    PyInintMoudleClass::Finit();
+    PyInintMoudleClass::Init();
+    PyObject* c = qorapi::RectObject({{"_left", 7}});
+    PyObject* before = Side(a, "_left");
+    PyObject* after = Side(c, "_left");
+    ASSERT_TRUE(before && after);
+    EXPECT_NE(before, after);  // the first Init's long is only the old rectangles' now
+    EXPECT_EQ(PyLong_AsLong(after), 7);
+    Py_DECREF(before);
+    Py_DECREF(after);
+    Py_XDECREF(a);
+    Py_XDECREF(b);
+    Py_XDECREF(c);
+    EXPECT_FALSE(PyErr_Occurred());
 }
 
 TEST_F(Binding, ImportClearsAnErrorLeftPendingBefore) {

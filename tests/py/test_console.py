@@ -148,6 +148,14 @@ class Piped(qortest.TestCase):
         """, "one\ntwo")
         self.assertEqual((status, out), (0, repr((True, True, True, "one", "two"))), err)
 
+    def test_the_script_finds_sys_and_game_bound_without_importing_them(self):
+        # As the game's "import sys,game;sys.stdout=game;..." left them in
+        # __main__, before the script ran.
+        status, out, err = self.child.run("""
+            game.write(repr((sys.__name__, game.__name__, sys.stdout is game)))
+        """)
+        self.assertEqual((status, out), (0, repr(("sys", "game", True))), err)
+
     def test_write_prints_exactly_its_bytes(self):
         status, out, err = self.child.run("""
             import game

@@ -372,14 +372,17 @@ class OutOfMemoryTest(qortest.TestCase):
 OutOfMemoryTest = NEEDS_HOST(OutOfMemoryTest)
 
 
-OWN_EXITFUNC = """\
+# A script whose last lines are an ending of ENDINGS: the trap tells when the
+# library went down, and whether the script's module was still whole then.
+EXIT_TRAP = """\
 import sys, qorsim
 from script.gameclient.gui import PyGUIProxy
+WHOLE = True
 class Finaliser(object):
     def __init__(self):
         self.write = sys.stdout.write
     def __del__(self):
-        self.write("the library went down\\n")
+        self.write("the library went down%s\\n" % ("" if WHOLE else ", __main__ cleared"))
 fn = PyGUIProxy.OnMouseEnter
 def wrapper(*args):
     return fn(*args)
@@ -388,15 +391,28 @@ PyGUIProxy.OnMouseEnter = wrapper
 qorsim.finit(); qorsim.init(); qorsim.set_root(qorsim.root())
 PyGUIProxy.OnMouseEnter = fn
 del wrapper
-sys.exitfunc = lambda: sys.stdout.write("the script's own\\n")
 """
+
+# The library goes down after the script's exit functions, its module whole;
+# with sys.exitfunc replaced, as the modules are cleared.
+DOWN = "the library went down"
+ENDINGS = [
+    ("sys.exitfunc set", 'sys.exitfunc = lambda: sys.stdout.write("the script\'s own\\n")\n',
+     ["the script's own", "the library went down, __main__ cleared"]),
+    # atexit imported by the script takes the host's exit function first.
+    ("atexit.register", 'import atexit\natexit.register(sys.stdout.write, "the script\'s own\\n")\n',
+     ["the script's own", DOWN]),
+    ("atexit imported, nothing registered", "import atexit\n", [DOWN]),
+    ("neither", "", [DOWN]),
+]
 
 
 class OwnExitFunctionTest(qortest.TestCase):
-    def test_the_library_goes_down_when_the_script_sets_sys_exitfunc(self):
-        status, out = run_script(OWN_EXITFUNC)
-        self.assertEqual(0, status, out)
-        self.assertEqual(["the script's own", "the library went down"], out.splitlines(), out)
+    def test_the_library_goes_down_after_the_scripts_own_exit_function(self):
+        for name, ending, expect in ENDINGS:
+            status, out = run_script(EXIT_TRAP + ending)
+            self.assertEqual(0, status, name + ": " + out)
+            self.assertEqual(expect, out.splitlines(), name + ": " + out)
 
 
 OwnExitFunctionTest = NEEDS_HOST(OwnExitFunctionTest)
