@@ -269,7 +269,8 @@ def _key(vk, ctrl, alt, shift):
 
 
 def _relative(path, start):
-    """os.path.relpath, which Python 2.5 lacks."""
+    """os.path.relpath, which Python 2.5 lacks, written with "/" (which
+    Windows reads too), so that a test written on one system runs on the other."""
     to = os.path.abspath(path).split(os.sep)
     at = os.path.abspath(start).split(os.sep)
     common = 0
@@ -277,7 +278,7 @@ def _relative(path, start):
         common += 1
     if common <= 1:
         return os.path.abspath(path)
-    return os.path.join(*([os.pardir] * (len(at) - common) + to[common:]))
+    return "/".join([os.pardir] * (len(at) - common) + to[common:])
 
 
 def _class_name(test_file):

@@ -39,7 +39,7 @@ PC_OBJS = $(addprefix PC/, config getpathp dl_nt import_nt msvcrtmodule _subproc
 ALL_OBJS = $(addprefix $(OBJ)/, $(addsuffix .o, $(PYTHON_OBJS) $(OBJECTS_OBJS) $(PARSER_OBJS) \
   $(MODULE_OBJS) $(PC_OBJS))) $(OBJ)/python_nt.res.o
 
-PYDS = DLLs/_testcapi.pyd DLLs/unicodedata.pyd DLLs/select.pyd DLLs/pyexpat.pyd
+PYDS = DLLs/_testcapi.pyd DLLs/unicodedata.pyd DLLs/select.pyd DLLs/pyexpat.pyd DLLs/_socket.pyd
 
 all: python25.dll python.exe $(PYDS)
 
@@ -68,13 +68,16 @@ python.exe: $(SRC)/Modules/python.c python25.dll
 	$(CC) -O2 -I$(SRC)/Include -I$(SRC)/PC -o $@ $< libpython25.dll.a
 
 # Extension modules: built as PCbuild builds them, against the DLL.
-EXT_CFLAGS = -O2 -fno-strict-aliasing -fwrapv -w -DNDEBUG -I$(SRC)/Include -I$(SRC)/PC
+EXT_CFLAGS = -O2 -fno-strict-aliasing -fwrapv -w -DNDEBUG -I$(SRC)/Include -I$(SRC)/PC -static-libgcc
 DLLs/%.pyd: $(SRC)/Modules/%module.c python25.dll
 	@mkdir -p DLLs
 	$(CC) $(EXT_CFLAGS) -shared -o $@ $< libpython25.dll.a -lws2_32
 DLLs/unicodedata.pyd: $(SRC)/Modules/unicodedata.c python25.dll
 	@mkdir -p DLLs
 	$(CC) $(EXT_CFLAGS) -shared -o $@ $< libpython25.dll.a
+DLLs/_socket.pyd: $(SRC)/Modules/socketmodule.c python25.dll
+	@mkdir -p DLLs
+	$(CC) $(EXT_CFLAGS) -shared -o $@ $< libpython25.dll.a -lws2_32
 DLLs/_testcapi.pyd: $(SRC)/Modules/_testcapimodule.c python25.dll
 	@mkdir -p DLLs
 	$(CC) $(EXT_CFLAGS) -shared -o $@ $< libpython25.dll.a

@@ -363,6 +363,7 @@ NEEDS_HOST = qortest.skipUnless("QORHOST" in os.environ, "needs $QORHOST, the ho
 
 class OutOfMemoryTest(qortest.TestCase):
     @qortest.skipIf(_sanitized(), "under the sanitizers' allocator")
+    @qortest.skipIf(sys.platform == "win32", "no resource limits on Windows (resource is POSIX's)")
     def test_an_allocation_the_gui_cannot_make_is_the_scripts_memory_error(self):
         status, out = run_script(OUT_OF_MEMORY)
         self.assertEqual(0, status, out)
@@ -419,6 +420,7 @@ OwnExitFunctionTest = NEEDS_HOST(OwnExitFunctionTest)
 
 
 class InterruptTest(qortest.TestCase):
+    @qortest.skipIf(sys.platform == "win32", "Ctrl-C is a signal sent by os.kill, which Windows' 2.5 lacks")
     def test_ctrl_c_in_a_handler_ends_the_run_as_in_python(self):
         status, out = run_script(BUSY_HANDLER, signal_when_ready=signal.SIGINT)
         self.assertTrue(out.startswith("ready\n"), out)

@@ -113,7 +113,8 @@ class Writer(qortest.TestCase):
                 ("/a/b/dialog.py", "/a/b/tests", "../dialog.py"),
                 ("/a/b/tests/dialog.py", "/a/b/tests", "dialog.py"),
                 ("/a/x/y/dialog.py", "/a/b", "../x/y/dialog.py"),
-                ("/elsewhere/dialog.py", "/a/b", "/elsewhere/dialog.py")]:
+                # Nothing in common: the absolute path, as the system writes it.
+                ("/elsewhere/dialog.py", "/a/b", os.path.abspath("/elsewhere/dialog.py"))]:
             self.assertEqual(expected, W._relative(path, start))
 
 
