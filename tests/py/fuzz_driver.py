@@ -33,11 +33,15 @@ import gc
 import optparse
 import os
 import random
+import re
 import sys
 import threading
 import time
 import types
 import weakref
+
+INFINITY = 1e300 * 1e300
+EXPONENT = re.compile(r"e([+-])0*(\d\d)")
 
 import PyWindowProxy as P
 import qorsim
@@ -972,8 +976,14 @@ class Answers(object):
         if isinstance(v, (int, long)):
             return "H" if v and v in self.handles else "%d" % v
         if isinstance(v, float):
-            # All its digits, as C writes them: repr keeps fewer on 2.7 than on 2.5.
-            return "%.17g" % v
+            # All its digits, as C writes them: repr keeps fewer on 2.7 than on
+            # 2.5; infinities, NaN and exponents as glibc writes them (Windows'
+            # C runtime writes 1.#INF, 1.#QNAN and three-digit exponents).
+            if v != v:
+                return "nan"
+            if v in (INFINITY, -INFINITY):
+                return v > 0 and "inf" or "-inf"
+            return EXPONENT.sub(r"e\1\2", "%.17g" % v)
         if isinstance(v, tuple):
             return "(%s)" % ", ".join(self.canon(x) for x in v)
         if isinstance(v, list):
