@@ -12,6 +12,20 @@ sh "$root/scripts/setup.sh"
 jobs=${JOBS:-$(nproc)}
 out=${QOR_BUILD_ROOT:-$root/build}
 status=0
+# What failed, repeated at the end with the tail of each failed test's
+# output: a long run's log is often read from its last lines only.
+summary=$(mktemp)
+trap 'rm -f "$summary"' EXIT
+failed() {
+    status=1
+    echo "$1" >>"$summary"
+}
+run_ctest() {
+    if ! ctest --test-dir "$1" --output-on-failure -j "$jobs"; then
+        failed "ctest in $1:"
+        python3 "$root/scripts/failed_tests.py" "$1" >>"$summary" || true
+    fi
+}
 for kind in normal sanitize pydebug; do
     case $kind in
         normal) flags="" ;;
@@ -23,9 +37,7 @@ for kind in normal sanitize pydebug; do
     cmake -S "$root" -B "$dir" -DQOR_WERROR=ON $flags >/dev/null
     cmake --build "$dir" -j "$jobs"
     echo "== $kind tests =="
-    if ! ctest --test-dir "$dir" --output-on-failure -j "$jobs"; then
-        status=1
-    fi
+    run_ctest "$dir"
 done
 
 # The original data model: everything 32-bit (int, long and pointers), the
@@ -35,9 +47,7 @@ cmake -S "$root" -B "$out/i386" -DQOR_WERROR=ON \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/i386-linux-gnu.cmake" >/dev/null
 cmake --build "$out/i386" -j "$jobs"
 echo "== i386 tests =="
-if ! ctest --test-dir "$out/i386" --output-on-failure -j "$jobs"; then
-    status=1
-fi
+run_ctest "$out/i386"
 
 # Python 2.5, the game's own interpreter (built once by scripts/python25.sh
 # from QOR_PYTHON25_SOURCE): on the original's data model, the reference
@@ -56,19 +66,17 @@ if QOR_BUILD_ROOT="$out" sh "$root/scripts/python25.sh"; then
         cmake -S "$root" -B "$out/$kind" -DQOR_WERROR=ON $flags >/dev/null
         cmake --build "$out/$kind" -j "$jobs"
         echo "== $kind tests =="
-        if ! ctest --test-dir "$out/$kind" --output-on-failure -j "$jobs"; then
-            status=1
-        fi
+        run_ctest "$out/$kind"
     done
     # The same seeded sessions on every build, answers and log lines
     # compared with the game's (tests/differential/compare.py).
     echo "== differential (every build against py25-i386) =="
     if ! python3 "$root/tests/differential/compare.py" "$out/py25-i386/host/qorhost" \
         "$out/i386/host/qorhost" "$out/normal/host/qorhost" "$out/py25/host/qorhost"; then
-        status=1
+        failed "differential against py25-i386"
     fi
 else
-    status=1
+    failed "Python 2.5 interpreters not built"
 fi
 
 # The library as the game loads it: a 32-bit Windows DLL beside
@@ -81,16 +89,14 @@ if QOR_BUILD_ROOT="$out" sh "$root/scripts/python25.sh" win32; then
         -DQOR_PYTHON_ROOT="$out/python25/win32" >/dev/null
     cmake --build "$out/win32" -j "$jobs"
     echo "== win32 tests =="
-    if ! ctest --test-dir "$out/win32" --output-on-failure -j "$jobs"; then
-        status=1
-    fi
+    run_ctest "$out/win32"
     echo "== differential (win32 against py25-i386) =="
     if ! python3 "$root/tests/differential/compare.py" "$out/py25-i386/host/qorhost" \
         "$out/win32/bin/qorhost"; then
-        status=1
+        failed "differential of win32 against py25-i386"
     fi
 else
-    status=1
+    failed "Python 2.5 for Windows not built"
 fi
 
 # One more fuzz run under the sanitizers, longer than the test's and with a
@@ -103,13 +109,17 @@ if ! LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
     PYTHONPATH="$root/tests/py" PYTHONDONTWRITEBYTECODE=1 QOR_SOURCE_ROOT="$root" \
     timeout "${QOR_FUZZ_SECONDS:-600}" "$out/sanitize/host/qorhost" \
     "$root/tests/py/fuzz_driver.py" --seed "$seed" --calls "${QOR_FUZZ_CALLS:-300000}"; then
-    status=1
+    failed "fuzz (seed $seed)"
 fi
 
 # Valgrind's memcheck over the tests, when asked for (it takes a while).
 if [ "${QOR_MEMCHECK:-0}" = 1 ]; then
     if ! QOR_BUILD_ROOT="$out" sh "$root/scripts/memcheck.sh"; then
-        status=1
+        failed "memcheck"
     fi
+fi
+if [ -s "$summary" ]; then
+    echo "== what failed =="
+    cat "$summary"
 fi
 exit $status
