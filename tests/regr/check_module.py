@@ -14,10 +14,10 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def run(interpreter, module):
+def run(interpreter, module, *options):
     env = dict(os.environ, PYTHONDONTWRITEBYTECODE="1")
     env.pop("PYTHONPATH", None)
-    p = subprocess.run([interpreter, os.path.join(HERE, "run_module.py"), module],
+    p = subprocess.run([interpreter, os.path.join(HERE, "run_module.py")] + list(options) + [module],
                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                        stderr=subprocess.STDOUT, env=env)
     return p.returncode, p.stdout.decode("utf-8", "replace")
@@ -29,6 +29,10 @@ def main():
     sys.stdout.write(out)
     if status == 0:
         return 0
+    # regrtest names only the failing class: once more, verbose, for the cause.
+    repeat, detail = run(host, module, "-v")
+    print("--- %s again inside qorhost, verbose (status %d):" % (module, repeat))
+    sys.stdout.write(detail)
     again, reference = run(python, module)
     if again != 0:
         print("%s fails under %s too (status %d): not held against qorhost" % (module, python, again))

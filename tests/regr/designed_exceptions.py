@@ -63,9 +63,17 @@ LEFT_OUT_25 = {
 }
 # On Windows the suite's children set their standard output to binary mode
 # first (msvcrt.setmode(sys.stdout.fileno(), ...)), which "game" cannot give.
+# And 2.5's fd-leak test counts the files of '/proc/<pid>/fd', which wine
+# maps to the Linux process that happens to carry the Windows process's
+# number: another program's files, there one moment and gone the next.
+NOT_OUR_PROC = ("under wine '/proc/<pid>/fd' is the folder of whichever Linux process has the "
+                "Windows process's number")
 LEFT_OUT_WINDOWS = {
-    "test_subprocess": _ids("test.test_subprocess.ProcessTestCase", NOT_A_FILE,
-                            ["test_universal_newlines", "test_universal_newlines_communicate"]),
+    "test_subprocess": dict(
+        _ids("test.test_subprocess.ProcessTestCase", NOT_A_FILE,
+             ["test_universal_newlines", "test_universal_newlines_communicate"]),
+        **_ids("test.test_subprocess.ProcessTestCase", NOT_OUR_PROC,
+               ["test_communicate_pipe_fd_leak"])),
 }
 # 2.5's test_descr is one function, not test cases: its print-recursion check
 # prints to what test_support's get_original_stdout gives, which inside the
