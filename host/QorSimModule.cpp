@@ -5,6 +5,7 @@
 #include <pythread.h>
 
 #include <climits>
+#include <cstring>
 #include <new>
 #include <string>
 #include <tuple>
@@ -750,16 +751,42 @@ void QorSimNoteGuiFault(const std::string& text) {
     if (g_watching) g_reports.push_back(Report{"gui", 0, text, HostScriptOrigin(), ScriptStack()});
 }
 
+namespace {
+
+PyObject* g_excepthook = nullptr;  // sys.excepthook, the same object as qorsim.excepthook
+
+// Made on the first import: a start that never imports qorsim does not
+// pay for its functions and key names.
+void MakeQorSimModule() {
+    PyObject* m = Py_InitModule4(const_cast<char*>("qorsim"), kSimMethods,
+                                 const_cast<char*>("The GUI's side, played by the host."), nullptr,
+                                 PYTHON_API_VERSION);
+    if (!m) return;
+    AddGestures(m);
+    if (g_excepthook) {
+        Py_INCREF(g_excepthook);
+        if (PyModule_AddObject(m, "excepthook", g_excepthook) != 0) PyErr_Print();
+    }
+}
+
+}  // namespace
+
+void RegisterQorSimModule() {
+    PyImport_AppendInittab(const_cast<char*>("qorsim"), MakeQorSimModule);
+}
+
 void InitQorSimModule(CQorWnd* root) {
     g_eventThread = PyThread_get_thread_ident();
     g_root = root;
-    PyObject* m = Py_InitModule4("qorsim", kSimMethods, "The GUI's side, played by the host.",
-                                 nullptr, PYTHON_API_VERSION);
-    AddGestures(m);
     QorCommon::QorLogSetListener(NoteLogLine);
-    PyObject* hook = m ? PyObject_GetAttrString(m, "excepthook") : nullptr;
-    if (!hook || PySys_SetObject(const_cast<char*>("excepthook"), hook) != 0) PyErr_Print();
-    Py_XDECREF(hook);
+    PyMethodDef* def = kSimMethods;
+    while (def->ml_name && std::strcmp(def->ml_name, "excepthook") != 0) ++def;
+    PyObject* name = PyString_FromString("qorsim");
+    Py_XDECREF(g_excepthook);
+    g_excepthook = name ? PyCFunction_NewEx(def, nullptr, name) : nullptr;
+    Py_XDECREF(name);
+    if (!g_excepthook || PySys_SetObject(const_cast<char*>("excepthook"), g_excepthook) != 0)
+        PyErr_Print();
 }
 
 void ShutDownGui() {

@@ -6,6 +6,10 @@
 
 class CQorWnd;
 
+// Before Py_Initialize: "qorsim" is built on its first import.
+void RegisterQorSimModule();
+
+// After Py_Initialize: the root window, the log's listener, sys.excepthook.
 void InitQorSimModule(CQorWnd* root);
 
 // After Finit: the GUI takes its handlers back and deletes every window.

@@ -251,6 +251,7 @@ int main(int argc, char** argv) {
 
         Py_SetProgramName(argv[0]);
         HostFindInterpreter();
+        RegisterQorSimModule();
         Py_Initialize();
         LayOutPath(line, root);
         WireUpLibrary();
