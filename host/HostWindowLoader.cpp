@@ -19,24 +19,22 @@ RunFn g_run = nullptr;
 
 bool HostWindowLoad(std::string& why) {
     if (g_openDisplay && g_run) return true;
-    const std::string dir = HostExeDir();
+    // Where the install puts it, below the program's folder; the build tree
+    // has the same layout.
+    const std::string path = HostExeDir() + "/" QOR_WINDOW_MODULE_FROM_BIN "/qorhost_window.so";
     std::string tried;
-    for (const std::string& path :
-         {dir + "/qorhost_window.so", dir + "/" QOR_WINDOW_MODULE_FROM_BIN "/qorhost_window.so"}) {
-        void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!module) {
-            const char* err = ::dlerror();
-            tried += (tried.empty() ? "" : "; ") + std::string(err ? err : path.c_str());
-            continue;
-        }
+    if (void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
         g_openDisplay =
             reinterpret_cast<OpenDisplayFn>(::dlsym(module, "qorhost_window_open_display"));
         g_run = reinterpret_cast<RunFn>(::dlsym(module, "qorhost_window_run"));
         if (g_openDisplay && g_run) return true;
-        tried += (tried.empty() ? "" : "; ") + path + ": not the window module";
+        tried = path + ": not the window module";
         g_openDisplay = nullptr;
         g_run = nullptr;
         ::dlclose(module);
+    } else {
+        const char* err = ::dlerror();
+        tried = err ? err : path;
     }
     why = tried;
     return false;
