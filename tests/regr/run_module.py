@@ -9,6 +9,19 @@ of the game's Python 2.5 runs 2.5's own tests alike."""
 import os
 import sys
 
+# 2.5's regrtest runs where it is started, and its files (@test) would meet
+# those of the modules run beside it: a folder of its own, as 2.7's. Made
+# before test_support is imported: its first act is to open @test in the
+# working folder, and on Windows an open that meets another process's
+# pending deletion fails, which sends that run's files to /tmp, shared.
+here = os.path.dirname(os.path.abspath(__file__))
+folder = None
+if sys.version_info < (2, 6):
+    import shutil
+    import tempfile
+    folder = tempfile.mkdtemp(prefix="regr_")
+    os.chdir(folder)
+
 from test import regrtest
 
 try:
@@ -16,7 +29,7 @@ try:
 except ImportError:  # Python 2.5: test_support, whose regrtest cannot pick tests
     from test import test_support as support
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, here)
 import designed_exceptions as designed  # noqa: E402
 
 IN_HOST = "game" in sys.modules and sys.stdout is sys.modules["game"]
@@ -66,15 +79,9 @@ if IN_HOST and sys.version_info < (2, 6) and sys.argv[-1] in designed.REAL_STDOU
                          % (sys.argv[-1], designed.REAL_STDOUT_25[sys.argv[-1]]))
     support.get_original_stdout = lambda: open(os.devnull, "w")
 
-if hasattr(regrtest, "main_in_temp_cwd"):
+if folder is None:
     regrtest.main_in_temp_cwd()
 else:
-    # 2.5's regrtest runs where it is started, and its files (@test) would
-    # meet those of the modules run beside it: a folder of its own, as 2.7's.
-    import shutil
-    import tempfile
-    folder = tempfile.mkdtemp(prefix="regr_")
-    os.chdir(folder)
     try:
         regrtest.main()
     finally:
