@@ -1826,6 +1826,25 @@ def discover(start=".", pattern="test*.py", top=None):
     sys.exit(0 if result.wasSuccessful() and not outside else 1)
 
 
+def layout_file(layout, name="dialog.json"):
+    """Writes `layout` (a dialog as the GUI's layout files hold it) as JSON
+    to a file `name` in a folder of its own, and answers the file's path;
+    the folder goes when the process ends. For tests that make their own
+    dialogs: `path = qortest.layout_file(DIALOG)`, then `wnd.load(path)`."""
+    import atexit
+    import shutil
+    import tempfile
+    folder = tempfile.mkdtemp(prefix="qor_layout_")
+    atexit.register(shutil.rmtree, folder, True)
+    path = os.path.join(folder, name)
+    f = open(path, "w")
+    try:
+        f.write(to_json(layout))
+    finally:
+        f.close()
+    return path
+
+
 class WindowTest(TestCase):
     """Makes windows, journals what the GUI is asked, and cleans up: every id
     the test registered or had adopted is unregistered, and every script

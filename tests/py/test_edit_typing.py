@@ -4,8 +4,6 @@ expects. The script still hears every key and character, and one that does
 not hand a character on keeps it out of the box."""
 from __future__ import with_statement
 
-import os
-import tempfile
 
 import PyWindowProxy as P
 import qorsim
@@ -94,11 +92,7 @@ class DigitsOnly(Listed):
 class EditTyping(qortest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.folder = tempfile.mkdtemp(prefix="qor_edit_")
-        cls.layout = os.path.join(cls.folder, "dlg.json")
-        f = open(cls.layout, "w")
-        f.write(qortest.to_json(DIALOG))
-        f.close()
+        cls.layout = qortest.layout_file(DIALOG)
 
     def setUp(self):
         qortest.TestCase.setUp(self)

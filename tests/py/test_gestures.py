@@ -4,8 +4,6 @@ keeps the mouse on its window; a check button's click ticks it and tells
 its parents."""
 from __future__ import with_statement
 
-import os
-import tempfile
 
 import PyWindowProxy as P
 import qorsim
@@ -50,10 +48,7 @@ class Recorder(PyWndBase):
 class Gestures(qortest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.folder = tempfile.mkdtemp(prefix="qor_gestures_")
-        cls.path = os.path.join(cls.folder, "dlg.json")
-        with open(cls.path, "w") as f:
-            f.write(qortest.to_json(DIALOG))
+        cls.path = qortest.layout_file(DIALOG)
 
     def setUp(self):
         qortest.TestCase.setUp(self)

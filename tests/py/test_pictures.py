@@ -29,15 +29,7 @@ DIALOG = {
 class Pictures(qortest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.layouts = tempfile.mkdtemp(prefix="qor_pictures_")
-        cls.layout = os.path.join(cls.layouts, "gift.json")
-        f = open(cls.layout, "w")
-        f.write(qortest.to_json(DIALOG))
-        f.close()
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.layouts, ignore_errors=True)
+        cls.layout = qortest.layout_file(DIALOG, "gift.json")
 
     def setUp(self):
         qortest.TestCase.setUp(self)

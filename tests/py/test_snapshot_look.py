@@ -5,7 +5,6 @@ left out; the captions (class, id, name) only when asked for."""
 from __future__ import with_statement
 
 import os
-import tempfile
 import xml.etree.ElementTree as ET
 
 import PyWindowProxy as P
@@ -43,11 +42,8 @@ def _all_text(element):
 class Look(qortest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.folder = tempfile.mkdtemp(prefix="qor_look_")
-        cls.layout = os.path.join(cls.folder, "dlg.json")
-        f = open(cls.layout, "w")
-        f.write(qortest.to_json(DIALOG))
-        f.close()
+        cls.layout = qortest.layout_file(DIALOG)
+        cls.folder = os.path.dirname(cls.layout)  # the snapshots go beside it
 
     def setUp(self):
         qortest.TestCase.setUp(self)

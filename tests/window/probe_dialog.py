@@ -2,7 +2,9 @@
 "event NAME values" each. It asks for the hand cursor and has a
 description to show."""
 
+import atexit
 import os
+import shutil
 import tempfile
 
 import PyWindowProxy as P
@@ -37,7 +39,9 @@ class Pad(PyWndBase):
 for _name in NAMES:
     setattr(Pad, _name, teller(_name))
 
-layout = os.path.join(tempfile.mkdtemp(), "pad.json")
+folder = tempfile.mkdtemp()
+atexit.register(shutil.rmtree, folder, True)
+layout = os.path.join(folder, "pad.json")
 f = open(layout, "w")
 f.write('{"class": "CQorWnd", "name": "pad", "text": "pad", "rect": [50, 50, 250, 250]}')
 f.close()
