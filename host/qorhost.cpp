@@ -109,9 +109,15 @@ int CheckWindow(const WindowOptions& o, const qorhost::CommandLine& line) {
         return 2;
     }
     if (!HostWindowBuiltIn()) {
+#ifdef _WIN32
+        std::fprintf(stderr,
+                     "qorhost: --window is not built in: the live window is not built "
+                     "for Windows\n");
+#else
         std::fprintf(stderr,
                      "qorhost: --window is not built in: this qorhost was built without SDL2 "
                      "and librsvg\n");
+#endif
         return 2;
     }
     const char* file = line.scriptArgv.empty() ? "" : line.scriptArgv[0];
