@@ -161,6 +161,26 @@ class CommandLine(qortest.TestCase):
         finally:
             os.chdir(cwd)
 
+    def test_qorsim_is_made_on_first_import_and_its_hook_is_already_in_place(self):
+        # Built on the first import; sys.excepthook is its excepthook from the
+        # start, and stays the same object once the module is made.
+        code = ("import sys\n"
+                "print '=', 'qorsim' in sys.modules, sys.excepthook.__module__\n"
+                "hook = sys.excepthook\n"
+                "try:\n"
+                "    1 / 0\n"
+                "except ZeroDivisionError:\n"
+                "    hook(*sys.exc_info())\n"
+                "import qorsim\n"
+                "print '=', qorsim.excepthook is hook, qorsim.keys.RETURN, qorsim.key('ctrl+a')\n"
+                "import qorsim.keys\n"
+                "print '=', qorsim.keys is sys.modules['qorsim.keys']\n")
+        status, out, err = run(HOST, ["-c", code])
+        self.assertEqual(status, 0, (out, err))
+        said = [line for line in out.splitlines() if line.startswith("= ")]
+        self.assertEqual(["= False qorsim", "= True 13 (17, 65)", "= True"], said, out)
+        self.assertIn("ZeroDivisionError", out)
+
     def test_script_root_follows_the_script_folder_and_executable_is_the_host(self):
         cwd = os.getcwd()
         os.chdir(self.folder)  # a folder without script packages of its own
