@@ -6,9 +6,10 @@
 namespace qorhandle {
 
 namespace {
-// Steps to the next value when the low bits are taken: odd, so that every
-// value tried after the first is odd.
-constexpr uint32_t kStep = 0x9E3779B9u;
+// Steps between the values picked when the low bits are taken: even, so that
+// from an odd start every value is odd, and twice an odd number, so that the
+// steps visit every odd value before one comes back.
+constexpr uint32_t kStep = 0x9E3779BAu;
 }  // namespace
 
 int32_t HandleMap::Give(const void* p) {
@@ -16,8 +17,12 @@ int32_t HandleMap::Give(const void* p) {
     if (int32_t h = Known(p)) return h;
     uint32_t v = uint32_t(LowBits(p));
     if (Taken(int32_t(v))) {
-        v |= 1u;
+        // From where the last pick ended, not from the address: an address
+        // the GUI uses again and again (a tree emptied and filled) would
+        // otherwise step past every value it was given before.
+        v = m_nextPick;
         while (Taken(int32_t(v))) v += kStep;
+        m_nextPick = v + kStep;
     }
     m_objects[int32_t(v)] = p;
     m_handles[p] = int32_t(v);

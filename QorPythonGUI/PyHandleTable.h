@@ -67,6 +67,7 @@ public:
         m_retired.clear();
         m_retiredOrder.clear();
         m_oldest = 0;
+        m_nextPick = 1;
     }
 
 private:
@@ -80,6 +81,8 @@ private:
     // at m_oldest. One array for good, where a queue takes a block now and then.
     std::vector<int32_t> m_retiredOrder;
     size_t m_oldest = 0;
+    // Where the search for a value starts when an object's low bits are taken.
+    uint32_t m_nextPick = 1;
 };
 
 // Tree nodes. Each handle belongs to one tree (its window object and id) and

@@ -63,6 +63,21 @@ TEST(HandleMap, TakenLowBitsGiveAnOddValueAndRetiredValuesStayUnused) {
     EXPECT_NE(map.Give(Fake(0x2000)), again);
 }
 
+// A tree emptied and filled again puts its nodes where the last ones were:
+// each round the address's low bits and every value it had are retired.
+TEST(HandleMap, AnAddressUsedAgainAndAgainGetsANewOddValueEachTime) {
+    HandleMap map;
+    std::set<int32_t> given;
+    for (int round = 0; round < 200; ++round) {
+        const int32_t h = map.Give(Fake(0x1000));
+        EXPECT_TRUE(given.insert(h).second) << round;
+        if (round > 0) {
+            EXPECT_NE(h & 1, 0) << round;
+        }
+        map.Retire(h);
+    }
+}
+
 TEST(HandleMap, ManyObjectsGetDistinctNonZeroValues) {
     HandleMap map;
     std::set<int32_t> seen;
