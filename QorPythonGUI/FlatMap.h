@@ -9,7 +9,13 @@
 // hole, so no marker is left and chains never grow with churn. A free slot
 // holds a value made by default: a lookup that only wants the value reads it
 // from wherever the search ended, with no test for absence.
+//
+// Each map stirs its keys with a value of its own: a map filled in another
+// map's order (a walk over one table retiring into another) would otherwise
+// receive its keys sorted by home slot, every one landing at the start of
+// its smaller table, and each search walk the whole cluster.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -18,6 +24,12 @@
 #include <vector>
 
 namespace qor {
+
+namespace detail {
+// One count for maps of every key and value type: maps of two types meet
+// too (a table's handles retired into a set).
+inline std::atomic<uint32_t> g_flatMapsMade{0};
+}  // namespace detail
 
 template <class K, class V>
 class FlatMap {
@@ -109,11 +121,13 @@ private:
     // Fibonacci hashing: the multiply stirs every bit of the key into the
     // high bits, which pick the slot, so that aligned addresses and ids in
     // power-of-two steps spread over the table instead of crowding a few
-    // slots.
+    // slots. The map's own value goes in between two multiplies: before the
+    // first it would change too few of an address's bits, after the last it
+    // would only rename the slots.
     size_t Home(K key) const {
         constexpr Word kGolden =  // 2^32 / phi and 2^64 / phi, odd
             kWordBits == 32 ? Word(0x9E3779B9u) : Word(0x9E3779B97F4A7C15ull);
-        return size_t(Word(Bits(key) * kGolden) >> m_shift);
+        return size_t(Word((Word(Bits(key) * kGolden) ^ m_stir) * kGolden) >> m_shift);
     }
     // The slot holding the key, or the free slot that ends its search.
     const Slot& Probe(K key) const {
@@ -171,6 +185,10 @@ private:
     size_t m_mask = 0;
     unsigned m_bits = 0;
     unsigned m_shift = kWordBits;
+    // This map's own: consecutive maps get values far apart in every bit.
+    Word m_stir =
+        Word(uint64_t(detail::g_flatMapsMade.fetch_add(1, std::memory_order_relaxed) + 1) *
+             0x9E3779B97F4A7C15ull);
 };
 
 // A set of integer or pointer keys: the map with nothing stored beside a key.

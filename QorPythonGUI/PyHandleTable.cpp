@@ -184,16 +184,21 @@ void NodeHandles::DropSubtree(int32_t h) {
 }
 
 void NodeHandles::DropTree(const CQorWnd* tree) {
-    if (!m_perTree.count(tree)) return;  // the usual case: a window without nodes
+    // Every entry hangs from the tree's top chain or from its parent's (a
+    // node whose parent was never handed out is at the top): dropping the
+    // top nodes one by one, in the tree's order, drops the tree, and the
+    // record goes with its last handle.
+    for (const TreeRecord* record = m_perTree.find(tree); record;) {
+        const uint32_t first = record->tops.first;
+        if (first == kNoEntry) break;
+        DropSubtree(m_slab[first].handle);
+        record = m_perTree.find(tree);
+        if (record && record->tops.first == first) break;  // not dropped: the scan below
+    }
+    if (!m_perTree.count(tree)) return;
+    // What no chain reaches (nothing, while the chains are whole) goes too.
     std::vector<int32_t> gathered;
     gathered.swap(m_gathered);
-    gathered.clear();
-    m_index.for_each([&](int32_t h, uint32_t i) {
-        const Entry& e = m_slab[i];
-        if (e.tree == tree && !e.parent) gathered.push_back(h);
-    });
-    for (int32_t h : gathered) DropSubtree(h);
-    // Children whose parent was never handed out hang at the top as well.
     gathered.clear();
     m_index.for_each([&](int32_t h, uint32_t i) {
         if (m_slab[i].tree == tree) gathered.push_back(h);

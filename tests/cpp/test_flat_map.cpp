@@ -210,6 +210,20 @@ TEST(FlatMap, PointerKeysSpreadOverTheTable) {
     }
 }
 
+// A big table's keys in its own order are sorted by home slot: poured into
+// a small table with the same homes they would all start at its first slots.
+TEST(FlatMap, AMapFilledInAnotherMapsOrderSpreadsItsKeys) {
+    FlatMap<int32_t, int> big;
+    for (int32_t k = 0; k < 8192; ++k) big[0x33c00000 + 16 * k] = k;
+    std::vector<int32_t> order;
+    big.for_each([&](int32_t key, int) { order.push_back(key); });
+    FlatMap<int32_t, int> small;
+    for (size_t k = 0; k < 64; ++k) small[order[k]] = 0;
+    std::set<size_t> homes;
+    for (size_t k = 0; k < 64; ++k) homes.insert(small.bucket(order[k]));
+    EXPECT_GT(homes.size(), 32u) << "of " << small.bucket_count() << " slots";
+}
+
 TEST(FlatSet, HoldsEachKeyOnce) {
     FlatSet<int32_t> set;
     EXPECT_TRUE(set.empty());
