@@ -147,3 +147,21 @@ endif()
 # stays on for the project's own code, where an unbraced use would be a bug.)
 get_target_property(_qor_py_inc Qor::Python2 INTERFACE_INCLUDE_DIRECTORIES)
 set_target_properties(Qor::Python2 PROPERTIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${_qor_py_inc}")
+
+# Qor::Python2Headers: the headers and definitions alone, for code that runs
+# inside a program which has the interpreter already (the library and the
+# window module on Linux take its symbols from the program that loads them).
+add_library(Qor::Python2Headers INTERFACE IMPORTED)
+get_target_property(_qor_py_defs Qor::Python2 INTERFACE_COMPILE_DEFINITIONS)
+set_target_properties(Qor::Python2Headers PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${_qor_py_inc}" INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${_qor_py_inc}")
+if(_qor_py_defs)
+  set_target_properties(Qor::Python2Headers PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${_qor_py_defs}")
+endif()
+
+# The interpreter as an archive beside its shared library (Debian's
+# libpython2.7-dev has one for each architecture), or empty.
+string(REGEX REPLACE "\\.so$" ".a" QOR_PYTHON_ARCHIVE "${QOR_PYTHON_LIB}")
+if(WIN32 OR NOT QOR_PYTHON_ARCHIVE MATCHES "\\.a$" OR NOT EXISTS "${QOR_PYTHON_ARCHIVE}")
+  set(QOR_PYTHON_ARCHIVE "")
+endif()
