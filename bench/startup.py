@@ -21,12 +21,13 @@ python2.7 runs with the same environment as qorhost in each case. Every
 run starts in an empty folder, so no script tree of the working folder is
 found through sys.path[0].
 
---floors adds two programs that do nothing but Py_Main against the same
-shared libpython, built here with the system's compilers, timed by turns
-with python2.7 in the same way: embed-c (C) and embed-c++ (the same
-source as C++, so it loads libstdc++ as every C++ program does). They are
-the floor under any C++ program that embeds this Python as a shared
-library, qorhost included.
+--floors adds two programs that do nothing but Py_Main, linked to Python as
+qorhost is (built in from the interpreter's archive, whole and exported,
+or the shared libpython it loads), built here with the system's compilers,
+timed by turns with python2.7 in the same way: embed-c (C) and embed-c++
+(the same source as C++, so it loads libstdc++ as every C++ program does).
+They are the floor under any C++ program that embeds this Python so,
+qorhost included.
 
 --instructions counts, under callgrind, the instructions of one `-c pass`
 of each program (qorhost as in build-warm, compiled files present): the
@@ -100,18 +101,29 @@ def timed(qorhost, python, env, cwd, runs, warmups=10):
     return times
 
 
+def python_var(python, name):
+    return subprocess.run([python, "-c", "import sysconfig; print sysconfig.get_config_var(%r)" % name],
+                          check=True, capture_output=True, text=True).stdout.strip()
+
+
 def build_floors(qorhost, python, work):
-    """The two programs that only call Py_Main, linked to the libpython that
-    QORHOST loads: {name: path}."""
+    """The two programs that only call Py_Main, linked to Python as QORHOST
+    is: {name: path}."""
     lib = None
     for line in subprocess.run(["ldd", qorhost], check=True, capture_output=True,
                                text=True).stdout.splitlines():
         if "libpython" in line and "=>" in line:
             lib = line.split("=>")[1].split("(")[0].strip()
-    if not lib:
-        raise RuntimeError("%s loads no libpython" % qorhost)
-    include = subprocess.run([python, "-c", "import sysconfig; print sysconfig.get_config_var('INCLUDEPY')"],
-                             check=True, capture_output=True, text=True).stdout.strip()
+    if lib:
+        link = [lib, "-Wl,-rpath," + os.path.dirname(lib)]
+    else:
+        # Built in, as qorhost has it.
+        archive = os.path.join(python_var(python, "LIBPL"), python_var(python, "LIBRARY"))
+        if not os.path.exists(archive):
+            raise RuntimeError("%s loads no libpython and %s is missing" % (qorhost, archive))
+        link = ["-Wl,--export-dynamic", "-Wl,--whole-archive", archive, "-Wl,--no-whole-archive",
+                "-ldl", "-lpthread", "-lutil", "-lz", "-lm"]
+    include = python_var(python, "INCLUDEPY")
     source = os.path.join(work, "embed.c")
     with open(source, "w") as f:
         f.write("#include <Python.h>\n"
@@ -123,9 +135,11 @@ def build_floors(qorhost, python, work):
                                         ("embed-c++", "c++", "c++",
                                          ["-Wl,--no-as-needed", "-lstdc++"])):
         exe = os.path.join(work, name)
-        subprocess.run([compiler, "-O2", "-w", "-x", lang, source, "-x", "none", "-o", exe,
-                        "-I" + include, lib, "-Wl,-rpath," + os.path.dirname(lib)] + extra,
-                       check=True)
+        # (The archive's linker warnings on tmpnam are Python's, not news.)
+        done = subprocess.run([compiler, "-O2", "-w", "-x", lang, source, "-x", "none", "-o", exe,
+                               "-I" + include] + link + extra, capture_output=True, text=True)
+        if done.returncode != 0:
+            raise RuntimeError("%s did not link:\n%s" % (name, done.stderr))
         out[name] = exe
     return out
 
