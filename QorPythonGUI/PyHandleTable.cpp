@@ -10,6 +10,13 @@ namespace {
 // from an odd start every value is odd, and twice an odd number, so that the
 // steps visit every odd value before one comes back.
 constexpr uint32_t kStep = 0x9E3779BAu;
+
+// Values scripts write by hand (ids, counts, flags, -1) are never handed out:
+// a slip of a script must not name a live object. An address's low bits are
+// never this small on the heap either.
+bool Small(uint32_t v) {
+    return v + 0x10000u < 0x20000u;  // -65536 < int32_t(v) < 65536
+}
 }  // namespace
 
 int32_t HandleMap::Give(const void* p) {
@@ -21,7 +28,7 @@ int32_t HandleMap::Give(const void* p) {
         // the GUI uses again and again (a tree emptied and filled) would
         // otherwise step past every value it was given before.
         v = m_nextPick;
-        while (Taken(int32_t(v))) v += kStep;
+        while (Small(v) || Taken(int32_t(v))) v += kStep;
         m_nextPick = v + kStep;
     }
     m_objects[int32_t(v)] = p;

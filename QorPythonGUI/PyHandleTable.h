@@ -67,7 +67,7 @@ public:
         m_retired.clear();
         m_retiredOrder.clear();
         m_oldest = 0;
-        m_nextPick = 1;
+        m_nextPick = kFirstPick;
     }
 
 private:
@@ -82,7 +82,8 @@ private:
     std::vector<int32_t> m_retiredOrder;
     size_t m_oldest = 0;
     // Where the search for a value starts when an object's low bits are taken.
-    uint32_t m_nextPick = 1;
+    static constexpr uint32_t kFirstPick = 0x9E3779B9u;  // odd
+    uint32_t m_nextPick = kFirstPick;
 };
 
 // Tree nodes. Each handle belongs to one tree (its window object and id) and

@@ -68,11 +68,13 @@ TEST(HandleMap, TakenLowBitsGiveAnOddValueAndRetiredValuesStayUnused) {
 TEST(HandleMap, AnAddressUsedAgainAndAgainGetsANewOddValueEachTime) {
     HandleMap map;
     std::set<int32_t> given;
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 60000; ++round) {  // fewer than the values kept retired
         const int32_t h = map.Give(Fake(0x1000));
         EXPECT_TRUE(given.insert(h).second) << round;
         if (round > 0) {
             EXPECT_NE(h & 1, 0) << round;
+            // Never a value a script writes by hand, as 1 or -1.
+            EXPECT_GE(h < 0 ? -int64_t(h) : int64_t(h), 0x10000) << round;
         }
         map.Retire(h);
     }
