@@ -1,6 +1,7 @@
 #include "ScriptBinding.h"
 
 #include <climits>
+#include <cstdio>
 
 #include "FatalCheck.h"
 #include "QorCommon/QorLog.h"
@@ -140,31 +141,45 @@ PyObject* NewScriptRect() {
     return CallFactory(ScriptBinding::RectFactory(), " CWndPyHandler::GetPyRectObject NULL == ret");
 }
 
+// As PyErr_Print prints, but never ends the process: it obeys a SystemExit,
+// whether the script raised it or the script's sys.excepthook did, and the
+// error of a script function the GUI called is only ever shown.
 void PrintScriptError() {
-    if (!PyErr_ExceptionMatches(PyExc_SystemExit)) {
-        PyErr_Print();
-        return;
-    }
     PyObject *type, *value, *tb;
     PyErr_Fetch(&type, &value, &tb);
     PyErr_NormalizeException(&type, &value, &tb);
+    if (!type) return;
     PyObject* shownValue = value ? value : Py_None;
     PyObject* shownTb = tb ? tb : Py_None;
     PySys_SetObject(const_cast<char*>("last_type"), type);
     PySys_SetObject(const_cast<char*>("last_value"), shownValue);
     PySys_SetObject(const_cast<char*>("last_traceback"), shownTb);
     PyObject* hook = PySys_GetObject(const_cast<char*>("excepthook"));  // borrowed
-    PyObject* r = nullptr;
-    if (hook) {
-        Py_INCREF(hook);
-        r = PyObject_CallFunctionObjArgs(hook, type, shownValue, shownTb, nullptr);
+    if (hook && hook != Py_None) {
+        Py_INCREF(hook);  // the hook may replace itself
+        PyObject* r = PyObject_CallFunctionObjArgs(hook, type, shownValue, shownTb, nullptr);
         Py_DECREF(hook);
+        if (r) {
+            Py_DECREF(r);
+        } else {
+            // The hook failed (SystemExit included): both errors are shown.
+            PyObject *type2, *value2, *tb2;
+            PyErr_Fetch(&type2, &value2, &tb2);
+            PyErr_NormalizeException(&type2, &value2, &tb2);
+            if (Py_FlushLine()) PyErr_Clear();
+            fflush(stdout);
+            PySys_WriteStderr("Error in sys.excepthook:\n");
+            PyErr_Display(type2 ? type2 : Py_None, value2 ? value2 : Py_None, tb2);
+            PySys_WriteStderr("\nOriginal exception was:\n");
+            PyErr_Display(type, shownValue, tb);
+            Py_XDECREF(type2);
+            Py_XDECREF(value2);
+            Py_XDECREF(tb2);
+        }
+    } else {
+        PySys_WriteStderr("sys.excepthook is missing\n");
+        PyErr_Display(type, shownValue, tb);
     }
-    if (!r) {  // no hook, or one that failed: shown as Python shows it then
-        PyErr_Clear();
-        PyErr_Display(type, value, tb);
-    }
-    Py_XDECREF(r);
     Py_XDECREF(type);
     Py_XDECREF(value);
     Py_XDECREF(tb);

@@ -310,6 +310,8 @@ class ExitInEventTest(qortest.TestCase):
             wnd.delete()
 
 
+
+
 OUT_OF_MEMORY = """\
 import resource, PyWindowProxy as P
 wid = P.PyNewWnd("CQorWnd")
@@ -371,6 +373,40 @@ class OutOfMemoryTest(qortest.TestCase):
 
 
 OutOfMemoryTest = NEEDS_HOST(OutOfMemoryTest)
+
+
+# A script's own hook that raises SystemExit while an event's error is shown:
+# the event goes on being the script's error, the script goes on after it.
+HOOK_EXITS = """\
+import sys, qorsim
+from script.gameclient.gui.PyWndBaseClass import PyWndBase
+
+class Raising(PyWndBase):
+    def OnLButtonDown(self, x, y):
+        raise ValueError("in the click")
+
+def leaving(*info):
+    raise SystemExit(0)
+%s = leaving
+wnd = Raising.new("CQorWnd")
+qorsim.fire(wnd._Wid, "OnLButtonDown", 1, 2)
+print "after the click"
+wnd.delete()
+sys.exit(3)
+"""
+
+
+class ExitInTheHookTest(qortest.TestCase):
+    def test_a_hook_that_exits_ends_nothing(self):
+        for hook in ["sys.excepthook", "sys.__excepthook__"]:
+            status, out = run_script(HOOK_EXITS % hook)
+            self.assertEqual(3, status, (hook, out))
+            self.assertIn("after the click", out, hook)
+            # Both errors shown, as Python shows a hook that failed.
+            self.assertIn("ValueError: in the click", out, hook)
+
+
+ExitInTheHookTest = NEEDS_HOST(ExitInTheHookTest)
 
 
 # A script whose last lines are an ending of ENDINGS: the trap tells when the
