@@ -294,10 +294,8 @@ void CWndPyHandler::PrintWndList() {
 void CWndPyHandler::OnPreDestroy(int wid) {
     // Level 2: the usual case is a window whose id the script has already
     // deleted while the GUI takes it down.
-    // Outside any call of ours the GUI may be deleting the window, or only
-    // destroying it: taken as going while it is told.
-    const bool inCall = CallFrame::Any();
-    const bool going = CallFrame::Deletes(wid) || !inCall;
+    // Going, unless a call of ours is only destroying it.
+    const bool going = !OwnDestroy::Claim(wid);
     if (going) ChildMsgDelivery::ForgetSenderId(wid);
     {
         const PyWndRegistry* registry = PyWndRegistry::Existing();

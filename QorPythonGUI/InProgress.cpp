@@ -15,13 +15,14 @@ bool LiesIn(const CQorWnd* inner, const CQorWnd* outer) {
 
 }  // namespace
 
-bool CallFrame::Deletes(int wid) {
-    if (!s_innermost) return false;
-    // Only the innermost call's own window may be destroyed and live on: a
-    // window an outer call was made on, told of its end while a nested call
-    // (a script's, from an event) takes another window down, is deleted with
-    // that one.
-    return !(s_innermost->m_hasTarget && s_innermost->m_wid == wid);
+bool OwnDestroy::Claim(int wid) {
+    for (OwnDestroy* d = s_innermost; d; d = d->m_outer) {
+        if (d->m_wid != wid) continue;
+        if (d->m_claimed) return false;
+        d->m_claimed = true;
+        return true;
+    }
+    return false;
 }
 
 bool CallFrame::OuterCallOn(int wid) {

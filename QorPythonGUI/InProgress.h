@@ -13,14 +13,11 @@ class CQorWnd;
 // ---- calls of "PyWindowProxy" ----
 
 // The calls now running, innermost first: one frame a call, pushed where the
-// call begins and popped where it ends. Two questions are asked of it. The
-// GUI may delete windows during a call (a window's layout, its cells, the
-// window itself): an OnPreDestroy that arrives meanwhile for a registered
-// window other than the one the innermost call was made on means the GUI is
-// deleting that window, so its id leaves the registry with it. And script
-// code that runs inside a row's body (an attribute getter, a factory, an
-// event the GUI raises) may delete the window the body works on: the body
-// asks Alive() before it touches the window again.
+// call begins and popped where it ends. Script code that runs inside a row's
+// body (an attribute getter, a factory, an event the GUI raises, a
+// finaliser at any allocation) may have the GUI delete the window the body
+// works on, whose id then leaves the registry (OwnDestroy): the body asks
+// Alive() before it touches the window again.
 class CallFrame {
 public:
     // A call on the registered window `wnd` under `wid`.
@@ -39,8 +36,6 @@ public:
     CallFrame& operator=(const CallFrame&) = delete;
 
     static bool Any() { return s_innermost != nullptr; }
-    // Whether the GUI, reporting the end of this id now, is deleting it.
-    static bool Deletes(int wid);
     // Whether a call outside the innermost one was made on this id.
     static bool OuterCallOn(int wid);
     // Whether the window of the innermost call made on a window is still
@@ -69,6 +64,32 @@ private:
     const CQorWnd* m_wnd;  // null when the frame's body looks its windows up itself
     const CallFrame* m_outer;
     static inline const CallFrame* s_innermost = nullptr;
+};
+
+// ---- a window destroyed, not deleted ----
+
+// The GUI tells a window's end (OnPreDestroy) both when it deletes the window
+// and when a call of ours only destroys it (the object stays, and may be
+// created again). Only the first end told of that window while that call
+// runs is the destroy's own: any other is a deletion, whoever asked for it
+// (script code run meanwhile, a finaliser, another thread, the GUI itself),
+// and the window is never reached again.
+class OwnDestroy {
+public:
+    explicit OwnDestroy(int wid) : m_wid(wid), m_outer(s_innermost) { s_innermost = this; }
+    ~OwnDestroy() { s_innermost = m_outer; }
+    OwnDestroy(const OwnDestroy&) = delete;
+    OwnDestroy& operator=(const OwnDestroy&) = delete;
+
+    // Whether the end of `wid` told now is a destroy's own; each destroy
+    // claims one.
+    static bool Claim(int wid);
+
+private:
+    int m_wid;
+    bool m_claimed = false;
+    OwnDestroy* m_outer;
+    static inline OwnDestroy* s_innermost = nullptr;
 };
 
 // ---- child messages being delivered ----

@@ -82,7 +82,10 @@ QOR_FN(PyCreateWnd, [](CQorWnd& w, const char* text, int n1, int n2, int n3, int
 QOR_FN(PyCreateWndResFile, [](CQorWnd& w, const char* resFile, int parentId) {
     return Long(w.Create(resFile, life_rows::ParentOf(parentId)));
 })
-QOR_FN(PyDestoryWnd, [](CQorWnd& w) { return Long(w.DestroyWnd()); })
+QOR_FN(PyDestoryWnd, [](CQorWnd& w) {
+    const OwnDestroy own(w.GetWndID());
+    return Long(w.DestroyWnd());
+})
 QOR_FN(PyReCreateRes, [](CQorWnd& w, const char* res) { return Long(w.ReCreateRes(res)); })
 
 QOR_FN_RAW(PyCopyFromWnd, [](int wid, int srcId, unsigned char deep) -> PyObject* {

@@ -188,6 +188,119 @@ class DeletingDuringACall(HazardTest):
         self.assertFalse(qorsim.lookup(wid))
 
 
+class TheGuiDeletingTheCallsOwnWindow(HazardTest):
+    """Script code running inside a call (a rectangle's getter, an event the
+    call raises) may have the GUI delete the very window the call works on:
+    the call notices on its return, and the id is gone for good."""
+    tolerated = [r"ERROR  NULL == p\w+ id is"]  # asking for the window that went
+
+    def gui_deletes(self, wid):
+        done = []
+
+        def go(*ignored):
+            if not done:
+                done.append(wid)
+                qorsim.delete_window(wid)
+        return go
+
+    def created(self, cls):
+        wid = P.PyNewWnd(cls)
+        self.assertEqual(1, P.PyCreateWnd(wid, "", 0, 0, 50, 50, 0, 0, "", 0, 0))
+        return wid
+
+    def rect_deleting(self, wid):
+        deleting = self.gui_deletes(wid)
+
+        class Rect(object):
+            _left, _top, _right = 1, 2, 30
+
+            @property
+            def _bottom(self):
+                deleting()
+                return 40
+        return Rect()
+
+    def assertGone(self, wid):
+        self.assertFalse(qorsim.lookup(wid))
+        self.assertIsNone(P.PyGetQorWndText(wid))
+        self.assertEqual(NOT_FOUND, P.PyDeleteWnd(wid))
+
+    def test_a_getter_deletes_the_window_being_set(self):
+        for cls, row in [("CQorListBox", P.PyQorListBoxSetClient),
+                         ("CQorProgress", P.PyProgressSetFillArea)]:
+            wid = self.created(cls)
+            self.assertEqual(BAD_ARGS, row(wid, self.rect_deleting(wid)))
+            self.assertGone(wid)
+
+    def test_an_event_the_call_raises_deletes_its_window(self):
+        for event, call in [("OnSetWindowRect", lambda w: P.PySetWindowRect(w, 1, 2, 30, 40)),
+                            ("OnWndShow", lambda w: P.PyShowQorWnd(w, 0))]:
+            wid = P.PyNewWnd("CQorWnd")
+            self.assertEqual(1, P.PyCreateWndResFile(wid, "small.json", 0))
+            wnd = self.listen(wid)
+            setattr(wnd, event, self.gui_deletes(wid))
+            call(wid)
+            self.assertGone(wid)
+
+    def test_the_drag_position_getter_deletes_the_window(self):
+        wid = P.PyNewWnd("CQorWnd")
+        self.assertEqual(1, P.PyCreateWndResFile(wid, "small.json", 0))
+        deleting = self.gui_deletes(wid)
+
+        class Pos(object):
+            _x = 3
+
+            @property
+            def _y(self):
+                deleting()
+                return 4
+        P.PyWndOnDrag(wid, Pos(), Pos())
+        self.assertGone(wid)
+
+    def test_a_window_destroyed_by_its_own_call_stays_until_the_gui_deletes_it(self):
+        wid = P.PyNewWnd("CQorWnd")
+        self.assertEqual(1, P.PyCreateWndResFile(wid, "small.json", 0))
+        self.assertEqual(1, P.PyDestoryWnd(wid))
+        self.assertTrue(qorsim.lookup(wid))
+        wnd = self.listen(wid, OnPreDestroy=self.gui_deletes(wid))
+        self.assertEqual(1, P.PyCreateWndResFile(wid, "small.json", 0))
+        self.assertEqual(1, P.PyDestoryWnd(wid))  # its end told, and deleted while told
+        self.assertGone(wid)
+        self.assertEqual("OnPreDestroy", wnd.heard[0][0])
+
+    def test_a_worker_deletes_the_window_while_a_getter_sleeps(self):
+        wid = self.created("CQorListBox")
+        got = threading.Event()
+        done = threading.Event()
+
+        def worker():
+            got.wait()
+            try:
+                qorsim.delete_window(wid)
+            except RuntimeError:
+                pass  # refused off the GUI thread: the window stays
+            done.set()
+
+        class Rect(object):
+            _left, _top, _right = 1, 2, 30
+
+            @property
+            def _bottom(self):
+                got.set()
+                done.wait(5)
+                return 40
+        t = threading.Thread(target=worker)
+        t.start()
+        answer = P.PyQorListBoxSetClient(wid, Rect())
+        t.join()
+        if qorsim.lookup(wid):
+            self.assertEqual(0, answer)
+            self.assertEqual(0, P.PyDeleteWnd(wid))
+        else:
+            self.assertEqual(BAD_ARGS, answer)
+            self.assertGone(wid)
+
+
 class Senders(HazardTest):
     # The library's refusals these tests provoke and check: a sender the library does not know.
     tolerated = [r"ERROR  unknown pSender"]
