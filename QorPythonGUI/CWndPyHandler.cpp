@@ -17,6 +17,7 @@ using Fn = ScriptBinding::Fn;
 CWndPyHandler* g_handler = nullptr;
 
 struct EventText {
+    const char* op;
     const char* notFound;
     const char* failed;
     unsigned char notFoundLevel;
@@ -27,7 +28,7 @@ struct EventText {
 namespace ev {
 #define QOR_EVENT(OP, SCRIPT, SIGNATURE, FORMAT, VALUES, NOT_FOUND, FAILED, LEVEL, BACK, NOTE, \
                   ...)                                                                         \
-    constexpr EventText OP{NOT_FOUND, FAILED, LEVEL};                                          \
+    constexpr EventText OP{#OP, NOT_FOUND, FAILED, LEVEL};                                     \
     constexpr const char* OP##_Format = FORMAT;
 #define QOR_SCRIPT_FN(SCRIPT, FORMAT, CALLER)
 #define QOR_LOOKUP_FN(SCRIPT, FORMAT, CALLER) constexpr const char* SCRIPT##_Format = FORMAT;
@@ -126,6 +127,13 @@ PyObject* CallScript(PyObject* fn, const char* format, int wid, V... values) {
     return r;
 }
 
+// The GUI and its scripts keep to one thread: an event raised on another
+// reaches no script, and nothing of it is noted as in progress, since what
+// is in progress is the GUI thread's.
+void RefuseThread(const char* op, int wid) {
+    QorCommon::QorLog(3, " CWndPyHandler::%s  ERROR  not the GUI thread wid is %d", op, wid);
+}
+
 // One event: test the window, call its script function, report failures.
 // Always inlined: out of line, the call's frame would weigh on an event as
 // much as the registry lookup does, and mouse moves come thick and fast.
@@ -134,6 +142,10 @@ template <class... L, class... V>
                                                 const std::tuple<L...>& logArgs, PyObject* fn,
                                                 const char* format, int wid, V... values) {
     ScriptResult res;
+    if (!OnGuiThreadOfAnyCaller()) {
+        RefuseThread(text.op, wid);
+        return res;
+    }
     if (!PyWndRegistry::Instance()->HasWnd(wid)) {
         LogWith(text.notFoundLevel, text.notFound, logArgs);
         return res;
@@ -291,10 +303,27 @@ void CWndPyHandler::PrintWndList() {
 
 // ---- the events written out: each does more than test, call and log the id ----
 
+// A window the scripts made or reached, whose end is told as going, is never
+// reached again: what is left of it is the GUI's. The host's own entries
+// stay: the host removes what it registered.
+void CWndPyHandler::ForgetGoing(int wid) {
+    PyWndRegistry* registry = PyWndRegistry::Existing();  // the script may have ended it all
+    const ProxyWndEntry* entry = registry ? registry->GetEntry(wid) : nullptr;
+    if (!entry || !(entry->ownedByScript || entry->adopted)) return;
+    ForgetSender(entry->wnd);
+    registry->RemoveWnd(wid);  // never the window: the GUI is deleting it
+}
+
 void CWndPyHandler::OnPreDestroy(int wid) {
-    // Level 2: the usual case is a window whose id the script has already
-    // deleted while the GUI takes it down.
-    // Going, unless a call of ours is only destroying it.
+    if (!OnGuiThreadOfAnyCaller()) {
+        // Not told, yet a window whose end the GUI reports is never reached again.
+        RefuseThread(ev::OnPreDestroy.op, wid);
+        ForgetGoing(wid);
+        return;
+    }
+    // Going, unless a call of ours is only destroying it. (Level 2: the
+    // usual case is a window whose id the script has already deleted while
+    // the GUI takes it down.)
     const bool going = !OwnDestroy::Claim(wid);
     if (going) ChildMsgDelivery::ForgetSenderId(wid);
     {
@@ -303,22 +332,14 @@ void CWndPyHandler::OnPreDestroy(int wid) {
         FireCommon(ev::OnPreDestroy, ScriptBinding::Bound(Fn::OnPreDestroy),
                    ev::OnPreDestroy_Format, wid);
     }
-    PyWndRegistry* registry = PyWndRegistry::Existing();  // the script may have ended it all
-    const ProxyWndEntry* entry = registry ? registry->GetEntry(wid) : nullptr;
-    if (!entry) return;
-    // A window the scripts made or reached, whose end is told as going, is
-    // never reached again: what is left of it is the GUI's. The host's own
-    // entries stay: the host removes what it registered.
-    if (going && (entry->ownedByScript || entry->adopted)) {
-        ForgetSender(entry->wnd);
-        registry->RemoveWnd(wid);  // never the window: the GUI is deleting it
-    }
+    if (going) ForgetGoing(wid);
 }
 
 void CWndPyHandler::OnChildmsg(int wid, const CTRL_MSG& cm) {
     // A message without a sender goes out with address 0 and sender id 0.
     // The sender is named as delivering before its handle is given: the
     // handle table keeps the handles of the senders being delivered.
+    if (!OnGuiThreadOfAnyCaller()) return RefuseThread(ev::OnChildmsg.op, wid);
     const int senderId = cm.pSender ? cm.pSender->GetWndID() : 0;
     const ChildMsgDelivery delivery(cm.pSender, senderId);
     Fire(ev::OnChildmsg,

@@ -73,6 +73,7 @@ public:
 
 private:
     ~CWndPyHandler() = default;
+    static void ForgetGoing(int wid);
 };
 
 CWndPyHandler* GetPyHandler();       // creates the handler on first use

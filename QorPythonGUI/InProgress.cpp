@@ -74,6 +74,10 @@ void ChildMsgDelivery::ForgetSenderId(int wid) {
 
 long g_setUpThread = 0;
 
+bool OnGuiThreadOfAnyCaller() {
+    return g_setUpThread == 0 || PyThread_get_thread_ident() == g_setUpThread;
+}
+
 void SetGuiThread() {
     g_setUpThread = PyThread_get_thread_ident();
 }

@@ -170,3 +170,7 @@ extern long g_setUpThread;  // 0 until SetGuiThread: every thread passes
 inline bool OnGuiThread() {
     return g_setUpThread == 0 || PyThreadState_GET()->thread_id == g_setUpThread;
 }
+// The same for a caller that may not be running Python at all (the GUI
+// raising an event on a thread of its own): it asks the thread, not the
+// interpreter's current state.
+bool OnGuiThreadOfAnyCaller();

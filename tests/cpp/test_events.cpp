@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "CWndPyHandler.h"
 #include "PyHandleTable.h"
@@ -308,6 +309,29 @@ TEST_F(Events, ScriptMayDeleteTheEventsOwnWindow) {
     GetPyHandler()->OnLButtonUp(doomed, 1, 2);  // now simply not registered
     EXPECT_EQ(qortest::LogMessages().size(), 1u);
     EXPECT_FALSE(PyErr_Occurred());
+}
+
+TEST_F(Events, AnEventFromAnotherThreadReachesNoScript) {
+    // A GUI that raised events on a thread of its own: none is delivered,
+    // nothing of it is kept as in progress, and the end of a window it tells
+    // still takes the window's id.
+    qortest::RunPy(
+        "import PyWindowProxy\n"
+        "_far = PyWindowProxy.PyNewWnd('CQorWnd')\n");
+    const int far = std::stoi(Eval("_far"));
+    std::thread([far] {
+        for (const Case& c : Cases())
+            c.fire(*GetPyHandler(), c.op == std::string("OnPreDestroy") ? far : kWid);
+    }).join();
+    EXPECT_EQ(Eval("P.calls"), "[]");
+    const auto lines = qortest::LogLines();
+    ASSERT_EQ(lines.size(), Cases().size());
+    EXPECT_EQ(lines[0].message, " CWndPyHandler::OnCommand  ERROR  not the GUI thread wid is 4000");
+    EXPECT_EQ(PyInintMoudleClass::GetQorWndByPyWndID(unsigned(far)), nullptr);
+    // The GUI thread's own deliveries go on as before.
+    GetPyHandler()->OnChildmsg(kWid, CTRL_MSG{g_sender, 1u, 2u, 3u});
+    EXPECT_EQ(Eval("len(P.calls)"), "1");
+    delete QorSim::FindWnd(far);
 }
 
 TEST_F(Events, EveryPathLeavesTheReferenceCountWhereItWas) {

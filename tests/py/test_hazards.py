@@ -192,7 +192,8 @@ class TheGuiDeletingTheCallsOwnWindow(HazardTest):
     """Script code running inside a call (a rectangle's getter, an event the
     call raises) may have the GUI delete the very window the call works on:
     the call notices on its return, and the id is gone for good."""
-    tolerated = [r"ERROR  NULL == p\w+ id is"]  # asking for the window that went
+    # Asking for the window that went; the GUI reporting from another thread.
+    tolerated = [r"ERROR  NULL == p\w+ id is", r"ERROR  not the GUI thread"]
 
     def gui_deletes(self, wid):
         done = []
