@@ -1,10 +1,10 @@
 """Tests of the game-side script modules PyGUIProxy and PyWndBaseClass.
 
-Runs under a plain python2.7 and inside qorhost.  Each test puts a stand-in
-PyWindowProxy in sys.modules and takes it out again, so a real module that
-the host registered is left as it was; the scripts' window list and root id
-are restored too, because inside the host they belong to the running
-library.
+Runs under a plain python2.7 and inside qorhost.  Each test hands the
+framework a stand-in PyWindowProxy in place of the module it holds and puts
+that one back after, so a real module that the host registered is left as
+it was; the scripts' window list and root id are restored too, because
+inside the host they belong to the running library.
 """
 
 import sys
@@ -195,19 +195,20 @@ class ScriptTestCase(_TestCase):
 
     def setUp(self):
         self.proxy = FakeWindowProxy()
-        self._savedModule = sys.modules.get("PyWindowProxy", _MISSING)
-        sys.modules["PyWindowProxy"] = self.proxy
+        self._savedModule = PyWndBaseClass.PyWindowProxy
+        PyWndBaseClass.PyWindowProxy = self.proxy
         self._savedList = dict(PyGUIProxy._wndList)
+        self._savedEnded = dict(PyWndBaseClass._ended)
         self._savedRoot = PyGUIProxy.GetRootWndID()
         PyGUIProxy._wndList.clear()
+        PyWndBaseClass._ended.clear()
 
     def tearDown(self):
-        if self._savedModule is _MISSING:
-            sys.modules.pop("PyWindowProxy", None)
-        else:
-            sys.modules["PyWindowProxy"] = self._savedModule
+        PyWndBaseClass.PyWindowProxy = self._savedModule
         PyGUIProxy._wndList.clear()
         PyGUIProxy._wndList.update(self._savedList)
+        PyWndBaseClass._ended.clear()
+        PyWndBaseClass._ended.update(self._savedEnded)
         PyGUIProxy.SetPyRootWnd(self._savedRoot)
 
     def listed(self, wnd):
@@ -313,9 +314,10 @@ class DefaultForwardingTest(ScriptTestCase):
         self.assertEqual(sorted(row[0] for row in _FORWARDING), sorted(_EVENTS))
 
     def test_each_event_reaches_its_forwarder(self):
-        self.listed(PyWndBase(W))
+        wnd = PyWndBase(W)
         self.listed(PyWndBase(W + 1))  # a bystander that must hear nothing
         for event, args, forwarder, fwdArgs, fakeAnswer, answer in _FORWARDING:
+            self.listed(wnd)  # OnPreDestroy takes it off
             del self.proxy.calls[:]
             if forwarder:
                 self.proxy.answers[forwarder] = fakeAnswer
@@ -581,6 +583,207 @@ class WindowFactoryTest(ScriptTestCase):
         self.assertIs(type(dlg.child("btnOk", Recorder)), Recorder)
 
 
+class Ending(Recorder):
+    """An author's window that notes its end, and may answer it as told."""
+
+    def OnPreDestroy(self):
+        self.seen.append("OnPreDestroy")
+        PyWndBase.OnPreDestroy(self)
+        if self.answer:
+            self.answer(self)
+
+    def OnDestroyed(self):
+        self.seen.append("OnDestroyed")
+
+
+class DialogFixture(ScriptTestCase):
+    """A dialog (7) holding a panel (20) with an ok (21) of its own, its own
+    ok (22) and a label (23) reached by find; a bystander (8) the scripts
+    listed apart."""
+
+    def setUp(self):
+        ScriptTestCase.setUp(self)
+        kids = self.proxy.children
+        kids[(W, "panel")], kids[(20, "ok")], kids[(W, "ok")] = 20, 21, 22
+        kids[(W, "label")] = 23
+        self.dlg = self.listed(Ending(W))
+        self.panel = self.dlg.child("panel", Ending)
+        self.panelOk = self.panel.child("ok", Ending)
+        self.ok = self.dlg.child("ok", Ending)
+        self.label = self.dlg.find("label")
+        self.bystander = self.listed(Ending(8))
+
+    def ids(self):
+        return sorted(PyGUIProxy.GetWndList().keys())
+
+
+class WindowEndTest(DialogFixture):
+    def test_an_end_takes_the_window_and_what_it_bound_off_the_list(self):
+        self.assertEqual(self.ids(), [W, 8, 20, 21, 22, 23])
+        PyGUIProxy.OnPreDestroy(W)
+        self.assertEqual(self.dlg.seen, ["OnPreDestroy"])
+        self.assertEqual(self.proxy.calls[-1], ("PyWndOnPreDestroy", (W,)))
+        self.assertEqual(self.ids(), [8])
+        self.assertEqual(PyGUIProxy.CheckWndListLen(), 1)
+        # Events of the ids the GUI is taking down reach no one now.
+        del self.proxy.calls[:]
+        PyGUIProxy.OnLButtonDown(21, 1, 2)
+        self.assertEqual(self.proxy.calls, [])
+
+    def test_what_lay_in_it_still_hears_its_own_end_once(self):
+        PyGUIProxy.OnPreDestroy(W)
+        for wnd in (self.panel, self.panelOk, self.ok):
+            PyGUIProxy.OnPreDestroy(wnd._Wid)
+            PyGUIProxy.OnPreDestroy(wnd._Wid)  # told again: no one is there
+            self.assertEqual(wnd.seen, ["OnPreDestroy"], wnd)
+        self.assertEqual(self.proxy.CallsTo("PyWndOnPreDestroy"), [(W,), (20,), (21,), (22,)])
+        self.assertEqual(self.bystander.seen, [])
+
+    def test_the_end_of_a_control_takes_only_it_and_what_it_bound(self):
+        PyGUIProxy.OnPreDestroy(20)
+        self.assertEqual(self.ids(), [W, 8, 22, 23])
+        self.assertEqual(self.panelOk.seen, [])
+
+    def test_a_window_only_destroyed_is_listed_again_without_what_went(self):
+        # As the GUI tells a destroy: the window's end, its layout's windows
+        # deleted (their ends), then OnDestroyed; the label's end is not told
+        # (it stayed, with another owner).
+        PyGUIProxy.OnPreDestroy(W)
+        for wid in (20, 21, 22):
+            PyGUIProxy.OnPreDestroy(wid)
+        PyGUIProxy.OnDestroyed(W)
+        self.assertEqual(self.dlg.seen, ["OnPreDestroy", "OnDestroyed"])
+        self.assertEqual(self.ids(), [W, 8, 23])
+        self.assertIs(PyGUIProxy.FindWnd(23), self.label)
+        self.assertEqual(PyWndBaseClass._ended, {})
+
+    def test_a_window_that_deletes_itself_when_destroyed_goes_for_good(self):
+        self.dlg.OnDestroyed = lambda: self.dlg.delete()
+        PyGUIProxy.OnPreDestroy(W)
+        PyGUIProxy.OnDestroyed(W)
+        self.assertEqual(self.ids(), [8])
+        self.assertEqual(self.proxy.CallsTo("PyDeleteWnd"), [(W,)])
+        self.assertEqual(PyWndBaseClass._ended, {})
+
+    def test_a_deleted_window_hears_no_destroy_and_is_not_held_long(self):
+        # A deletion tells no OnDestroyed; the next end lets the first go.
+        PyGUIProxy.OnPreDestroy(W)
+        PyGUIProxy.OnDestroyed(W + 100)  # another window's: nothing to list
+        PyGUIProxy.OnPreDestroy(8)
+        self.assertEqual(sorted(PyWndBaseClass._ended.keys()), [8])
+        PyGUIProxy.OnDestroyed(W)
+        self.assertEqual(self.ids(), [])
+        self.assertEqual(self.dlg.seen, ["OnPreDestroy"])
+
+    def test_an_end_that_raises_still_takes_the_window_off(self):
+        def fail(wnd):
+            raise RuntimeError("author bug")
+        self.dlg.answer = fail
+        self.assertRaises(RuntimeError, PyGUIProxy.OnPreDestroy, W)
+        self.assertEqual(self.ids(), [8])
+
+    def test_a_window_listed_meanwhile_under_an_id_is_left_be(self):
+        # The author lists new objects under the dialog's and the panel's
+        # ids while the dialog's end is told: those are not the ones ending.
+        later, other = Recorder(W), Recorder(20)
+
+        def relist(wnd):
+            self.listed(later)
+            self.listed(other)
+        self.dlg.answer = relist
+        PyGUIProxy.OnPreDestroy(W)
+        self.assertIs(PyGUIProxy.FindWnd(W), later)
+        self.assertIs(PyGUIProxy.FindWnd(20), other)
+        # The panel's ok lay below the panel object that is no longer listed.
+        self.assertEqual(self.ids(), [W, 8, 20, 21])
+
+
+class DeleteTest(DialogFixture):
+    def test_delete_takes_the_controls_bound_through_the_window(self):
+        self.assertEqual(self.dlg.delete(), 0)
+        self.assertEqual(self.ids(), [8])
+        # Only the dialog is deleted: the library does the rest.
+        self.assertEqual(self.proxy.CallsTo("PyDeleteWnd"), [(W,)])
+        self.assertEqual(PyWndBaseClass._ended, {})
+
+    def test_a_control_deleted_first_then_the_dialog(self):
+        # As the guide's dialogs close: each control, then the dialog.
+        for wnd in (self.panel, self.ok, self.label):
+            wnd.delete()
+        self.assertEqual(self.ids(), [W, 8])
+        self.dlg.delete()
+        self.assertEqual(self.ids(), [8])
+
+    def test_a_child_answered_from_the_list_goes_too_and_a_rebound_id_stays(self):
+        self.proxy.children[(W, "name")] = 30
+        own = self.listed(Recorder(30))
+        self.assertIs(self.dlg.child("name"), own)
+        later = self.listed(Recorder(22))  # the ok's id now another's
+        self.dlg.delete()
+        self.assertEqual(self.ids(), [8, 22])
+        self.assertIs(PyGUIProxy.FindWnd(22), later)
+
+    def test_delete_after_the_end_was_told_lets_the_held_windows_go(self):
+        PyGUIProxy.OnPreDestroy(W)
+        self.dlg.delete()
+        self.assertEqual(PyWndBaseClass._ended, {})
+        self.assertEqual(self.ids(), [8])
+
+
+class ListGrowthTest(ScriptTestCase):
+    """Opened and closed again and again, a dialog leaves the list as it
+    found it, and a dialog kept and loaded again notes only what it has."""
+
+    CONTROLS = ["c%d" % k for k in range(52)]
+
+    def load(self, dlg):
+        base = self.proxy.nextWid
+        for k, name in enumerate(self.CONTROLS):
+            self.proxy.children[(dlg._Wid, name)] = base + 1 + k
+        self.proxy.nextWid += len(self.CONTROLS)
+        return [dlg.child(name) for name in self.CONTROLS]
+
+    def test_open_and_close_by_delete_and_by_the_guis_end(self):
+        bystander = self.listed(PyWndBase(W))
+        for close in ("delete", "end"):
+            for _ in range(30):
+                dlg = PyWndBase.new("CQorWnd")
+                self.load(dlg)
+                self.assertEqual(PyGUIProxy.CheckWndListLen(), 2 + len(self.CONTROLS))
+                if close == "delete":
+                    dlg.delete()
+                else:
+                    PyGUIProxy.OnPreDestroy(dlg._Wid)
+                self.assertEqual(PyGUIProxy.GetWndList(), {W: bystander}, close)
+            self.assertTrue(len(PyWndBaseClass._ended) <= 1 + len(self.CONTROLS), close)
+
+    def test_a_dialog_loaded_again_and_again_notes_its_live_controls_only(self):
+        dlg = self.listed(PyWndBase(W))
+        for _ in range(40):
+            controls = self.load(dlg)
+            for ctrl in controls:  # the old layout's windows end as it is rebuilt
+                PyGUIProxy.OnPreDestroy(ctrl._Wid)
+        self.load(dlg)
+        self.assertTrue(len(dlg._BoundWnds) <= 3 * len(self.CONTROLS) + 16,
+                        len(dlg._BoundWnds))
+        self.assertEqual(PyGUIProxy.CheckWndListLen(), 1 + len(self.CONTROLS))
+
+
+class HeldModuleTest(ScriptTestCase):
+    def test_events_forward_after_the_module_left_sys_modules(self):
+        saved = sys.modules.pop("PyWindowProxy", _MISSING)
+        try:
+            self.listed(PyWndBase(W))
+            PyGUIProxy.OnLButtonDown(W, 3, 4)
+            self.assertEqual(PyGUIProxy.OnCommand(W, 1, 2), 1)
+            self.assertIsNotNone(PyWndBase.new("CQorWnd"))
+        finally:
+            if saved is not _MISSING:
+                sys.modules["PyWindowProxy"] = saved
+        self.assertEqual([name for name, _ in self.proxy.calls],
+                         ["PyWndOnLButtonDown", "PyWndOnCommand", "PyNewWnd"])
+
+
 # The interpreter the host embeds, run on its own.
 _PLAIN_PYTHON = os.path.join(sys.prefix, "bin", "python%d.%d" % sys.version_info[:2])
 _EMBEDDED_LIKE = r"""
@@ -601,7 +804,35 @@ print proxy.OnCommand(5, 1, 2), proxy.OnDrag(5, 1, 2, 3, 4), proxy.CheckWndListL
 """
 
 
+# The framework imported before the module is there: it takes the module
+# at its first use and keeps it.
+_IMPORTED_FIRST = r"""
+import sys, types
+sys.path.insert(0, sys.argv[1])
+from script.gameclient.gui import PyGUIProxy, PyWndBaseClass
+made = []
+P = types.ModuleType("PyWindowProxy")
+P.PyNewWnd = lambda cls: made.append(cls) or 5
+P.PyWndOnLButtonDown = lambda wid, x, y: made.append((wid, x, y))
+sys.modules["PyWindowProxy"] = P
+wnd = PyWndBaseClass.PyWndBase.new("CQorWnd")
+del sys.modules["PyWindowProxy"]
+PyGUIProxy.OnLButtonDown(5, 1, 2)
+print made, PyWndBaseClass.PyWindowProxy is P
+"""
+
+
 class EmbeddedImportTest(_TestCase):
+    @_skip_unless(os.path.exists(_PLAIN_PYTHON), "needs " + _PLAIN_PYTHON)
+    def test_a_module_registered_after_the_import_is_taken_at_first_use(self):
+        env = dict(os.environ, PYTHONDONTWRITEBYTECODE="1")
+        env.pop("PYTHONPATH", None)
+        child = subprocess.Popen([_PLAIN_PYTHON, "-S", "-c", _IMPORTED_FIRST, _ROOT],
+                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
+        out = child.communicate()[0]
+        self.assertEqual(child.returncode, 0, out)
+        self.assertEqual(out, "['CQorWnd', (5, 1, 2)] True\n")
+
     @_skip_unless(os.path.exists(_PLAIN_PYTHON), "needs " + _PLAIN_PYTHON)
     def test_modules_work_with_the_hosts_bare_streams_and_no_proxy_module(self):
         env = dict(os.environ, PYTHONDONTWRITEBYTECODE="1")
@@ -663,7 +894,114 @@ class HostTest(_TestCase):
         self.assertTrue(getattr(rect, "marked", False))
 
 
+# A dialog of 53 windows: 36 controls of its own, and 4 panels of 3.
+_BIG_DIALOG = {"class": "CQorWnd", "name": "big", "rect": [10, 10, 400, 300], "children": (
+    [{"name": "c%d" % k, "rect": [2, 2 + k, 12, 3 + k]} for k in range(36)] +
+    [{"name": "p%d" % k, "rect": [200, 20 * k, 260, 20 * k + 18], "children": [
+        {"name": "c%d" % j, "rect": [1, 1, 5, 5]} for j in range(3)]} for k in range(4)])}
+
+
+class BigDialog(PyWndBase):
+    def OnResCreate(self, resInfo):
+        PyWndBase.OnResCreate(self, resInfo)
+        self.controls = [self.child("c%d" % k) for k in range(36)]
+        for k in range(4):
+            panel = self.child("p%d" % k)
+            self.controls += [panel] + [panel.child("c%d" % j) for j in range(3)]
+
+
+class HostListTest(_TestCase):
+    """The window list against the library's registry as dialogs of the
+    running GUI come and go."""
+
+    def setUp(self):
+        if qorsim is None:
+            return  # skipped: 2.5's unittest still runs the fixture
+        import qortest
+        self.layout = qortest.layout_file(_BIG_DIALOG)
+        self.before = PyGUIProxy.GetWndList()
+        qorsim.watch(True)
+        qorsim.take_reports()
+
+    def tearDown(self):
+        if qorsim is not None:
+            qorsim.watch(False)
+
+    def open(self):
+        dlg = BigDialog.new("CQorWnd")
+        self.assertEqual(dlg.load(self.layout), 1)
+        self.assertEqual(len(dlg.controls), 52)
+        self.assertEqual(PyGUIProxy.CheckWndListLen(), len(self.before) + 53)
+        return dlg
+
+    def assertAsBefore(self, dlg, how):
+        self.assertEqual(PyGUIProxy.GetWndList(), self.before, how)
+        for wnd in [dlg] + dlg.controls:
+            self.assertFalse(qorsim.lookup(wnd._Wid), (how, wnd))
+        failures = [r for r in qorsim.take_reports() if r[1] == 3 or r[0] != "log"]
+        self.assertEqual(failures, [], how)
+
+    def test_a_dialog_closed_leaves_nothing_listed_however_it_goes(self):
+        import gc
+        closes = [("delete", lambda dlg: dlg.delete()),
+                  ("the GUI deletes it", lambda dlg: qorsim.delete_window(dlg._Wid)),
+                  ("destroyed, then deleted", lambda dlg: (P.PyDestoryWnd(dlg._Wid),
+                                                           dlg.delete()))]
+        import PyWindowProxy as P
+        for how, close in closes:
+            for _ in range(3):  # the first rounds make what the process keeps
+                close(self.open())
+            gc.collect()
+            objects = len(gc.get_objects())
+            for _ in range(20):
+                dlg = self.open()
+                close(dlg)
+                self.assertAsBefore(dlg, how)
+            del dlg
+            gc.collect()
+            self.assertTrue(len(gc.get_objects()) - objects < 50,
+                            (how, len(gc.get_objects()) - objects))
+
+    def test_a_dialog_destroyed_and_loaded_again_hears_its_new_controls(self):
+        import PyWindowProxy as P
+        dlg = self.open()
+        try:
+            for _ in range(10):
+                old = dlg.controls
+                P.PyDestoryWnd(dlg._Wid)
+                self.assertIs(PyGUIProxy.FindWnd(dlg._Wid), dlg)
+                self.assertEqual(PyGUIProxy.CheckWndListLen(), len(self.before) + 1)
+                self.assertEqual(dlg.load(self.layout), 1)
+                self.assertNotEqual([w._Wid for w in dlg.controls], [w._Wid for w in old])
+            self.assertTrue(len(dlg._BoundWnds) <= 3 * 52 + 16, len(dlg._BoundWnds))
+            ok = Recorder(dlg.controls[0]._Wid)
+            PyGUIProxy.AddWnd(ok)
+            qorsim.fire(ok._Wid, "OnLButtonDown", 1, 2)
+            self.assertEqual(ok.seen, [("OnLButtonDown", 1, 2)])
+        finally:
+            dlg.delete()
+        self.assertAsBefore(dlg, "destroyed and loaded again")
+
+    def test_the_held_module_serves_after_it_left_sys_modules(self):
+        import PyWindowProxy
+        wnd = PyWndBase.new("CQorWnd")
+        qorsim.record(True)
+        del sys.modules["PyWindowProxy"]
+        try:
+            qorsim.fire(wnd._Wid, "OnLButtonDown", 3, 4)
+            self.assertEqual(qorsim.fire(wnd._Wid, "OnCommand", 5, 6), 1)
+        finally:
+            sys.modules["PyWindowProxy"] = PyWindowProxy
+            qorsim.record(False)
+            wnd.delete()
+        # The window's own handling ran, and no script function raised.
+        journal = qorsim.journal(wnd._Wid)
+        self.assertTrue(("OnLButtonDown", 3, 4) in journal, journal)
+        self.assertEqual(qorsim.take_reports(), [])
+
+
 HostTest = _skip_unless(qorsim is not None, "runs inside qorhost")(HostTest)
+HostListTest = _skip_unless(qorsim is not None, "runs inside qorhost")(HostListTest)
 
 
 if __name__ == "__main__":

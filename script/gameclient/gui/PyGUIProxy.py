@@ -12,11 +12,14 @@ and ``RemoveWnd`` take them off.  An event for an id that is not listed is
 answered quietly with the event's neutral answer, since the GUI library also
 reports windows the scripts never asked about.
 
-Destruction does not take a window off the list.  The library keeps its own
-entry for a window until the script deletes it, and its consistency check
-compares that registry with ``GetWndList``; a destroyed window also still
-answers to its id.  A window that should vanish with its GUI window deletes
-itself, e.g. ``self.delete()`` in its ``OnDestroyed``.
+The end of a GUI window (``OnPreDestroy``) takes its script window off the
+list once its method has run, with the windows its ``child`` and ``find``
+listed, and theirs: the GUI takes a dialog's controls down with it, and the
+library lets their ids go.  Those still hear their own ends as the GUI
+tells them.  A window that is only destroyed, not deleted (the library then
+keeps its id, and the GUI tells ``OnDestroyed``), is listed again before its
+``OnDestroyed`` runs, with what was bound below it that the GUI did not take
+down; ``self.delete()`` there deletes it for good.
 
 The root window is remembered by id (``GetRootWndID``) and kept off the
 list: the scripts did not make it, and it carries no script handler.
@@ -35,6 +38,9 @@ from script.gameclient.gui.PyWndBaseClass import (  # noqa: F401 (re-exported)
     PyWndBase,
     RemoveWnd,
     _Key,
+    _Relist,
+    _Unlist,
+    _ended,
     _wndList,
 )
 
@@ -92,10 +98,18 @@ def _AsPos(result, x, y):
 
 
 def OnPreDestroy(wid):
-    """The window is about to be destroyed; it stays listed (see the module
-    docstring)."""
+    """The window's end: once its method has run it leaves the list, with the
+    windows bound below it (see the module docstring)."""
     if wid in _wndList:
-        _wndList[wid].OnPreDestroy()
+        wnd = _wndList[wid]
+        try:
+            wnd.OnPreDestroy()
+        finally:
+            _ended.clear()
+            _Unlist(wnd, _ended)
+    elif wid in _ended:
+        # Its own end, after that of a window it lay in.
+        _ended.pop(wid).OnPreDestroy()
 
 
 def OnChildMsg(wid, senderAddress, senderWid, param1, param2, param3):
@@ -158,8 +172,13 @@ def OnPreShowtMouseDesc(wid):
 
 
 def OnDestroyed(wid):
-    if wid in _wndList:
-        _wndList[wid].OnDestroyed()
+    """Told only of a window the library kept: destroyed, not deleted, it is
+    listed again."""
+    if wid not in _wndList:
+        if wid not in _ended:
+            return
+        _Relist(_ended[wid])
+    _wndList[wid].OnDestroyed()
 
 
 def OnSetWindowRect(wid):

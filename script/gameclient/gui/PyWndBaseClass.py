@@ -20,8 +20,10 @@ built-in module ``PyWindowProxy``.
     dlg.delete()                       # PyDeleteWnd, and off the list
 
 Events reach a window only while it is on the window list, kept here and
-re-exported by ``PyGUIProxy``; ``new``, ``create`` and ``child`` put it
-there, ``delete`` takes it off.
+re-exported by ``PyGUIProxy``; ``new``, ``create``, ``child`` and ``find``
+put it there.  ``delete`` takes it off, with the windows its ``child`` and
+``find`` listed (its controls, and theirs), and so does the end of its GUI
+window (``OnPreDestroy``, see ``PyGUIProxy``).
 
 The module also holds the position and rectangle types that the library makes
 through ``CreateNewPos`` and ``CreateNewRECT`` and reads back by attribute.
@@ -29,23 +31,26 @@ through ``CreateNewPos`` and ``CreateNewRECT`` and reads back by attribute.
 
 from __future__ import absolute_import
 
-import sys
 
-_modules = sys.modules
+class _NotYetRegistered(object):
+    """Stands for PyWindowProxy where this module is imported before the host
+    registered it (a tool, or plain python reading the framework): the first
+    use imports it and holds it from then on."""
 
-
-def _Proxy():
-    # Looked up at each call rather than at import: the host registers the
-    # built-in module before importing us, but tests put a stand-in in its
-    # place, and this module must import where neither exists. Found in
-    # sys.modules first: the import statement alone cost a forwarded event
-    # seven times the forwarder itself.
-    try:
-        return _modules["PyWindowProxy"]
-    except KeyError:
+    def __getattr__(self, name):
+        global PyWindowProxy
         import PyWindowProxy
+        return getattr(PyWindowProxy, name)
 
-        return PyWindowProxy
+
+# Imported once and held: a lookup in sys.modules at each call cost a
+# forwarded event more than the forwarder itself, and a script that drops
+# the module from sys.modules must not cut every window off from its own
+# handling. A test that puts a stand-in in its place sets this name.
+try:
+    import PyWindowProxy
+except ImportError:
+    PyWindowProxy = _NotYetRegistered()
 
 
 # ---- the window list (PyGUIProxy re-exports it) ----
@@ -78,6 +83,93 @@ def FindWnd(wid):
 def GetWndList():
     """A copy of the window list (id -> window object with ``_Wid``)."""
     return dict(_wndList)
+
+
+# ---- what goes with a window ----
+#
+# The windows that a window's child and find listed are noted on it, and go
+# with it: its delete, and the end of its GUI window, take them off the list
+# too. Else a dialog's controls stayed listed for good, a set for each time
+# the dialog was opened.
+
+
+class _Bound(dict):
+    """The windows listed through one window's ``child`` and ``find``: id ->
+    window. Those no longer listed are dropped as it grows, so that a dialog
+    loaded again and again notes only the controls it has now."""
+
+    limit = 16
+
+    def note(self, key, wnd):
+        if key not in self and len(self) >= self.limit:
+            for k, w in self.items():
+                if _wndList.get(k) is not w and _ended.get(k) is not w:
+                    del self[k]
+            self.limit = max(16, 2 * len(self))
+        self[key] = wnd
+
+
+def _Bind(owner, key, wnd):
+    bound = owner.__dict__.get("_BoundWnds")
+    if bound is None:
+        bound = owner.__dict__["_BoundWnds"] = _Bound()
+    bound.note(key, wnd)
+
+
+# The windows taken off the list at the last end the GUI told (the window's
+# and those bound below it), while the GUI may tell more of it: the own end
+# of each window that lay in it, and OnDestroyed when the window was only
+# destroyed (the library keeps its id then), which lists it again. One end
+# at a time: the next end of a listed window, or a delete, lets them go.
+_ended = {}
+
+
+def _Unlist(wnd, into=None):
+    """Takes ``wnd`` off the list, with the windows bound below it and
+    theirs, each only where it is listed itself: a later window listed
+    under the id is left be. Those taken go into ``into`` when given; else
+    they leave ``_ended`` as well."""
+    todo = [wnd]
+    seen = set()
+    while todo:
+        w = todo.pop()
+        if id(w) in seen:
+            continue
+        seen.add(id(w))
+        key = _Key(w._Wid)
+        if _wndList.get(key) is w:
+            del _wndList[key]
+            if into is not None:
+                into[key] = w
+        elif _ended.get(key) is w:
+            if into is None:
+                del _ended[key]
+        elif w is not wnd:
+            continue  # gone already, or its id another's: what it held is not ours
+        bound = w.__dict__.get("_BoundWnds")
+        if bound:
+            todo.extend(bound.values())
+
+
+def _Relist(wnd):
+    """Lists ``wnd`` again from ``_ended``, with the windows bound below it
+    that still wait there (those whose own end the GUI did not tell)."""
+    todo = [wnd]
+    seen = set()
+    while todo:
+        w = todo.pop()
+        if id(w) in seen:
+            continue
+        seen.add(id(w))
+        key = _Key(w._Wid)
+        if _ended.get(key) is not w:
+            continue
+        del _ended[key]
+        if key not in _wndList:
+            _wndList[key] = w
+        bound = w.__dict__.get("_BoundWnds")
+        if bound:
+            todo.extend(bound.values())
 
 
 def _Int32(value):
@@ -241,7 +333,7 @@ class PyWndBase(object):
     def new(cls, className="CQorWnd"):
         """Make a GUI window of ``className`` and put an instance of ``cls`` for
         it on the window list; None when the GUI library knows no such class."""
-        wid = _Proxy().PyNewWnd(className)
+        wid = PyWindowProxy.PyNewWnd(className)
         if wid is None:
             return None
         return AddWnd(cls(wid))
@@ -249,18 +341,18 @@ class PyWndBase(object):
     def load(self, layout, parentId=0):
         """Create the window from a layout file; parent id 0 means the root
         window.  Answers the GUI library's result code."""
-        return _Proxy().PyCreateWndResFile(self._Wid, layout, parentId)
+        return PyWindowProxy.PyCreateWndResFile(self._Wid, layout, parentId)
 
     def show(self, visible=True):
-        return _Proxy().PyShowQorWnd(self._Wid, 1 if visible else 0)
+        return PyWindowProxy.PyShowQorWnd(self._Wid, 1 if visible else 0)
 
     def delete(self):
         """Delete the window (the library frees it only when ``new`` made it)
-        and take this object off the window list.  Answers the library's code."""
-        result = _Proxy().PyDeleteWnd(self._Wid)
-        # A later window may have been listed under the same id: leave it be.
-        if FindWnd(self._Wid) is self:
-            RemoveWnd(self._Wid)
+        and take this object off the window list, with the windows its
+        ``child`` and ``find`` listed (its controls) and theirs.  Answers the
+        library's code."""
+        result = PyWindowProxy.PyDeleteWnd(self._Wid)
+        _Unlist(self)
         return result
 
     def child(self, name, cls=None):
@@ -268,15 +360,18 @@ class PyWndBase(object):
 
         A child already on the window list is answered as it is; otherwise a
         new ``cls`` (default ``PyWndBase``) is listed for it, so that its
-        events reach the script from now on.
+        events reach the script from now on.  Either way it leaves the list
+        with this window.
         """
-        wid = _Proxy().PyGetDlgChild(self._Wid, name)
+        wid = PyWindowProxy.PyGetDlgChild(self._Wid, name)
         if not wid or wid < 0:  # 0: no such child; negative: a result code
             return None
-        found = FindWnd(wid)
-        if found is not None:
-            return found
-        return AddWnd((cls or PyWndBase)(wid))
+        key = _Key(wid)
+        found = _wndList.get(key)
+        if found is None:
+            found = AddWnd((cls or PyWndBase)(wid))
+        _Bind(self, key, found)
+        return found
 
     def find(self, path, cls=None):
         """The window that ``path`` names below this one, as ``child`` answers
@@ -284,7 +379,7 @@ class PyWndBase(object):
         the one before (a name used in two panels). Raises LookupError naming
         the part that is missing, where ``child`` answers None.
         """
-        proxy = _Proxy()
+        proxy = PyWindowProxy
         wid = self._Wid
         parts = path.split("/")
         for k, part in enumerate(parts):
@@ -294,132 +389,134 @@ class PyWndBase(object):
                 raise LookupError("no window named %r below %s (looking for %r)"
                                   % (part, under, path))
             wid = found
-        listed = FindWnd(wid)
-        if listed is not None:
-            return listed
-        return AddWnd((cls or PyWndBase)(wid))
+        key = _Key(wid)
+        listed = _wndList.get(key)
+        if listed is None:
+            listed = AddWnd((cls or PyWndBase)(wid))
+        _Bind(self, key, listed)
+        return listed
 
     # ---- events: each default runs the window's own handling ----
 
     def OnPreDestroy(self):
-        _Proxy().PyWndOnPreDestroy(self._Wid)
+        PyWindowProxy.PyWndOnPreDestroy(self._Wid)
 
     def OnChildMsg(self, senderAddress, senderWid, param1, param2, param3):
-        _Proxy().PyWndOnChildmsg(self._Wid, senderAddress, param1, param2, param3)
+        PyWindowProxy.PyWndOnChildmsg(self._Wid, senderAddress, param1, param2, param3)
 
     def OnHeld(self, xScreen, yScreen):
-        _Proxy().PyWndOnHeld(self._Wid, xScreen, yScreen)
+        PyWindowProxy.PyWndOnHeld(self._Wid, xScreen, yScreen)
 
     def OnDrag(self, x1, y1, x2, y2):
-        pos = _Proxy().PyWndOnDrag(self._Wid, PyPos(x1, y1), PyPos(x2, y2))
+        pos = PyWindowProxy.PyWndOnDrag(self._Wid, PyPos(x1, y1), PyPos(x2, y2))
         # None: the window could not answer; let the drag go where it points.
         return pos if pos is not None else PyPos(x2, y2)
 
     def OnActive(self, active):
-        _Proxy().PyWndOnActive(self._Wid, 1 if active else 0)
+        PyWindowProxy.PyWndOnActive(self._Wid, 1 if active else 0)
 
     def OnCreate(self):
-        _Proxy().PyWndOnCreate(self._Wid)
+        PyWindowProxy.PyWndOnCreate(self._Wid)
 
     def OnResCreate(self, resInfo):
         # The forwarder takes only a string; the GUI may report no text at all.
-        _Proxy().PyWndOnResCreate(self._Wid, resInfo if resInfo is not None else "")
+        PyWindowProxy.PyWndOnResCreate(self._Wid, resInfo if resInfo is not None else "")
 
     def OnChildCreate(self):
-        _Proxy().PyWndOnChildCreate(self._Wid)
+        PyWindowProxy.PyWndOnChildCreate(self._Wid)
 
     def OnParentWndMoved(self, x, y):
-        _Proxy().PyWndOnParentWndMoved(self._Wid, x, y)
+        PyWindowProxy.PyWndOnParentWndMoved(self._Wid, x, y)
 
     def OnWndMoved(self, x, y):
-        _Proxy().PyWndOnWndMoved(self._Wid, x, y)
+        PyWindowProxy.PyWndOnWndMoved(self._Wid, x, y)
 
     def OnWndShow(self, show):
-        _Proxy().PyWndOnWndShow(self._Wid, 1 if show else 0)
+        PyWindowProxy.PyWndOnWndShow(self._Wid, 1 if show else 0)
 
     def OnPreShowtMouseDesc(self):
-        return _Proxy().PyWndOnPreShowtMouseDesc(self._Wid) or 0
+        return PyWindowProxy.PyWndOnPreShowtMouseDesc(self._Wid) or 0
 
     def OnDestroyed(self):
-        # The window has no own handling to run here. The object stays on the
-        # list: the id still works until the script deletes the window.
+        # The window has no own handling to run here. Only destroyed, it is
+        # listed again: the id still works until the script deletes it.
         pass
 
     def OnSetWindowRect(self):
-        _Proxy().PyWndOnSetWindowRect(self._Wid)
+        PyWindowProxy.PyWndOnSetWindowRect(self._Wid)
 
     def OnCommand(self, cmd, param):
         # The forwarder answers 1 once the window has run it, 0 for no window.
-        return _Proxy().PyWndOnCommand(self._Wid, cmd, param) or 0
+        return PyWindowProxy.PyWndOnCommand(self._Wid, cmd, param) or 0
 
     def OnMouseEnter(self):
-        _Proxy().PyWndOnMouseEnter(self._Wid)
+        PyWindowProxy.PyWndOnMouseEnter(self._Wid)
 
     def OnMouseLeave(self):
-        _Proxy().PyWndOnMouseLeave(self._Wid)
+        PyWindowProxy.PyWndOnMouseLeave(self._Wid)
 
     def OnLButtonDown(self, x, y):
-        _Proxy().PyWndOnLButtonDown(self._Wid, x, y)
+        PyWindowProxy.PyWndOnLButtonDown(self._Wid, x, y)
 
     def OnLButtonDBClick(self, x, y):
-        _Proxy().PyWndOnLButtonDBClick(self._Wid, x, y)
+        PyWindowProxy.PyWndOnLButtonDBClick(self._Wid, x, y)
 
     def OnLButtonUp(self, x, y):
-        _Proxy().PyWndOnLButtonUp(self._Wid, x, y)
+        PyWindowProxy.PyWndOnLButtonUp(self._Wid, x, y)
 
     def OnMouseMove(self, x, y):
-        _Proxy().PyWndOnMouseMove(self._Wid, x, y)
+        PyWindowProxy.PyWndOnMouseMove(self._Wid, x, y)
 
     def OnKeyDown(self, key, flags):
-        _Proxy().PyWndOnKeyDown(self._Wid, key, flags)
+        PyWindowProxy.PyWndOnKeyDown(self._Wid, key, flags)
 
     def OnKeyUp(self, key, flags):
-        _Proxy().PyWndOnKeyUp(self._Wid, key, flags)
+        PyWindowProxy.PyWndOnKeyUp(self._Wid, key, flags)
 
     def OnChar(self, ch, flags):
         # Delivered unsigned, taken back signed: same bits either way.
-        _Proxy().PyWndOnChar(self._Wid, _Int32(ch), _Int32(flags))
+        PyWindowProxy.PyWndOnChar(self._Wid, _Int32(ch), _Int32(flags))
 
     def OnImeChar(self, ch, flags):
-        _Proxy().PyWndOnImeChar(self._Wid, ch, flags)
+        PyWindowProxy.PyWndOnImeChar(self._Wid, ch, flags)
 
     def OnMButtonDBClick(self, keys, x, y):
-        _Proxy().PyWndOnMButtonDBClick(self._Wid, keys, x, y)
+        PyWindowProxy.PyWndOnMButtonDBClick(self._Wid, keys, x, y)
 
     def OnMButtonDown(self, keys, x, y):
-        _Proxy().PyWndOnMButtonDown(self._Wid, keys, x, y)
+        PyWindowProxy.PyWndOnMButtonDown(self._Wid, keys, x, y)
 
     def OnMButtonUp(self, keys, x, y):
-        _Proxy().PyWndOnMButtonUp(self._Wid, keys, x, y)
+        PyWindowProxy.PyWndOnMButtonUp(self._Wid, keys, x, y)
 
     def OnMouseWheel(self, keys, delta, x, y):
-        _Proxy().PyWndOnMouseWheel(self._Wid, keys, delta, x, y)
+        PyWindowProxy.PyWndOnMouseWheel(self._Wid, keys, delta, x, y)
 
     def OnRButtonDBClick(self, x, y):
-        _Proxy().PyWndOnRButtonDBClick(self._Wid, x, y)
+        PyWindowProxy.PyWndOnRButtonDBClick(self._Wid, x, y)
 
     def OnRButtonDown(self, x, y):
-        _Proxy().PyWndOnRButtonDown(self._Wid, x, y)
+        PyWindowProxy.PyWndOnRButtonDown(self._Wid, x, y)
 
     def OnRButtonUp(self, x, y):
-        _Proxy().PyWndOnRButtonUp(self._Wid, x, y)
+        PyWindowProxy.PyWndOnRButtonUp(self._Wid, x, y)
 
     def OnSetCursor(self):
         # The window sets its own cursor; the script set none of its own.
-        _Proxy().PyWndOnSetCursor(self._Wid)
+        PyWindowProxy.PyWndOnSetCursor(self._Wid)
         return 0
 
     def OnPosChanged(self):
         # Sent by scroll bars only.
-        _Proxy().PyScorllBarOnPosChanged(self._Wid)
+        PyWindowProxy.PyScorllBarOnPosChanged(self._Wid)
 
     def OnCheck(self, state):
         # Sent by check buttons only.
-        _Proxy().PyCheckButtonOnCheck(self._Wid, state)
+        PyWindowProxy.PyCheckButtonOnCheck(self._Wid, state)
 
     def OnMatchMaxTextLength(self):
         # Sent by edit boxes only.
-        _Proxy().PyEditBoxOnMatchMaxTextLength(self._Wid)
+        PyWindowProxy.PyEditBoxOnMatchMaxTextLength(self._Wid)
 
     # Tree-node events: the tree has no own handling to hand them to.
 
