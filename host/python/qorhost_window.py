@@ -12,12 +12,18 @@ the GUI read (handed in by the host).
 With --record the host hands in each gesture of the person's, on a control
 named by its layout path; when the window closes the session is written as
 a qortest test that does it again and checks what each control it touched
-showed.
+showed. A path the written test could not follow back to that very control
+(qorsim.find meets another of the name first, or two controls share it) is
+written as a comment, and the person told, rather than as a gesture on, or
+a check of, some other control. A test that cannot be written where asked
+is written to a temporary file (or shown) and the host exits with status 1.
 """
 
 import gc
 import os
+import re
 import sys
+import tempfile
 import traceback
 
 _script = None
@@ -189,7 +195,7 @@ def rerun(moved, layouts):
 # ---- the session written as a test (--record) ----
 
 _record = []  # the test file, once recording
-_notes = []  # the gestures: [kind, path, values]
+_notes = []  # the gestures: [kind, path, values, why the path cannot name it, or None]
 
 
 _first = {}  # path -> what the control showed when the recording started
@@ -200,6 +206,112 @@ def record_start(path, paths):
     del _notes[:]
     _first.clear()
     _first.update(_showing(paths))
+
+
+# ---- whether a layout path names its control ----
+#
+# qorsim.find takes each part of a path as the first window of that name
+# below the one before, so a path can lead to another control than the one
+# it was taken from (a dialog's own "ok" after a panel's "ok"), and two
+# controls can have the same path (one dialog opened twice). The GUI's
+# picture tells each window's place in the tree: a path is kept only when
+# find reaches, part by part, the named windows the control lies in, and no
+# other control has that path.
+
+_WINDOW = re.compile(r'<g class="wnd[^"]*" data-wid="(-?\d+)" data-key="([0-9.]+)"'
+                     r' data-class="[^"]*"(?: data-name="([^"]*)")?')
+_picture_file = []
+
+
+def _tree():
+    """The live windows as the picture shows them: (id -> key, key -> its
+    name, or '' when it has none). A window without area is left out."""
+    import qorsim
+    if not _picture_file:
+        fd, path = tempfile.mkstemp(prefix="qorhost_record_", suffix=".svg")
+        os.close(fd)
+        _picture_file.append(path)
+        import atexit
+        atexit.register(_remove, path)
+    qorsim.snapshot(_picture_file[0], "", 0)
+    f = open(_picture_file[0])
+    try:
+        svg = f.read()
+    finally:
+        f.close()
+    keys, names = {}, {}
+    for wid, key, name in _WINDOW.findall(svg):
+        keys[int(wid)] = key
+        names[key] = name
+    return keys, names
+
+
+def _remove(path):
+    try:
+        os.remove(path)
+    except OSError:
+        pass
+
+
+def _named_chain(key, names):
+    """The keys of the named windows from the top-level window's child down
+    to the window of `key`, as its layout path names them; None when one of
+    the windows on the way is not in the picture."""
+    parts = key.split(".")
+    chain = []
+    for depth in range(2, len(parts) + 1):
+        at = ".".join(parts[:depth])
+        if at not in names:
+            return None
+        if names[at]:
+            chain.append(at)
+    return chain
+
+
+def _unescaped(text):
+    return text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", '"') \
+        .replace("&apos;", "'").replace("&amp;", "&")
+
+
+def naming(path, tree=None):
+    """None when `path` names exactly one control and qorsim.find, as the
+    written test uses it, reaches that one; else why not, in words. `tree`:
+    what _tree answered, when the GUI has not changed since."""
+    if not path:
+        return None  # the root: the written test takes it as it is
+    import qorsim
+    steps = []
+    at = qorsim.root()
+    try:
+        for part in path.split("/"):
+            at = qorsim.find(at, part)
+            steps.append(at)
+    except (LookupError, ValueError):
+        return "qorsim.find finds no control by it"
+    try:
+        keys, names = tree or _tree()
+    except (IOError, OSError), e:
+        return ("the GUI's picture, which shows where it leads, could not be taken (%s)"
+                % (e.strerror or e))
+    key = keys.get(steps[-1])
+    chain = key is not None and _named_chain(key, names) or None
+    if chain is None:
+        return "a window on its way has no size, and so no place in the GUI's picture"
+    if chain != [keys.get(wid) for wid in steps]:
+        found = "/".join([_unescaped(names[k]) for k in chain])
+        return "qorsim.find meets another control of that name first (%r)" % found
+    mine = [names[k] for k in chain]
+    twins = 0
+    for other in names:
+        if other == key or not names[other] or names[other] != mine[-1]:
+            continue
+        theirs = _named_chain(other, names)
+        if theirs is None or [names[k] for k in theirs] == mine:
+            twins += 1
+    if twins:
+        return "%d other control%s ha%s the same path" % (
+            twins, twins > 1 and "s" or "", twins > 1 and "ve" or "s")
+    return None
 
 
 def _showing(paths):
@@ -216,25 +328,27 @@ def _showing(paths):
 
 def note(kind, path, text, a, b, c, d):
     """One gesture, as the host saw it. Typing into one control is one
-    type_text; the second press of a double click makes its click one."""
+    type_text; the second press of a double click makes its click one.
+    While recording, each gesture's path is checked as the GUI is then."""
     last = _notes and _notes[-1] or None
+    if kind == "text" and last and last[0] == "text" and last[1] == path:
+        last[2] += text
+        return
     if kind == "text":
-        if last and last[0] == "text" and last[1] == path:
-            last[2] += text
-        else:
-            _notes.append(["text", path, text])
+        values = text
     elif kind == "double_click":
         if last and last[0] == "click" and last[1] == path:
             _notes.pop()
-        _notes.append(["double_click", path, (a, b)])
+        values = (a, b)
     elif kind == "drag":
-        _notes.append([kind, path, ((a, b), (c, d))])
+        values = ((a, b), (c, d))
     elif kind == "wheel":
-        _notes.append([kind, path, (a, b, c)])
+        values = (a, b, c)
     elif kind == "key":
-        _notes.append([kind, path, (a, b, c, d)])
+        values = (a, b, c, d)
     else:
-        _notes.append([kind, path, (a, b)])
+        values = (a, b)
+    _notes.append([kind, path, values, _record and naming(path) or None])
 
 
 # The names a recorded test presses keys by, qorsim.keys' own.
@@ -285,7 +399,9 @@ def _class_name(test_file):
     stem = os.path.splitext(os.path.basename(test_file))[0]
     if stem.startswith("test_"):
         stem = stem[5:]
-    words = [w for w in stem.replace("-", "_").split("_") if w and w[0].isalpha()]
+    # An identifier of ASCII letters and digits: Python 2 takes no other.
+    stem = re.sub("[^A-Za-z0-9]+", "_", stem)
+    words = [w for w in stem.split("_") if w and w[0].isalpha()]
     return "".join([w[0].upper() + w[1:] for w in words]) or "Recorded"
 
 
@@ -293,22 +409,32 @@ _SHOWN = ("text", "enabled", "visible", "checked", "selected", "pos")
 
 
 def _finals(paths):
-    """What each control shows now, as assertShows' keywords; None where
-    it is gone."""
+    """What each control shows now, as assertShows' keywords; None where it
+    is gone; (None, why) where the path does not name it alone."""
     import qorsim
     finals = []
+    tree = []
     for path in paths:
         try:
             wid = qorsim.find(qorsim.root(), path)
         except LookupError:
             finals.append((path, None))
             continue
+        if not tree:
+            try:
+                tree.append(_tree())
+            except (IOError, OSError):
+                tree.append(None)  # naming tries again, and says why
+        why = naming(path, tree[0])
+        if why:
+            finals.append((path, (None, why)))
+            continue
         shown = qorsim.shows(wid)
         finals.append((path, ", ".join(["%s=%r" % (k, shown[k]) for k in _SHOWN if k in shown])))
     return finals
 
 
-_TEST = '''"""A session in qorhost --window with %(script_name)s, written by --record.
+_TEST = '''%(coding)s"""A session in qorhost --window with %(script_name)s, written by --record.
 Run it again with: qorhost %(test_name)s
 The gestures name the controls by their layout paths; the checks at the
 end say what each control showed when the window was closed."""
@@ -339,25 +465,44 @@ def _game_root(folder):
         folder = up
 
 
+def _gesture(kind, path, values):
+    """The line of the written test that does the gesture; None for none."""
+    if kind == "text":
+        return "self.type_text(%r, %r)" % (path, values)
+    if kind == "key":
+        key = _key(*values)
+        return key is not None and "self.key(%r, %s)" % (path, key) or None
+    if kind == "drag":
+        return "self.drag(%r, %r, %r)" % (path, values[0], values[1])
+    if kind == "wheel":
+        return "self.wheel(%r, %d, %d, %d)" % ((path,) + tuple(values))
+    return "self.%s(%r, %d, %d)" % ((kind, path) + tuple(values))
+
+
+_left_out = []  # what the last test written leaves out: (what, path, why)
+
+
 def recorded_test(test_file, script, notes, changed=()):
     """The text of the test that does the gestures again, then checks what
-    each control it touched shows, and each in `changed` (paths)."""
+    each control it touched shows, and each in `changed` (paths). A gesture
+    or a check whose path does not name its control alone is written as a
+    comment saying why (and listed in _left_out)."""
+    del _left_out[:]
     lines = []
-    for kind, path, values in notes:
-        if kind == "text":
-            lines.append("self.type_text(%r, %r)" % (path, values))
-        elif kind == "key":
-            key = _key(*values)
-            if key is not None:
-                lines.append("self.key(%r, %s)" % (path, key))
-        elif kind == "drag":
-            lines.append("self.drag(%r, %r, %r)" % (path, values[0], values[1]))
-        elif kind == "wheel":
-            lines.append("self.wheel(%r, %d, %d, %d)" % ((path,) + tuple(values)))
+    for note in notes:
+        kind, path, values = note[:3]
+        line = _gesture(kind, path, values)
+        why = len(note) > 3 and note[3] or None
+        if line is None:
+            continue
+        if why:
+            _left_out.append(("gesture", path, why))
+            lines += ["# Left out: %s" % line, "# (%r: %s; do it by hand)" % (path, why)]
         else:
-            lines.append("self.%s(%r, %d, %d)" % ((kind, path) + tuple(values)))
+            lines.append(line)
     touched = []
-    for kind, path, values in notes:
+    for note in notes:
+        path = note[1]
         if path and path not in touched:
             touched.append(path)
     for path in changed:
@@ -367,6 +512,9 @@ def recorded_test(test_file, script, notes, changed=()):
     for path, shown in _finals(touched):
         if shown is None:
             checks.append("self.assertGone(%r)" % path)
+        elif isinstance(shown, tuple):
+            _left_out.append(("check", path, shown[1]))
+            checks.append("# %r is not checked: %s." % (path, shown[1]))
         else:
             checks.append("self.assertShows(%r, %s)" % (path, shown))
     body = lines or ["pass  # nothing was done"]
@@ -376,33 +524,107 @@ def recorded_test(test_file, script, notes, changed=()):
     folder = os.path.dirname(os.path.abspath(test_file))
     root = _game_root(folder)
     shown = root and _relative(test_file, root) or os.path.abspath(test_file)
-    return _TEST % {"script_name": os.path.basename(script),
-                    "test_name": root and shown + " (from the game tree's root)" or shown,
-                    "cls": _class_name(test_file), "script": _relative(script, folder),
-                    "body": "\n".join([line and "        " + line or "" for line in body])}
+    fields = {"script_name": os.path.basename(script),
+              "test_name": root and shown + " (from the game tree's root)" or shown}
+    values = {"coding": "", "cls": _class_name(test_file), "script": _relative(script, folder),
+              "body": "\n".join([line and "        " + line or "" for line in body])}
+    # Only the docstring holds names as they are; all else is written by repr.
+    plain = dict([(k, _in_docstring(v, False)) for k, v in fields.items()])
+    text = _TEST % dict(values, **plain)
+    if not _ascii(text):
+        try:
+            text.decode("utf-8")
+            values["coding"] = "# -*- coding: utf-8 -*-\n"
+        except UnicodeDecodeError:
+            plain = dict([(k, _in_docstring(v, True)) for k, v in fields.items()])
+        text = _TEST % dict(values, **plain)
+    return text
+
+
+def _ascii(text):
+    try:
+        text.decode("ascii")
+        return True
+    except UnicodeDecodeError:
+        return False
+
+
+def _in_docstring(text, escaped):
+    """`text` to be written in the test's docstring: its backslashes and
+    quotes escaped, and, when `escaped`, every byte that is not ASCII."""
+    text = text.replace("\\", "\\\\").replace('"', '\\"')
+    if escaped:
+        text = "".join([ord(c) < 128 and c or "\\x%02x" % ord(c) for c in text])
+    return text
+
+
+def _write(path, text):
+    """Writes the file; None, or why it could not."""
+    try:
+        f = open(path, "w")
+    except (IOError, OSError), e:
+        return e.strerror or str(e)
+    try:
+        try:
+            f.write(text)
+        finally:
+            f.close()
+    except (IOError, OSError), e:
+        _remove(path)  # no half a test, to be run for the whole
+        return e.strerror or str(e)
+    return None
 
 
 def finish_recording(paths):
     """Writes the test of the session, given the paths of the named
-    controls there are now; '' (or why it was not written)."""
+    controls there are now, and tells the person where; ''. Where the test
+    cannot be written as asked, the session goes to a file of its own in a
+    temporary folder (else to standard error) and SystemExit(1) ends the
+    host with status 1: the host prints the error that comes back, and
+    Python's PyErr_Print obeys a SystemExit."""
     if not _record:
         return ""
     path = _record[0]
+    gestures = "%d gesture%s" % (len(_notes), len(_notes) != 1 and "s" or "")
     try:
         last = _showing(paths)
         changed = [p for p in paths if p in last and _first.get(p) != last[p]]
         changed += [p for p in _first if p not in last]  # gone
         text = recorded_test(path, _script, _notes, changed)
-        f = open(path, "w")
-        try:
-            f.write(text)
-        finally:
-            f.close()
     except Exception:
         traceback.print_exc()
-        return "the session was not written"
-    print "qorhost: the session (%d gestures) is written to %s" % (len(_notes), path)
-    return ""
+        sys.stderr.write("qorhost: the test of the session could not be made; its %s, as the"
+                         " window noted them:\n" % gestures)
+        for note in _notes:
+            sys.stderr.write("  %r\n" % (tuple(note[:3]),))
+        raise SystemExit(1)
+    why = _write(path, text)
+    if why is None:
+        print "qorhost: the session (%s) is written to %s" % (gestures, path)
+        _tell_left_out()
+        return ""
+    elsewhere = None
+    try:
+        elsewhere = os.path.join(tempfile.mkdtemp(prefix="qorhost_session_"),
+                                 os.path.basename(path))
+    except (IOError, OSError):
+        pass
+    if elsewhere and _write(elsewhere, text) is None:
+        sys.stderr.write("qorhost: the session (%s) could not be written to %s (%s); it is"
+                         " written to %s instead, to be moved there\n"
+                         % (gestures, path, why, elsewhere))
+    else:
+        sys.stderr.write("qorhost: the session (%s) could not be written to %s (%s), nor to"
+                         " a temporary folder; here it is:\n" % (gestures, path, why))
+        sys.stderr.write(text)
+    _tell_left_out()
+    raise SystemExit(1)
+
+
+def _tell_left_out():
+    for what, path, why in _left_out:
+        print ("qorhost: the test leaves a %s on %r out, as a comment: %s"
+               % (what, path, why))
 
 
 # ---- what the picture draws as a button ----

@@ -3,9 +3,13 @@ in become the kit's gestures by layout path (typing into one control one
 type_text, a double click one gesture, keys by their names, chords as
 text), the test ends checking what each control touched or changed shows
 (or that it is gone), and the written test runs and passes from the game
-tree's root."""
+tree's root. A path that would lead the written test to another control is
+left out as a comment; the test compiles whatever the files are called;
+a test that cannot be written is kept elsewhere, and the host told to end
+with status 1."""
 import os
 import shutil
+import StringIO
 import subprocess
 import sys
 import tempfile
@@ -108,6 +112,25 @@ class Writer(qortest.TestCase):
                     listed[wid].delete()
             shutil.rmtree(folder, ignore_errors=True)
 
+    def test_the_written_test_compiles_whatever_the_files_are_called(self):
+        # test file, script: names in UTF-8 and in GBK, backslashes, quotes.
+        cases = [("/g/tests/test_\xe5\x95\x86\xe5\xba\x97.py", "/g/\xe5\x95\x86\xe5\xba\x97.py"),
+                 ("/g/tests/test_shop\xe5\x95\x86.py", "/g/shop.py"),
+                 ("/g/tests/test_gbk.py", "/g/\xc9\xcc\xb5\xea.py"),
+                 ("/g/tests/test_mixed.py", "/g/\xe5\x95\x86/\xc9\xcc.py"),
+                 ("/g/tests/test_x.py", '/g/a\\x\\"""b.py')]
+        for test, script in cases:
+            text = written([("click", "", "", 1, 2)], test=test, script=script)
+            scope = {"__name__": "written"}
+            exec compile(text, "written.py", "exec") in scope
+            self.assertIn("A session in qorhost --window with %s," % os.path.basename(script),
+                          scope["__doc__"], text)
+            sessions = [v for v in scope.values() if getattr(v, "script", None)]
+            self.assertEqual(1, len(sessions), text)
+            self.assertEqual("../" + script[len("/g/"):], sessions[0].script)
+            name = sessions[0].__name__
+            self.assertTrue(name.endswith("Session") and name.isalnum(), name)
+
     def test_paths_between_folders(self):
         for path, start, expected in [
                 ("/a/b/dialog.py", "/a/b/tests", "../dialog.py"),
@@ -116,6 +139,229 @@ class Writer(qortest.TestCase):
                 # Nothing in common: the absolute path, as the system writes it.
                 ("/elsewhere/dialog.py", "/a/b", os.path.abspath("/elsewhere/dialog.py"))]:
             self.assertEqual(expected, W._relative(path, start))
+
+
+
+# A dialog whose panel holds an "ok" of its own; "first" puts the dialog's
+# own "ok" before the panel, where qorsim.find meets it first.
+def twins(first=False, name="dlg", zero=False):
+    panel = {"name": "panel", "rect": [10, 10, zero and 10 or 60, 60], "children": [
+        {"name": "ok", "text": "Inner", "rect": [0, 0, 20, 20]},
+        {"name": "deep", "rect": [20, 20, 30, 30]}]}
+    own = {"name": "ok", "text": "Outer", "rect": [70, 10, 100, 30]}
+    return {"class": "CQorWnd", "name": name, "rect": [0, 0, 200, 100],
+            "children": (first and [own, panel] or [panel, own]) +
+            [{"name": "status", "rect": [100, 50, 190, 70]}]}
+
+
+TWINS_SCRIPT = """import PyWindowProxy as P
+from script.gameclient.gui.PyWndBaseClass import PyWndBase
+
+
+class Inner(PyWndBase):
+    def OnLButtonUp(self, x, y):
+        PyWndBase.OnLButtonUp(self, x, y)
+        P.PySetQorWndText(self.status._Wid, "inner pressed")
+
+
+class Twins(PyWndBase):
+    def OnResCreate(self, resInfo):
+        PyWndBase.OnResCreate(self, resInfo)
+        self.inner = self.find("panel/ok", Inner)
+        self.inner.status = self.child("status")
+
+
+if __name__ == "__main__":
+    Twins.new("CQorWnd").load(%r)
+"""
+
+
+class Naming(qortest.TestCase):
+    """Whether a layout path, as qorsim.find follows it, names the one
+    control it was taken from."""
+
+    def setUp(self):
+        from script.gameclient.gui import PyGUIProxy
+        self.before = dict(PyGUIProxy.GetWndList())
+        self.folder = tempfile.mkdtemp(prefix="qor_naming_")
+
+    def tearDown(self):
+        from script.gameclient.gui import PyGUIProxy
+        listed = PyGUIProxy.GetWndList()
+        for wid in sorted(listed.keys(), reverse=True):
+            if self.before.get(wid) is not listed[wid] and PyGUIProxy.FindWnd(wid) is listed[wid]:
+                listed[wid].delete()
+        del W._record[:]
+        del W._notes[:]
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def open(self, layout):
+        from script.gameclient.gui.PyWndBaseClass import PyWndBase
+        dlg = PyWndBase.new("CQorWnd")
+        self.assertEqual(1, dlg.load(qortest.layout_file(layout)))
+        return dlg
+
+    def test_paths_as_find_follows_them(self):
+        another = "qorsim.find meets another control of that name first ('dlg/panel/ok')"
+        cases = [  # the dialogs open, the path, why it does not name its control
+            ([twins()], "dlg/ok", another),
+            ([twins()], "dlg/panel/ok", None),
+            ([twins()], "dlg/panel", None),
+            ([twins()], "dlg", None),
+            ([twins()], "", None),  # the root
+            ([twins(first=True)], "dlg/ok", None),  # met first: it is the one
+            ([twins(first=True)], "dlg/panel/ok", None),
+            ([twins(), twins()], "dlg/panel/ok", "1 other control has the same path"),
+            ([twins(), twins(), twins()], "dlg/status", "2 other controls have the same path"),
+            ([twins(), twins(name="other")], "dlg/status", None),
+            ([twins()], "dlg/gone", "qorsim.find finds no control by it"),
+            ([twins(zero=True)], "dlg/panel/deep",
+             "a window on its way has no size, and so no place in the GUI's picture"),
+        ]
+        for layouts, path, why in cases:
+            opened = [self.open(layout) for layout in layouts]
+            self.assertEqual(why, W.naming(path), (len(layouts), path))
+            for dlg in opened:
+                dlg.delete()
+
+    def test_each_gesture_is_checked_as_the_gui_is_then(self):
+        first, second = self.open(twins()), self.open(twins())
+        W.record_start(os.path.join(self.folder, "test_x.py"), [])
+        W.note("click", "dlg/status", "", 1, 1, 0, 0)  # two dialogs have it
+        second.delete()
+        W.note("click", "dlg/status", "", 2, 2, 0, 0)
+        self.assertEqual(["1 other control has the same path", None],
+                         [note[3] for note in W._notes])
+        made = W._tree
+
+        def no_picture():
+            raise IOError(28, "No space left on device")
+        W._tree = no_picture
+        try:
+            W.note("click", "dlg/status", "", 3, 3, 0, 0)
+        finally:
+            W._tree = made
+        self.assertEqual("the GUI's picture, which shows where it leads, could not be taken "
+                         "(No space left on device)", W._notes[-1][3])
+        first.delete()
+
+    def test_a_click_the_path_cannot_name_is_left_out_and_the_test_passes(self):
+        tree = os.path.join(self.folder, "giftshop")
+        shutil.copytree(FIXTURE, tree)
+        os.mkdir(os.path.join(tree, "tests"))
+        layout = os.path.join(tree, "twins.json")
+        f = open(layout, "w")
+        f.write(qortest.to_json(twins()))
+        f.close()
+        script = os.path.join(tree, "twins.py")
+        f = open(script, "w")
+        f.write(TWINS_SCRIPT % layout)
+        f.close()
+        test = os.path.join(tree, "tests", "test_twins.py")
+        qortest.run_script(script)
+        root = qorsim.root()
+        inner = qorsim.find(root, "dlg/panel/ok")
+        W._script = script
+        W.record_start(test, ["dlg", "dlg/panel", "dlg/panel/ok", "dlg/ok", "dlg/status"])
+        # As the window hands them in: each noted as the GUI is then.
+        W.note("click", "dlg/panel/ok", "", 5, 5, 0, 0)
+        qorsim.click(inner, 5, 5)
+        W.note("click", "dlg/ok", "", 5, 5, 0, 0)  # the dialog's own
+        text = W.recorded_test(test, script, W._notes, ["dlg/status"])
+        self.assertIn("        self.click('dlg/panel/ok', 5, 5)\n", text)
+        self.assertIn("        # Left out: self.click('dlg/ok', 5, 5)\n", text)
+        self.assertIn("# 'dlg/ok' is not checked: qorsim.find meets another control", text)
+        self.assertIn("self.assertShows('dlg/status', text='inner pressed'", text)
+        self.assertNotIn("        self.click('dlg/ok'", text)
+        self.assertNotIn("self.assertShows('dlg/ok'", text)
+        self.assertEqual([("gesture", "dlg/ok"), ("check", "dlg/ok")],
+                         [left[:2] for left in W._left_out])
+        f = open(test, "w")
+        f.write(text)
+        f.close()
+        p = subprocess.Popen([HOST, "tests/test_twins.py"], cwd=tree, stdout=subprocess.PIPE,
+                             stderr=subprocess.STDOUT)
+        out = p.communicate()[0]
+        self.assertEqual(0, p.returncode, out)
+        self.assertIn("Ran 1 test", out)
+
+
+class Unwritten(qortest.TestCase):
+    """A test that cannot be written where asked loses no session."""
+
+    def setUp(self):
+        self.streams = sys.stdout, sys.stderr
+        sys.stdout, sys.stderr = StringIO.StringIO(), StringIO.StringIO()
+        self.folder = tempfile.mkdtemp(prefix="qor_unwritten_")
+        W._script = os.path.join(self.folder, "dialog.py")
+        self.mkdtemp = tempfile.mkdtemp
+
+    def tearDown(self):
+        sys.stdout, sys.stderr = self.streams
+        tempfile.mkdtemp = self.mkdtemp
+        del W._record[:]
+        del W._notes[:]
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def finish(self, test):
+        W.record_start(test, [])
+        W.note("click", "", "", 300, 200, 0, 0)
+        W.note("text", "", "abc", 0, 0, 0, 0)
+        try:
+            W.finish_recording([])
+        except SystemExit, e:
+            return e.code, sys.stdout.getvalue(), sys.stderr.getvalue()
+        return None, sys.stdout.getvalue(), sys.stderr.getvalue()
+
+    def test_written_where_asked(self):
+        test = os.path.join(self.folder, "test_ok.py")
+        code, out, err = self.finish(test)
+        self.assertEqual((None, ""), (code, err))
+        self.assertEqual("qorhost: the session (2 gestures) is written to %s\n" % test, out)
+        self.assertTrue(os.path.isfile(test))
+
+    def test_a_folder_that_is_not_there_sends_it_to_a_temporary_one(self):
+        test = os.path.join(self.folder, "no such folder", "test_gift.py")
+        expected = W.recorded_test(test, W._script, [["click", "", (300, 200), None],
+                                                     ["text", "", "abc", None]])
+        code, out, err = self.finish(test)
+        self.assertEqual(1, code)
+        lines = err.splitlines()
+        self.assertEqual(1, len(lines), err)
+        # The reason is the system's own words.
+        head = "qorhost: the session (2 gestures) could not be written to %s (" % test
+        self.assertTrue(lines[0].startswith(head), lines[0])
+        kept = lines[0].split("); it is written to ")[-1].split(" instead")[0]
+        try:
+            self.assertEqual("test_gift.py", os.path.basename(kept))
+            self.assertEqual(expected, open(kept).read())
+        finally:
+            shutil.rmtree(os.path.dirname(kept), ignore_errors=True)
+
+    def test_nowhere_to_write_it_shows_it_whole(self):
+        def no_room(*args, **kwargs):
+            raise OSError(28, "No space left on device")
+        tempfile.mkdtemp = no_room
+        test = os.path.join(self.folder, "test_gift.py", "inside_a_file.py")
+        open(os.path.join(self.folder, "test_gift.py"), "w").close()
+        code, out, err = self.finish(test)
+        self.assertEqual(1, code)
+        self.assertIn("could not be written to %s (" % test, err)
+        self.assertIn("), nor to a temporary folder; here it is:\n", err)
+        self.assertIn("self.click('', 300, 200)\n        self.type_text('', 'abc')", err)
+        self.assertTrue(err.endswith("    qortest.main()\n"), err[-200:])
+
+    def test_a_test_that_cannot_be_made_tells_its_gestures(self):
+        made = W.recorded_test
+        W.recorded_test = lambda *args: 1 / 0
+        try:
+            code, out, err = self.finish(os.path.join(self.folder, "test_x.py"))
+        finally:
+            W.recorded_test = made
+        self.assertEqual(1, code)
+        self.assertIn("ZeroDivisionError", err)
+        self.assertIn("its 2 gestures, as the window noted them:\n  ('click', '', (300, 200))\n"
+                      "  ('text', '', 'abc')\n", err)
 
 
 if __name__ == "__main__":

@@ -5,6 +5,13 @@ and sends; closing the window writes the session as a qortest test, which
 then runs again from the game tree's root, headless, and passes. The same
 test fails once the dialog behaves otherwise.
 
+Then a dialog whose panel holds an "ok" before its own "ok", run from a
+script with a name that is not ASCII: the click on its own "ok" is written
+as a comment (its path leads qorsim.find to the panel's), and the test
+compiles and passes. Last, a test path that cannot be written: the host
+says so in one line, writes the session to a temporary folder, and exits
+with status 1.
+
     check_record.py QORHOST GAME_TREE
 """
 
@@ -21,6 +28,44 @@ DX, DY = 100, 80
 AMOUNT = (DX + 144, DY + 52)
 WRAP = (DX + 40, DY + 87)
 SEND = (DX + 52, DY + 125)
+
+# A dialog whose panel's "ok" comes before its own, as qorsim.find meets them.
+TWINS_LAYOUT = """{
+  "class": "CQorWnd", "name": "dlg", "text": "Twins", "rect": [100, 80, 400, 260],
+  "children": [
+    {"name": "panel", "text": "", "rect": [12, 40, 140, 100], "children": [
+      {"name": "ok", "text": "Inner", "rect": [10, 10, 90, 40]}]},
+    {"name": "ok", "text": "Outer", "rect": [160, 50, 240, 80]},
+    {"name": "status", "text": "", "rect": [12, 120, 288, 142]}
+  ]
+}
+"""
+TWINS_SCRIPT = """import os
+import PyWindowProxy as P
+from script.gameclient.gui.PyWndBaseClass import PyWndBase
+
+LAYOUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "twins.json")
+
+
+class Inner(PyWndBase):
+    def OnLButtonUp(self, x, y):
+        PyWndBase.OnLButtonUp(self, x, y)
+        P.PySetQorWndText(self.status._Wid, "inner pressed")
+
+
+class Twins(PyWndBase):
+    def OnResCreate(self, resInfo):
+        PyWndBase.OnResCreate(self, resInfo)
+        inner = self.find("panel/ok", Inner)
+        inner.status = self.child("status")
+
+
+if __name__ == "__main__":
+    Twins.new("CQorWnd").load(LAYOUT)
+"""
+INNER = (DX + 12 + 50, DY + 40 + 25)
+OUTER = (DX + 200, DY + 65)
+SHOP = "\u5546\u5e97.py"  # "shop", in the file system's UTF-8
 
 
 def main():
@@ -79,7 +124,76 @@ def main():
         out = broken.stdout.decode("utf-8", "replace")
         check(broken.returncode != 0 and "enabled: expected False, shows True" in out,
               "the written test fails on a changed dialog")
-    return run.report("recorded a session and ran it again")
+
+        twins(run, qorhost, tree)
+        unwritable(run, qorhost, tree)
+    return run.report("recorded three sessions; two ran again, one was kept elsewhere")
+
+
+def close(run):
+    """Closes the window as by hand; answers the status and what the host said."""
+    run.proc.terminate()
+    status = run.proc.wait(20)
+    text = run.said.text()
+    sys.stdout.write(text)
+    return status, text
+
+
+def twins(run, qorhost, tree):
+    check = run.check
+    with open(os.path.join(tree, "twins.json"), "w") as f:
+        f.write(TWINS_LAYOUT)
+    script = os.path.join(tree, SHOP)
+    with open(script, "w", encoding="utf-8") as f:
+        f.write(TWINS_SCRIPT)
+    test = os.path.join(tree, "tests", "test_twins.py")
+    wid = run.start([qorhost, "--window", "--record", test, script])
+    run.screen.click(wid, *INNER)
+    run.screen.click(wid, *OUTER)
+    status = (DX + 12, DY + 120, DX + 288, DY + 142)
+    run.screen.shot_when(wid, run.path("inner.png"),
+                         lambda p: p.count("#ffffff", status) < 276 * 22 - 30)
+    ended, said = close(run)
+    check(ended == 0, "the twins' session ends cleanly (status %d)" % ended)
+    written = open(test, encoding="utf-8").read() if os.path.exists(test) else ""
+    sys.stdout.write(written)
+    for line in ["self.click('dlg/panel/ok', ",
+                 "# Left out: self.click('dlg/ok', ",
+                 "# 'dlg/ok' is not checked: qorsim.find meets another control of that name "
+                 "first ('dlg/panel/ok').",
+                 "self.assertShows('dlg/status', text='inner pressed', ",
+                 "with %s, written by --record" % SHOP]:
+        check(line in written, "the twins' test holds %r" % line)
+    check("\n        self.click('dlg/ok'" not in written
+          and "self.assertShows('dlg/ok'" not in written,
+          "no gesture on, nor check of, the panel's ok in the dialog's name")
+    check("qorhost: the test leaves a gesture on 'dlg/ok' out, as a comment" in said,
+          "the person is told of the click left out")
+    again = subprocess.run([qorhost, "tests/test_twins.py"], cwd=tree, stdout=subprocess.PIPE,
+                           stderr=subprocess.STDOUT, timeout=120)
+    out = again.stdout.decode("utf-8", "replace")
+    sys.stdout.write(out)
+    check(again.returncode == 0 and "Ran 1 test" in out,
+          "the twins' test compiles and passes (status %d)" % again.returncode)
+
+
+def unwritable(run, qorhost, tree):
+    check = run.check
+    test = os.path.join(tree, "no such folder", "test_gift.py")
+    wid = run.start([qorhost, "--window", "--record", test, os.path.join(tree, "dialog.py")])
+    run.screen.click(wid, *AMOUNT)
+    run.screen.type(wid, "7")
+    run.screen.shot(wid, run.path("typed.png"))
+    ended, said = close(run)
+    check(ended == 1, "an unwritten session ends with status 1 (%d)" % ended)
+    lines = [line for line in said.splitlines() if "could not be written to %s" % test in line]
+    check(len(lines) == 1, "one line says the test could not be written")
+    elsewhere = lines and lines[0].split("; it is written to ")[-1].split(" instead")[0] or ""
+    check(os.path.isfile(elsewhere), "the session is in %r" % elsewhere)
+    if os.path.isfile(elsewhere):
+        kept = open(elsewhere).read()
+        check("self.type_text('gift/amount', '7')" in kept, "with the typing")
+        shutil.rmtree(os.path.dirname(elsewhere), ignore_errors=True)
 
 
 if __name__ == "__main__":
