@@ -394,7 +394,7 @@ void CQorListCtrl2::FreeRow(Row& row) {
     cells.swap(row.cells);
     ids.swap(row.cellIds);
     for (size_t i = 0; i < cells.size(); ++i) {
-        if (IsLive(cells[i], ids[i])) delete cells[i];
+        if (IsLive(cells[i], ids[i]) && !cells[i]->IsGoing()) delete cells[i];
     }
 }
 

@@ -421,9 +421,10 @@ bool CQorWnd::GetDlgChild(CQorWnd& child, const std::string& name) {
     }
 
     // Last: deleting may raise an event, and the handler may delete anything.
+    // One whose deletion has begun already is freed by its own teardown.
     const bool namedOwned = named->m_bOwnedByParent;
     named->DetachFromParent();
-    if (namedOwned) delete named;
+    if (namedOwned && !named->IsGoing()) delete named;
     return true;
 }
 

@@ -13,8 +13,21 @@ CQorWnd::CQorWnd() : m_nID(QorGuiPriv::TakeWndID(this)) {}
 
 CQorWnd::~CQorWnd() {
     const int id = m_nID;
-    // Only a window that was created has a destruction to tell of. The
-    // derived parts are gone already, so our own handling is the base one.
+    // A window that the teardown of an owner took down has only its freeing
+    // left. Any other is taken down here; its derived parts are gone already.
+    if (m_going != Going::TornDown) TearDown(*this);
+    LetChildrenGo();
+    m_pHScrollBar.reset();  // torn down with us: freed without a word
+    m_pVScrollBar.reset();
+    DetachFromParent();
+    QorGuiPriv::DropWndID(id, this);
+}
+
+// Only a window that was created has a destruction to tell of. The handling
+// is the base one: a window deleted outright has lost its derived parts by
+// now, and one taken down with its owner tells its end the same way.
+void CQorWnd::TellEnd() {
+    const int id = m_nID;
     if (m_bCreated) {
         m_bCreated = false;
         if (m_pPyHandler) {
@@ -29,8 +42,9 @@ CQorWnd::~CQorWnd() {
         // must learn that it goes.
         m_pPyHandler->OnPreDestroy(id);
     }
-    DeleteOwnedChildren();
-    // Children that others own outlive us at the top level.
+}
+
+void CQorWnd::LetChildrenGo() {
     std::vector<CQorWnd*> rest;
     rest.swap(m_children);
     for (CQorWnd* child : rest) {
@@ -39,10 +53,144 @@ CQorWnd::~CQorWnd() {
             child->m_bOwnedByParent = false;
         }
     }
-    m_pHScrollBar.reset();
-    m_pVScrollBar.reset();
-    DetachFromParent();
-    QorGuiPriv::DropWndID(id, this);
+}
+
+namespace {
+
+// A last-in first-out stack that keeps its first few items in place, as a
+// window's teardown rarely takes many along: no allocation for those.
+template <class T, size_t N>
+class SmallStack {
+public:
+    void Push(const T& item) {
+        if (spilled_.empty() && count_ < N) {
+            here_[count_++] = item;
+        } else {
+            spilled_.push_back(item);
+        }
+    }
+    bool Empty() const { return count_ == 0 && spilled_.empty(); }
+    T Pop() {
+        if (spilled_.empty()) return here_[--count_];
+        const T item = spilled_.back();
+        spilled_.pop_back();
+        return item;
+    }
+
+private:
+    T here_[N];
+    size_t count_ = 0;
+    std::vector<T> spilled_;
+};
+
+}  // namespace
+
+// The teardown of a window and of everything it takes along, in the order a
+// recursive walk would take: a list's cells, the window's end, each owned
+// child with all it owns, the children left to the top level, the scroll
+// bars; then the window is freed. Owned windows can nest as deep as memory
+// allows (they keep their ownership wherever they are moved), so the walk
+// keeps its own stack of steps, and each window is freed only once all it
+// owned is gone, so that each is still in its place while its end is told.
+//
+// Every end told may run script code, which may delete or move any window:
+// a step looks its window up again by address and id, and a child is taken
+// only while it is still owned where it was.
+void CQorWnd::TearDown(CQorWnd& top) {
+    enum Kind : unsigned char { Take, Tell, Close, Free };
+    struct Step {
+        CQorWnd* wnd;
+        CQorWnd* owner;  // Take: the window that must still own it; null for none
+        int id;
+        Kind kind;
+        bool frees;  // delete it once done (not the top, whose destructor runs; not a scroll bar)
+    };
+    SmallStack<Step, 32> todo;
+    // The steps go on the stack in reverse: the last pushed runs first.
+    const auto step = [&todo](Kind kind, CQorWnd& w, bool frees) {
+        todo.Push(Step{&w, nullptr, w.m_nID, kind, frees});
+    };
+    const auto take = [&todo](CQorWnd* w, CQorWnd* owner, int id, bool frees) {
+        todo.Push(Step{w, owner, id, Take, frees});
+    };
+    // After its end: what it owns, then the window is closed.
+    const auto own = [&](CQorWnd& w, bool frees) {
+        step(Close, w, frees);
+        for (size_t k = w.m_children.size(); k-- > 0;) {
+            CQorWnd* child = w.m_children[k];
+            if (child->m_bOwnedByParent) take(child, &w, child->m_nID, true);
+        }
+    };
+
+    // The top's own end first, its derived parts being gone: most windows
+    // own nothing more, and their teardown needs no steps at all. (Deleting
+    // the top itself while its end is told is for none to do: the library
+    // refuses it, and so does the host.)
+    if (top.m_going == Going::No) top.m_going = Going::Begun;
+    if (top.m_going == Going::Begun) {
+        top.m_going = Going::Told;
+        top.TellEnd();
+    }
+    const bool ownsMore =
+        top.m_pHScrollBar || std::any_of(top.m_children.begin(), top.m_children.end(),
+                                         [](const CQorWnd* c) { return c->m_bOwnedByParent; });
+    if (!ownsMore) {
+        top.m_going = Going::TornDown;
+        return;
+    }
+    own(top, false);
+
+    while (!todo.Empty()) {
+        const Step s = todo.Pop();
+        if (!IsLiveWnd(s.wnd, s.id)) continue;
+        CQorWnd& w = *s.wnd;
+        switch (s.kind) {
+            case Take: {
+                if (s.owner && (w.m_pParent != s.owner || !w.m_bOwnedByParent)) break;
+                // One whose teardown began elsewhere is finished there.
+                if (w.m_going != Going::No) break;
+                w.m_going = Going::Begun;
+                // A list deletes its cells before anything else of it goes.
+                auto* list = dynamic_cast<CQorListCtrl2*>(&w);
+                if (list && !list->m_rows.empty()) {
+                    step(Tell, w, s.frees);
+                    std::vector<CQorListCtrl2::Row> rows;
+                    rows.swap(list->m_rows);
+                    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+                        for (size_t k = row->cells.size(); k-- > 0;) {
+                            if (row->cells[k]) take(row->cells[k], nullptr, row->cellIds[k], true);
+                        }
+                    }
+                    break;
+                }
+                w.m_going = Going::Told;
+                w.TellEnd();
+                if (IsLiveWnd(s.wnd, s.id)) own(w, s.frees);
+                break;
+            }
+            case Tell:
+                if (w.m_going == Going::Begun) {
+                    w.m_going = Going::Told;
+                    w.TellEnd();
+                    if (!IsLiveWnd(s.wnd, s.id)) break;
+                }
+                own(w, s.frees);
+                break;
+            case Close:
+                w.LetChildrenGo();
+                if (w.m_pHScrollBar) {
+                    step(Free, w, s.frees);
+                    take(w.m_pVScrollBar.get(), nullptr, w.m_pVScrollBar->m_nID, false);
+                    take(w.m_pHScrollBar.get(), nullptr, w.m_pHScrollBar->m_nID, false);
+                    break;
+                }
+                [[fallthrough]];
+            case Free:
+                w.m_going = Going::TornDown;
+                if (s.frees) delete &w;
+                break;
+        }
+    }
 }
 
 const char* CQorWnd::GetWndClassName() {
@@ -92,7 +240,8 @@ void CQorWnd::MoveUnder(CQorWnd* parent) {
 
 void CQorWnd::DeleteOwnedChildren() {
     // Deleting raises events, and a script may delete or move any of these
-    // windows meanwhile: only a window still ours under its id is deleted.
+    // windows meanwhile: only a window still ours under its id is deleted,
+    // and not one whose deletion has begun already (its teardown frees it).
     struct Owned {
         CQorWnd* wnd;
         int id;
@@ -102,7 +251,8 @@ void CQorWnd::DeleteOwnedChildren() {
         if (child->m_bOwnedByParent) owned.push_back(Owned{child, child->m_nID});
     }
     for (const Owned& o : owned) {
-        if (IsLiveWnd(o.wnd, o.id) && o.wnd->m_pParent == this && o.wnd->m_bOwnedByParent) {
+        if (IsLiveWnd(o.wnd, o.id) && o.wnd->m_pParent == this && o.wnd->m_bOwnedByParent &&
+            !o.wnd->IsGoing()) {
             delete o.wnd;
         }
     }

@@ -142,6 +142,8 @@ public:
     bool IsShownFlag() const { return m_bShow; }
     bool IsEnabledFlag() const { return m_bEnable; }
     bool IsSubWindow() const { return m_bSubWindow; }  // a scroll bar inside its window
+    // Its deletion has begun: its end is being told, or what it owns taken down.
+    bool IsGoing() const { return m_going != Going::No; }
     CQorWnd* GetParentWnd() const { return m_pParent; }
     tagRECT GetScreenRect() const;  // the rectangle on the screen
     // A control telling its parents of something (a check button ticked):
@@ -194,6 +196,10 @@ private:
     bool m_bSubWindow = false;     // a scroll bar inside its window: no child, never moved
     bool m_bWasDestroyed = false;  // created once, then destroyed: it still has an end to tell of
     bool m_bOwnedByRow = false;
+    // How far its deletion got. TornDown: its end told and what it owned
+    // gone, so that deleting it only frees it.
+    enum class Going : unsigned char { No, Begun, Told, TornDown };
+    Going m_going = Going::No;
     std::vector<int> m_resWndIds;  // ids of m_resWnds, to tell the windows still alive
 
     bool CanLiveUnder(const CQorWnd* parent) const;  // false for itself or a descendant
@@ -205,6 +211,9 @@ private:
     TPos ScreenOrigin() const;  // where the window's top left corner is on the screen
     bool PutLayout(const QorWndDesc& desc, const char* resFile);  // false: we died
     void RaiseCreated(int id, const char* resFile);
+    void TellEnd();                      // OnPreDestroy, to the handler or our own handling
+    void LetChildrenGo();                // the children left go to the top level, owned by nobody
+    static void TearDown(CQorWnd& top);  // all but the freeing of `top`, without recursion
 };
 
 class QORGUI_API CQorWndClass {
