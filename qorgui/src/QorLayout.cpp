@@ -11,6 +11,7 @@
 #include "QorLayout.h"
 
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -174,18 +175,47 @@ void Refuse(const char* resFile, const std::string& why) {
     QorSim::ReportFault(std::string("layout file \"") + resFile + "\" " + why);
 }
 
+bool IsFolder(const std::string& path) noexcept {
+    try {
+        std::error_code ec;
+        return !path.empty() && std::filesystem::is_directory(path, ec);
+    } catch (...) {
+        return false;
+    }
+}
+
+// The report of a failure that came from below, made inside its handler
+// (the exception lives only there); one that fails in turn, for want of
+// memory, is the one thing left unsaid.
+void Report(const char* resFile, const char* why, const std::string& path,
+            const std::exception* cause) noexcept {
+    try {
+        std::string text = why;
+        if (!path.empty()) text += " (" + path + ")";
+        if (cause) text += std::string(": ") + cause->what();
+        Refuse(resFile, text);
+    } catch (...) {
+    }
+}
+
 }  // namespace
 
+// Every refusal is reported with the file and why, whatever refused it: the
+// JSON reader (bad syntax, a number no double holds), the stream, or memory.
+// Only a report that cannot be made for want of memory is left unsaid.
 bool ReadLayout(const char* resFile, QorWndDesc& out) {
     if (!resFile || !*resFile) {
         QorSim::ReportFault("no layout file named: the name is empty");
         return false;
     }
+    std::string path;
     try {
-        const std::string path = PathOf(resFile);
+        path = PathOf(resFile);
         std::ifstream in(path, std::ios::binary);
         if (!in) {
-            Refuse(resFile, "cannot be opened (looked for " + path + ")");
+            // Some systems refuse to open a folder as a stream (Windows).
+            Refuse(resFile, IsFolder(path) ? "is a folder, not a file (" + path + ")"
+                                           : "cannot be opened (looked for " + path + ")");
             return false;
         }
         QorGuiPriv::NoteLayoutRead(path);
@@ -206,6 +236,10 @@ bool ReadLayout(const char* resFile, QorWndDesc& out) {
         } catch (const json::parse_error& e) {
             Refuse(resFile, std::string("is no JSON: ") + e.what());
             return false;
+        } catch (const json::exception& e) {
+            // Well-formed, but not to be read: a number past a double's range.
+            Refuse(resFile, std::string("is refused: ") + e.what());
+            return false;
         }
         QorWndDesc desc;
         Refusal no;
@@ -215,10 +249,19 @@ bool ReadLayout(const char* resFile, QorWndDesc& out) {
         }
         out = std::move(desc);
         return true;
+    } catch (const std::bad_alloc&) {
+        Report(resFile, "cannot be loaded: out of memory", std::string(), nullptr);
+    } catch (const std::exception& e) {
+        // Others open a folder, and fail its first read.
+        if (IsFolder(path)) {
+            Report(resFile, "is a folder, not a file", path, nullptr);
+        } else {
+            Report(resFile, path.empty() ? "cannot be loaded" : "cannot be read", path, &e);
+        }
     } catch (...) {
-        // Out of memory and the like: the layout is not loaded, nothing leaves.
-        return false;
+        Report(resFile, "cannot be loaded: an unknown failure", path, nullptr);
     }
+    return false;
 }
 
 // ---- building ----
@@ -286,7 +329,9 @@ void QorWndBuilder::Apply(CQorWnd& w, const QorWndDesc& d, bool withName) {
     w.m_nLockFlag = d.lockFlag;
 }
 
-// Depth is bounded by the layout depth cap, so plain recursion is safe.
+// Depth is bounded by the layout depth cap (ReadLayout refuses deeper files,
+// Describe stops there), so plain recursion is safe. Nothing here runs
+// script code (no handler is installed yet).
 void QorWndBuilder::BuildChildren(CQorWnd& parent, const QorWndDesc& desc,
                                   std::vector<CQorWnd*>& made, std::vector<int>& ids) {
     for (const QorWndDesc& c : desc.children) {

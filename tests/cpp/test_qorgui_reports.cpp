@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,42 @@ TEST_F(Reports, EachLayoutFailureSaysWhyOnTheGuisChannel) {
         EXPECT_EQ(std::vector<std::string>{fault}, g_heard);
     }
     EXPECT_TRUE(QorCommon::QorLogCaptured().empty()) << "the GUI logs nothing";
+}
+
+TEST_F(Reports, WhatTheJsonReaderOrTheFileRefusesIsReportedToo) {
+    // Refusals from below the layout's own checks: a number no double holds
+    // (well-formed JSON), and a folder named for the file. Each is reported
+    // once, naming the file, by every way of loading a layout.
+    struct Row {
+        std::string text;  // empty: the folder itself is named
+        std::string says;
+    } rows[] = {
+        {R"({"rect": [0, 0, 10, 1e400]})", "is refused: "},
+        {R"({"show": -1e400})", "is refused: "},
+        {R"({"children": [{"text": "a", "style": 1e999}]})", "is refused: "},
+        {"", "is a folder, not a file"},
+    };
+    for (const Row& row : rows) {
+        const std::string path = row.text.empty() ? folder_ : File(row.text);
+        using Load = std::function<int(CQorWnd&)>;
+        const Load loads[] = {
+            [&](CQorWnd& w) { return w.Create(path.c_str(), nullptr); },
+            [&](CQorWnd& w) { return w.CreateWnd("", 0, 0, 1, 1, 0, nullptr, path.c_str(), 0, 0); },
+            [&](CQorWnd& w) { return w.ReCreateRes(path.c_str()); },
+        };
+        for (const Load& load : loads) {
+            QorSim::ClearFaults();
+            g_heard.clear();
+            std::unique_ptr<CQorWnd> w(CQorWndClass::CreateQorWndobject("CQorWnd"));
+            EXPECT_EQ(0, load(*w)) << row.says;
+            EXPECT_TRUE(w->GetChildren().empty());
+            ASSERT_EQ(1u, QorSim::Faults().size()) << row.says << " " << row.text;
+            const std::string fault = QorSim::Faults()[0];
+            EXPECT_EQ(0u, fault.find("layout file \"" + path + "\" " + row.says)) << fault;
+            EXPECT_EQ(std::vector<std::string>{fault}, g_heard);
+        }
+    }
+    EXPECT_NE(std::string::npos, QorSim::Faults()[0].find(folder_)) << "the folder named";
 }
 
 TEST_F(Reports, AnUnknownClassIsReportedAndTheChannelKeepsTheLatest) {
