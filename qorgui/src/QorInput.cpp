@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "QorGUI/QorControls.h"
+#include "QorLayout.h"
 
 namespace {
 
+using QorGuiPriv::WrapAdd;
+using QorGuiPriv::WrapSub;
 using QorInput::Button;
 
 struct Pointer {
@@ -140,27 +143,40 @@ CQorWnd* MouseHolder() {
 namespace QorInput {
 
 CQorWnd* WindowAt(int x, int y) {
+    // Each window's place on the screen is its parent's plus its own: asking
+    // each window for it would climb to the top level every time, a cost of
+    // the square of the depth for a long chain.
+    struct Placed {
+        CQorWnd* wnd;
+        int32_t left, top;  // the parent's corner on the screen
+    };
     CQorWnd* hit = nullptr;
-    std::vector<CQorWnd*> todo;
+    std::vector<Placed> todo;
     // Windows in drawing order; the last one containing the point is on top.
     for (CQorWnd* top : QorSim::LiveWindows()) {
         if (top->GetParentWnd() || top->IsSubWindow()) continue;
-        todo.push_back(top);
+        todo.push_back(Placed{top, 0, 0});
         while (!todo.empty()) {
-            CQorWnd* w = todo.back();
+            const Placed at = todo.back();
             todo.pop_back();
+            CQorWnd* w = at.wnd;
             if (!ShownAndEnabled(w)) continue;
-            if (Contains(w->GetScreenRect(), x, y)) hit = w;
+            const tagRECT& own = w->GetRect();
+            const int32_t left = WrapAdd(at.left, own.left), top = WrapAdd(at.top, own.top);
+            const tagRECT rc{left, top, WrapAdd(left, WrapSub(own.right, own.left)),
+                             WrapAdd(top, WrapSub(own.bottom, own.top))};
+            if (Contains(rc, x, y)) hit = w;
             const auto& kids = w->GetChildren();
-            for (auto it = kids.rbegin(); it != kids.rend(); ++it) todo.push_back(*it);
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+                todo.push_back(Placed{*it, left, top});
         }
     }
     return hit;
 }
 
+// Up to the top level, however deep: the GUI keeps its hierarchy free of cycles.
 bool TakesInput(const CQorWnd* w) {
-    int depth = 0;
-    for (; w && depth < 100000; w = w->GetParentWnd(), ++depth)
+    for (; w; w = w->GetParentWnd())
         if (!ShownAndEnabled(w)) return false;
     return true;
 }
