@@ -1,8 +1,8 @@
 #include <Python.h>
 
 #include "HostConsole.h"
+#include "HostEntry.h"
 #include "HostPlatform.h"
-
 
 #include <cstdio>
 #include <cstring>
@@ -16,14 +16,17 @@ PyObject* gRawInput = nullptr;  // the interpreter's own raw_input
 PyObject* gInput = nullptr;     // and input
 
 bool ReadsFromPerson() {
-    return gGame && PySys_GetObject(const_cast<char*>("stdin")) == gGame && qorhost::platform::IsTerminal(0);
+    return gGame && PySys_GetObject(const_cast<char*>("stdin")) == gGame &&
+           qorhost::platform::IsTerminal(0);
 }
 
 // The interpreter's readline module gives line editing and history; python
 // loads it for its console and pdb loads it itself, a plain raw_input at a
 // terminal gets it here.
 void LoadReadline() {
-    if (!qorhost::platform::IsTerminal(1) || PyDict_GetItemString(PyImport_GetModuleDict(), "readline")) return;
+    if (!qorhost::platform::IsTerminal(1) ||
+        PyDict_GetItemString(PyImport_GetModuleDict(), "readline"))
+        return;
     PyObject* module = PyImport_ImportModule("readline");
     if (!module) PyErr_Clear();
     Py_XDECREF(module);
@@ -112,8 +115,8 @@ PyObject* HostInput(PyObject*, PyObject* args) {
     return result;
 }
 
-PyMethodDef kRawInput = {"raw_input", HostRawInput, METH_VARARGS, nullptr};
-PyMethodDef kInput = {"input", HostInput, METH_VARARGS, nullptr};
+PyMethodDef kRawInput = {QORHOST_FN("raw_input", HostRawInput), METH_VARARGS, nullptr};
+PyMethodDef kInput = {QORHOST_FN("input", HostInput), METH_VARARGS, nullptr};
 
 // Puts fn in __builtin__ under name; keeps the interpreter's own in *own.
 bool Replace(PyObject* builtins, PyMethodDef* def, PyObject** own) {

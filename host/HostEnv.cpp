@@ -4,6 +4,7 @@
 #include <frameobject.h>
 
 #include "../QorPythonGUI/PyCompat.h"
+#include "HostEntry.h"
 #include "HostPlatform.h"
 
 #include <cstdio>
@@ -144,7 +145,7 @@ PyObject* FindModule(PyObject*, PyObject* args) {
 }
 
 PyMethodDef kFinderMethods[] = {
-    {const_cast<char*>("find_module"), FindModule, METH_VARARGS, nullptr},
+    {QORHOST_FN("find_module", FindModule), METH_VARARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 

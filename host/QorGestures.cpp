@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "HostEntry.h"
 #include "QorGUI/QorInput.h"
 #include "QorGUI/QorSim.h"
 #include "QorGUI/QorWnd.h"
@@ -454,20 +455,22 @@ PyObject* KeysModule() {
 }
 
 PyMethodDef kGestures[] = {
-    {"click", GClick, METH_VARARGS,
+    {QORHOST_GUI_FN("click", GClick), METH_VARARGS,
      "click(wid[, x, y]): move there, left button down and up; answers the id of the window "
      "that took it, or None"},
-    {"double_click", GDoubleClick, METH_VARARGS,
+    {QORHOST_GUI_FN("double_click", GDoubleClick), METH_VARARGS,
      "double_click(wid[, x, y]): down, up, double click, up"},
-    {"right_click", GRightClick, METH_VARARGS, "right_click(wid[, x, y]): right button down, up"},
-    {"hover", GHover, METH_VARARGS,
+    {QORHOST_GUI_FN("right_click", GRightClick), METH_VARARGS,
+     "right_click(wid[, x, y]): right button down, up"},
+    {QORHOST_GUI_FN("hover", GHover), METH_VARARGS,
      "hover(wid[, x, y]): move the pointer there (leave, enter, move); hover(None) leaves"},
-    {"drag", GDrag, METH_VARARGS,
+    {QORHOST_GUI_FN("drag", GDrag), METH_VARARGS,
      "drag(wid, (x1, y1), (x2, y2)[, steps]): press, move in steps with OnDrag, release"},
-    {"wheel", GWheel, METH_VARARGS, "wheel(wid, delta[, x, y]): turn the wheel (120 a notch)"},
-    {"type_text", GTypeText, METH_VARARGS,
+    {QORHOST_GUI_FN("wheel", GWheel), METH_VARARGS,
+     "wheel(wid, delta[, x, y]): turn the wheel (120 a notch)"},
+    {QORHOST_GUI_FN("type_text", GTypeText), METH_VARARGS,
      "type_text(wid, text): key down, char, key up for each character (GBK)"},
-    {"key", GKey, METH_VARARGS,
+    {QORHOST_GUI_FN("key", GKey), METH_VARARGS,
      "key(wid, vk): key down and up; vk is a code (qorsim.keys.RETURN), a chord (\"ctrl+a\": "
      "down in order, up in reverse) or a tuple of codes; key(\"ctrl+a\") alone answers the "
      "codes"},

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -17,6 +18,7 @@
 #include "QorGUI/QorControls.h"
 #include "QorGUI/QorSim.h"
 #include "QorGUI/QorWnd.h"
+#include "HostEntry.h"
 #include "HostEnv.h"
 #include "QorGUIPyProxy.h"
 #include "QorGestures.h"
@@ -26,9 +28,14 @@
 
 namespace {
 
-long g_eventThread = 0;  // the one thread that raises the GUI's events
-
+// The root window, by its address and id: a script may delete it.
 CQorWnd* g_root = nullptr;
+int g_rootId = 0;
+
+void HoldRoot(CQorWnd* w) {
+    g_root = w;
+    g_rootId = w ? w->GetWndID() : 0;
+}
 
 // What went wrong while a test watched: the library's log lines, the GUI's
 // own failure reports and the tracebacks printed through sys.excepthook, in
@@ -253,6 +260,13 @@ PyObject* SimDeleteWindow(PyObject*, PyObject* args) {
     if (!PyArg_ParseTuple(args, "i", &wid)) return nullptr;
     CQorWnd* w = LiveWnd(wid);
     if (!w) return nullptr;
+    // A scroll bar lives and goes with its window, which holds it; one the
+    // GUI is taking down already (its end, or its children's, being told)
+    // would be freed under that teardown.
+    if (w->IsSubWindow())
+        return PyErr_Format(PyExc_ValueError, "window %d is a scroll bar: it goes with its window",
+                            wid);
+    if (w->IsGoing()) return PyErr_Format(PyExc_ValueError, "window %d is being deleted", wid);
     delete w;
     Py_RETURN_NONE;
 }
@@ -280,7 +294,7 @@ PyObject* SimLookup(PyObject*, PyObject* args) {
 }
 
 PyObject* SimRoot(PyObject*, PyObject*) {
-    return PyInt_FromLong(g_root ? g_root->GetWndID() : 0);
+    return PyInt_FromLong(g_root && QorSim::FindWnd(g_rootId) == g_root ? g_rootId : 0);
 }
 
 PyObject* SimInit(PyObject*, PyObject*) {
@@ -305,7 +319,7 @@ PyObject* SimSetRoot(PyObject*, PyObject* args) {
     if (!PyArg_ParseTuple(args, "i", &wid)) return nullptr;
     CQorWnd* w = LiveWnd(wid);
     if (!w) return nullptr;
-    g_root = w;
+    HoldRoot(w);
     PyInintMoudleClass::SetRootWnd(w);
     Py_RETURN_NONE;
 }
@@ -537,10 +551,9 @@ const std::unordered_map<std::string, Fire>& FireTable() {
     return table;
 }
 
+// The GUI raises its events on its own thread, never on a script's: fire
+// is entered on the GUI thread only, as every function reaching the GUI is.
 PyObject* SimFire(PyObject*, PyObject* args) {
-    // The GUI raises its events on its own thread, never on a script's.
-    if (PyThread_get_thread_ident() != g_eventThread)
-        return PyErr_Format(PyExc_RuntimeError, "fire: events come from the GUI thread only");
     const Py_ssize_t n = PyTuple_Size(args);
     if (n < 2) return PyErr_Format(PyExc_TypeError, "fire(wid, op, *values)");
     PyObject* head = PyTuple_GetSlice(args, 0, 2);
@@ -636,9 +649,15 @@ PyObject* SimShows(PyObject*, PyObject* args) {
     CQorWnd* w = LiveWnd(wid);
     if (!w) return nullptr;
     // Read now, into plain values: making the dict's items may run script
-    // code (a collection), which may delete the window.
-    const bool recording = QorSim::g_recording;
-    QorSim::g_recording = false;
+    // code (a collection), which may delete the window. Reading is no
+    // operation of the scripts': the journal is off meanwhile, and back on
+    // however the reading ends (a text too large to copy, say).
+    struct Quiet {
+        bool was = QorSim::g_recording;
+        Quiet() { QorSim::g_recording = false; }
+        ~Quiet() { QorSim::g_recording = was; }
+    };
+    std::optional<Quiet> quiet(std::in_place);
     const std::string cls = w->GetWndClassName();
     const std::string text = w->GetQorWndText();
     const bool enabled = w->IsEnable(), visible = w->IsShow();
@@ -657,7 +676,7 @@ PyObject* SimShows(PyObject*, PyObject* args) {
         hasPos = true;
         pos = d > -2147483649.0 && d < 2147483648.0 ? int(d) : INT_MIN;
     }
-    QorSim::g_recording = recording;
+    quiet.reset();
     PyObject* d = PyDict_New();
     if (!d) return nullptr;
     bool ok = Put(d, "class", PyString_FromStringAndSize(cls.data(), Py_ssize_t(cls.size()))) &&
@@ -695,53 +714,67 @@ PyObject* SimEventsTable(PyObject*, PyObject*) {
 }
 
 PyMethodDef kSimMethods[] = {
-    {"log", SimLog, METH_NOARGS, "the log lines as (level, message) tuples"},
-    {"clear_log", SimClearLog, METH_NOARGS, "forget the log lines seen so far"},
-    {"echo_log", SimEcho, METH_VARARGS, "echo_log(flag): also write log lines to the sink"},
-    {"host_window", SimHostWindow, METH_VARARGS, "host_window(class): a GUI-owned window's id"},
-    {"delete_window", SimDeleteWindow, METH_VARARGS, "delete_window(wid): the GUI deletes it"},
-    {"register", SimRegister, METH_VARARGS, "register(wid): RegisterProxyWnd"},
-    {"unregister", SimUnregister, METH_VARARGS, "unregister(wid): UnRegisterProxyWnd"},
-    {"lookup", SimLookup, METH_VARARGS, "lookup(wid): whether GetQorWndByPyWndID finds it"},
-    {"root", SimRoot, METH_NOARGS, "the root window's id"},
-    {"set_root", SimSetRoot, METH_VARARGS, "set_root(wid): SetRootWnd"},
-    {"init", SimInit, METH_NOARGS, "Init"},
-    {"finit", SimFinit, METH_NOARGS, "Finit"},
-    {"check_window_info", SimCheckWindowInfo, METH_NOARGS, "CheckWindowInfo"},
-    {"print_wnd_num", SimPrintWndNum, METH_NOARGS, "PrintWndNum"},
-    {"record", SimRecord, METH_VARARGS, "record(flag): journal GUI operations"},
-    {"journal", SimJournal, METH_VARARGS, "journal(wid): the operations called on a window"},
-    {"clear_journal", SimClearJournal, METH_NOARGS, "forget the journal"},
-    {"fire", SimFire, METH_VARARGS, "fire(wid, op, *values): raise an event"},
-    {"events", SimEvents, METH_NOARGS, "the names fire knows"},
-    {"rows", SimRows, METH_NOARGS, "the declarations of PyWindowProxy's functions, in order"},
-    {"events_table", SimEventsTable, METH_NOARGS,
+    {QORHOST_FN("log", SimLog), METH_NOARGS, "the log lines as (level, message) tuples"},
+    {QORHOST_FN("clear_log", SimClearLog), METH_NOARGS, "forget the log lines seen so far"},
+    {QORHOST_FN("echo_log", SimEcho), METH_VARARGS,
+     "echo_log(flag): also write log lines to the sink"},
+    {QORHOST_GUI_FN("host_window", SimHostWindow), METH_VARARGS,
+     "host_window(class): a GUI-owned window's id"},
+    {QORHOST_GUI_FN("delete_window", SimDeleteWindow), METH_VARARGS,
+     "delete_window(wid): the GUI deletes it"},
+    {QORHOST_GUI_FN("register", SimRegister), METH_VARARGS, "register(wid): RegisterProxyWnd"},
+    {QORHOST_GUI_FN("unregister", SimUnregister), METH_VARARGS,
+     "unregister(wid): UnRegisterProxyWnd"},
+    {QORHOST_GUI_FN("lookup", SimLookup), METH_VARARGS,
+     "lookup(wid): whether GetQorWndByPyWndID finds it"},
+    {QORHOST_GUI_FN("root", SimRoot), METH_NOARGS, "the root window's id"},
+    {QORHOST_GUI_FN("set_root", SimSetRoot), METH_VARARGS, "set_root(wid): SetRootWnd"},
+    {QORHOST_GUI_FN("init", SimInit), METH_NOARGS, "Init"},
+    {QORHOST_GUI_FN("finit", SimFinit), METH_NOARGS, "Finit"},
+    {QORHOST_GUI_FN("check_window_info", SimCheckWindowInfo), METH_NOARGS, "CheckWindowInfo"},
+    {QORHOST_GUI_FN("print_wnd_num", SimPrintWndNum), METH_NOARGS, "PrintWndNum"},
+    {QORHOST_GUI_FN("record", SimRecord), METH_VARARGS, "record(flag): journal GUI operations"},
+    {QORHOST_FN("journal", SimJournal), METH_VARARGS,
+     "journal(wid): the operations called on a window"},
+    {QORHOST_FN("clear_journal", SimClearJournal), METH_NOARGS, "forget the journal"},
+    {QORHOST_GUI_FN("fire", SimFire), METH_VARARGS, "fire(wid, op, *values): raise an event"},
+    {QORHOST_FN("events", SimEvents), METH_NOARGS, "the names fire knows"},
+    {QORHOST_FN("rows", SimRows), METH_NOARGS,
+     "the declarations of PyWindowProxy's functions, in order"},
+    {QORHOST_FN("events_table", SimEventsTable), METH_NOARGS,
      "the records of the script functions the library calls, in order"},
-    {"find", SimFind, METH_VARARGS,
+    {QORHOST_GUI_FN("find", SimFind), METH_VARARGS,
      "find(wid, path): the id of the window named by the path below wid ('panel/amount': each "
      "part below the one before, as PyGetDlgChild finds it); LookupError when a part is missing"},
-    {"shows", SimShows, METH_VARARGS,
+    {QORHOST_GUI_FN("shows", SimShows), METH_VARARGS,
      "shows(wid): what the window shows, as a dict: class, text, enabled, visible; checked "
      "(check buttons), selected (item windows: a bool; lists and combo boxes: the index, -1 for "
      "none), pos (progress and scroll bars); read without calling the library"},
-    {"tree_node", SimTreeNode, METH_VARARGS, "tree_node(wid, text): a node as its events carry it"},
-    {"pending_error", SimPendingError, METH_NOARGS, "the error left pending, cleared; or None"},
-    {"set_next_id", SimSetNextId, METH_VARARGS, "set_next_id(wid): id of the next window"},
-    {"set_cursor", SimSetCursor, METH_VARARGS, "set_cursor(x, y): the screen cursor"},
-    {"snapshot", SimSnapshot, METH_VARARGS,
+    {QORHOST_GUI_FN("tree_node", SimTreeNode), METH_VARARGS,
+     "tree_node(wid, text): a node as its events carry it"},
+    {QORHOST_FN("pending_error", SimPendingError), METH_NOARGS,
+     "the error left pending, cleared; or None"},
+    {QORHOST_GUI_FN("set_next_id", SimSetNextId), METH_VARARGS,
+     "set_next_id(wid): id of the next window"},
+    {QORHOST_GUI_FN("set_cursor", SimSetCursor), METH_VARARGS,
+     "set_cursor(x, y): the screen cursor"},
+    {QORHOST_GUI_FN("snapshot", SimSnapshot), METH_VARARGS,
      "snapshot(path[, title[, captions]]): the windows as an SVG file; captions 1 names each "
      "box's class, id and name and shows hidden windows (default: QORHOST_CAPTIONS)"},
-    {"picture", SimPicture, METH_VARARGS,
+    {QORHOST_GUI_FN("picture", SimPicture), METH_VARARGS,
      "picture(wid[, title[, captions]]): the SVG text of the window and what it holds, without "
      "window ids, as a reference picture keeps it"},
-    {"watch", SimWatch, METH_VARARGS, "watch(flag): gather reports for take_reports"},
-    {"take_reports", SimTakeReports, METH_NOARGS,
+    {QORHOST_FN("watch", SimWatch), METH_VARARGS, "watch(flag): gather reports for take_reports"},
+    {QORHOST_FN("take_reports", SimTakeReports), METH_NOARGS,
      "the reports since the last take, as (kind, level, text, origin, stack); kind is "
      "'log', 'gui' or 'traceback', stack the script frames then running as (file, line, "
      "function), innermost first"},
-    {"gui_faults", SimGuiFaults, METH_NOARGS, "the GUI's own failure reports, oldest first"},
-    {"clear_gui_faults", SimClearGuiFaults, METH_NOARGS, "forget the GUI's failure reports"},
-    {"excepthook", SimExceptHook, METH_VARARGS, "sys.excepthook: notes tracebacks, prints them"},
+    {QORHOST_FN("gui_faults", SimGuiFaults), METH_NOARGS,
+     "the GUI's own failure reports, oldest first"},
+    {QORHOST_FN("clear_gui_faults", SimClearGuiFaults), METH_NOARGS,
+     "forget the GUI's failure reports"},
+    {QORHOST_FN("excepthook", SimExceptHook), METH_VARARGS,
+     "sys.excepthook: notes tracebacks, prints them"},
     {nullptr, nullptr, 0, nullptr},
 };
 
@@ -776,8 +809,8 @@ void RegisterQorSimModule() {
 }
 
 void InitQorSimModule(CQorWnd* root) {
-    g_eventThread = PyThread_get_thread_ident();
-    g_root = root;
+    qorhost::SetGuiThread();
+    HoldRoot(root);
     QorCommon::QorLogSetListener(NoteLogLine);
     PyMethodDef* def = kSimMethods;
     while (def->ml_name && std::strcmp(def->ml_name, "excepthook") != 0) ++def;
@@ -803,5 +836,5 @@ void ShutDownGui() {
         for (const auto& [w, wid] : tops)
             if (QorSim::FindWnd(wid) == w) delete w;
     }
-    g_root = nullptr;
+    HoldRoot(nullptr);
 }

@@ -20,6 +20,7 @@
 
 #include "HostCommandLine.h"
 #include "HostConsole.h"
+#include "HostEntry.h"
 #include "HostEnv.h"
 #include "HostPlatform.h"
 #include "HostWindow.h"
@@ -142,7 +143,8 @@ int CheckWindow(const WindowOptions& o, const qorhost::CommandLine& line) {
     return 0;
 }
 
-PyMethodDef kTakeDown = {"qorhost_take_down", TakeDownAtExit, METH_NOARGS, nullptr};
+// The exit functions run on the thread that ends the interpreter, the GUI's.
+PyMethodDef kTakeDown = {QORHOST_GUI_FN("qorhost_take_down", TakeDownAtExit), METH_NOARGS, nullptr};
 
 // site's help() calls pydoc; the host's goes through qorhost_help.py, which
 // shows the records of the library's functions, whose docstrings are empty.
@@ -156,9 +158,8 @@ PyObject* HostHelp(PyObject*, PyObject* args, PyObject* kwds) {
     return r;
 }
 
-PyMethodDef kHelp = {"__call__",
-                     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(HostHelp)),
-                     METH_VARARGS | METH_KEYWORDS, nullptr};
+PyMethodDef kHelp = {QORHOST_KEYWORD_FN("__call__", HostHelp), METH_VARARGS | METH_KEYWORDS,
+                     nullptr};
 
 // In place of site._Helper.__call__ (a builtin function on a class is not
 // bound: it takes the call's arguments alone); help's repr stays site's.
@@ -186,7 +187,11 @@ struct EndSentinel {
 };
 
 void EndSentinelDealloc(PyObject* self) {
-    TakeDown();
+    // Nothing can be raised from here: a failure of C++ ends the take-down.
+    try {
+        TakeDown();
+    } catch (...) {
+    }
     PyObject_Del(self);
 }
 
