@@ -10,7 +10,6 @@
 #include "QorSnapshot.h"
 #include "HostPlatform.h"
 
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -126,6 +125,11 @@ Kind KindOf(CQorWnd& w, const SnapshotLook& look) {
     return w.GetPyHandler() ? Kind::Button : Kind::Label;
 }
 
+// Windows below this depth are left out of a picture (counted in its
+// heading): the GUI's layouts nest no deeper, though windows moved under
+// one another may.
+constexpr int kMaxDrawDepth = 64;
+
 // The rows of lists, tables and trees: below a heading strip (the
 // control's text, a table's column titles), a fixed height each, so that
 // a script can tell the row under a click.
@@ -135,22 +139,46 @@ class Painter {
 public:
     Painter(std::ostringstream& out, const SnapshotLook& look) : out_(out), look_(look) {}
 
-    void Window(CQorWnd& w, bool parentHidden, int depth, const std::string& key) {
-        if (depth > 64) return;  // the GUI never nests deeper; a cycle would loop here
+    // The window and all it holds, each over its parent and the children in
+    // the GUI's order: a walk with a stack of its own, as windows can nest
+    // as deep as memory allows. Those nested deeper than kMaxDrawDepth are
+    // counted, not drawn: each one's key alone grows with its depth.
+    void Windows(CQorWnd& top, const std::string& topKey) {
+        struct Item {
+            CQorWnd* wnd;
+            bool parentHidden;
+            int depth;
+            std::string key;
+        };
+        std::vector<Item> todo;
+        todo.push_back(Item{&top, false, 0, topKey});
+        while (!todo.empty()) {
+            Item item = std::move(todo.back());
+            todo.pop_back();
+            const bool drawn = item.depth <= kMaxDrawDepth;
+            const bool hidden = drawn ? Window(*item.wnd, item.parentHidden, item.key) : true;
+            if (!drawn) ++tooDeep_;
+            const std::vector<CQorWnd*>& children = item.wnd->GetChildren();
+            for (size_t k = children.size(); k-- > 0;)
+                todo.push_back(Item{children[k], hidden, item.depth + 1,
+                                    drawn ? item.key + "." + std::to_string(k) : std::string()});
+        }
+    }
+
+    int Drawn() const { return drawn_; }
+    int TooDeep() const { return tooDeep_; }
+
+    // Draws one window; whether it, or a window it lies in, is hidden.
+    bool Window(CQorWnd& w, bool parentHidden, const std::string& key) {
         const tagRECT& own = w.GetRect();
         tagRECT rc{0, 0, Span(own.left, own.right), Span(own.top, own.bottom)};
         w.WndToScreen(rc);
         const Box box{rc.left, rc.top, rc.right, rc.bottom};
         const bool shown = w.IsShow();
         const bool hidden = parentHidden || !shown;
-        const std::vector<CQorWnd*> children(w.GetChildren());
         // A window without area (the host's root, say) has nothing to show
         // but its children.
-        if (box.Width() <= 0 || box.Height() <= 0) {
-            for (size_t k = 0; k < children.size(); ++k)
-                Window(*children[k], hidden, depth + 1, key + "." + std::to_string(k));
-            return;
-        }
+        if (box.Width() <= 0 || box.Height() <= 0) return hidden;
         const std::string cls = w.GetWndClassName();
         ++drawn_;
         const int clip = drawn_;
@@ -198,11 +226,8 @@ public:
         const std::string text = Text(w.GetQorWndText());
         out_ << "    <title>" << caption << (text.empty() ? "" : ": " + text) << "</title>\n";
         out_ << "  </g>\n</g>\n";
-        for (size_t k = 0; k < children.size(); ++k)
-            Window(*children[k], hidden, depth + 1, key + "." + std::to_string(k));
+        return hidden;
     }
-
-    int Drawn() const { return drawn_; }
 
 private:
     struct State {
@@ -482,21 +507,28 @@ private:
     std::ostringstream& out_;
     const SnapshotLook& look_;
     int drawn_ = 0;
+    int tooDeep_ = 0;
 };
 
-// Screen rectangle of a window and all it holds, for the picture's size.
-void Extent(CQorWnd& w, Box& all, int depth) {
-    if (depth > 64) return;
-    const tagRECT& own = w.GetRect();
-    tagRECT rc{0, 0, Span(own.left, own.right), Span(own.top, own.bottom)};
-    w.WndToScreen(rc);
-    if (rc.right > rc.left && rc.bottom > rc.top) {
-        all.left = std::min<long long>(all.left, rc.left);
-        all.top = std::min<long long>(all.top, rc.top);
-        all.right = std::max<long long>(all.right, rc.right);
-        all.bottom = std::max<long long>(all.bottom, rc.bottom);
+// Screen rectangle of a window and all it holds that is drawn, for the
+// picture's size.
+void Extent(CQorWnd& top, Box& all) {
+    std::vector<std::pair<CQorWnd*, int>> todo{{&top, 0}};
+    while (!todo.empty()) {
+        const auto [w, depth] = todo.back();
+        todo.pop_back();
+        if (depth > kMaxDrawDepth) continue;
+        const tagRECT& own = w->GetRect();
+        tagRECT rc{0, 0, Span(own.left, own.right), Span(own.top, own.bottom)};
+        w->WndToScreen(rc);
+        if (rc.right > rc.left && rc.bottom > rc.top) {
+            all.left = std::min<long long>(all.left, rc.left);
+            all.top = std::min<long long>(all.top, rc.top);
+            all.right = std::max<long long>(all.right, rc.right);
+            all.bottom = std::max<long long>(all.bottom, rc.bottom);
+        }
+        for (CQorWnd* child : w->GetChildren()) todo.emplace_back(child, depth + 1);
     }
-    for (CQorWnd* child : w.GetChildren()) Extent(*child, all, depth + 1);
 }
 
 // The journal shows what scripts did; drawing is not one of their deeds.
@@ -584,7 +616,7 @@ std::string SnapshotSvg(const std::string& title, const SnapshotView* view, int*
         height = view->height;
     } else {
         Box all{LLONG_MAX, LLONG_MAX, LLONG_MIN, LLONG_MIN};
-        for (CQorWnd* w : tops) Extent(*w, all, 0);
+        for (CQorWnd* w : tops) Extent(*w, all);
         if (all.left > all.right) all = Box{0, 0, 320, 200};
         x0 = all.left - kMargin;
         y0 = all.top - kMargin - kHead;
@@ -594,7 +626,7 @@ std::string SnapshotSvg(const std::string& title, const SnapshotView* view, int*
 
     std::ostringstream body;
     Painter painter(body, look);
-    for (size_t k = 0; k < tops.size(); ++k) painter.Window(*tops[k], false, 0, std::to_string(k));
+    for (size_t k = 0; k < tops.size(); ++k) painter.Windows(*tops[k], std::to_string(k));
     if (drawnOut) *drawnOut = painter.Drawn();
 
     std::ostringstream svg;
@@ -618,7 +650,11 @@ std::string SnapshotSvg(const std::string& title, const SnapshotView* view, int*
             << "</text>\n"
             << "<text x=\"" << x0 + width - kMargin << "\" y=\"" << y0 + 19
             << "\" font-size=\"9\" fill=\"#666\" text-anchor=\"end\">" << painter.Drawn()
-            << (look.captions ? " windows; dashed: hidden" : " windows") << "</text>\n";
+            << (look.captions ? " windows; dashed: hidden" : " windows")
+            << (painter.TooDeep()
+                    ? "; " + std::to_string(painter.TooDeep()) + " nested too deep to draw"
+                    : std::string())
+            << "</text>\n";
     svg << body.str();
     if (view && !view->tip.empty()) {
         // The mouse-over description, below and right of the pointer.
