@@ -127,7 +127,10 @@ class Writer(qortest.TestCase):
                           scope["__doc__"], text)
             sessions = [v for v in scope.values() if getattr(v, "script", None)]
             self.assertEqual(1, len(sessions), text)
-            self.assertEqual("../" + script[len("/g/"):], sessions[0].script)
+            # Found again from the test's folder.
+            here = os.path.dirname(os.path.abspath(test))
+            self.assertEqual(os.path.normpath(os.path.abspath(script)),
+                             os.path.normpath(os.path.join(here, sessions[0].script)))
             name = sessions[0].__name__
             self.assertTrue(name.endswith("Session") and name.isalnum(), name)
 
