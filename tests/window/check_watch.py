@@ -4,7 +4,9 @@ the user's it imports and the layout it loads are edited in turn; each
 save takes the dialog down and runs the script again in the same process
 and window, which shows the change. A save that raises shows its traceback
 and leaves the window open for the next one; so does a handler that raises
-on a click.
+on a click. A script reached through a symbolic link imports the modules
+beside the file itself, as `qorhost FILE` does, and a save of one runs it
+again too.
 
     check_watch.py QORHOST
 """
@@ -33,6 +35,10 @@ def fail(x, y):
     raise ValueError("the handler failed on purpose")
 panel.OnLButtonUp = fail
 '''
+LINKED = '''\
+import words
+print "linked: %s" % words.LABEL
+'''
 LAYOUT = '{"class": "CQorWnd", "name": "panel", "text": "", "rect": [%d, 20, %d, 120]}\n'
 WHITE, GROUND, ERROR = "#ffffff", "#f6f7f9", "#fff0f0"
 LEFT, RIGHT = (120, 100), (420, 100)  # a point inside each place of the panel
@@ -47,8 +53,7 @@ def write(path, text):
         os.utime(path, (before + 1, before + 1))
 
 
-def main():
-    qorhost = os.path.abspath(sys.argv[1])
+def watched(qorhost):
     with WindowRun() as run:
         screen, check, work = run.screen, run.check, run.work
         script, words, layout = (run.path(n) for n in ("main.py", "words.py", "panel.json"))
@@ -104,6 +109,32 @@ def main():
 
         run.end()
     return run.report("watched and reloaded")
+
+
+def linked(qorhost):
+    # links/main.py -> ../real/main.py, which imports real/words.py.
+    with WindowRun() as run:
+        real, links = run.path("real"), run.path("links")
+        os.mkdir(real)
+        os.mkdir(links)
+        write(os.path.join(real, "main.py"), LINKED)
+        words = os.path.join(real, "words.py")
+        write(words, 'LABEL = "alpha"\n')
+        script = os.path.join(links, "main.py")
+        os.symlink(os.path.join("..", "real", "main.py"), script)
+        run.start([qorhost, "--window", "--watch", script])
+        said, proc = run.said, run.proc
+        run.check(said.wait_for("linked: alpha", proc), "the module beside the linked file imported")
+        time.sleep(0.3)
+        write(words, 'LABEL = "beta"\n')
+        run.check(said.wait_for("linked: beta", proc), "the module beside the linked file watched")
+        run.end()
+    return run.report("a linked script watched and reloaded")
+
+
+def main():
+    qorhost = os.path.abspath(sys.argv[1])
+    return max(watched(qorhost), linked(qorhost))
 
 
 if __name__ == "__main__":
