@@ -59,6 +59,27 @@ FILES = {
 }
 
 
+# A script reached through a link (links/main.py -> ../real/main.py), which
+# imports the module beside the file itself, as `qorhost FILE` would find it.
+LINK_DRIVER = """\
+import os, sys, time
+import qorhost_window as w
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+words = os.path.join(HERE, "real", "words.py")
+w.start(os.path.join(HERE, "links", "main.py"), [])
+print "first on the path:", sys.path[0] == os.path.realpath(os.path.join(HERE, "real"))
+before = os.stat(words).st_mtime
+while os.stat(words).st_mtime == before:  # a new time even on a coarse clock
+    time.sleep(0.01)
+    open(words, "w").write("LABEL = 'two'\\n")
+moved = w.changed([])
+print "moved:", sorted(os.path.basename(p) for p in moved)
+text = w.rerun(moved, [])
+print "raised:", text or None
+"""
+
+
 # A class decorator, applied after the class (Python 2.5 has no class decorators).
 NEEDS_HOST = qortest.skipUnless("QORHOST" in os.environ, "needs $QORHOST, the host to run")
 
@@ -109,6 +130,28 @@ class WatchTest(qortest.TestCase):
                 "shown: two 3 0",
                 "raised: None",
             ], lines, (name, out))
+
+    def test_a_linked_script_imports_and_watches_beside_the_file_itself(self):
+        if not hasattr(os, "symlink"):
+            self.skipTest("no symbolic links here")
+        folder = os.path.join(self.folder, "linked")
+        for rel, text in (("real/main.py", "import words\nprint 'shown:', words.LABEL\n"),
+                          ("real/words.py", "LABEL = 'one'\n"), ("driver.py", LINK_DRIVER),
+                          ("drive.py", "import driver\n")):
+            path = os.path.join(folder, rel)
+            if not os.path.isdir(os.path.dirname(path)):
+                os.makedirs(os.path.dirname(path))
+            open(path, "w").write(text)
+        os.mkdir(os.path.join(folder, "links"))
+        os.symlink(os.path.join("..", "real", "main.py"), os.path.join(folder, "links", "main.py"))
+        p = subprocess.Popen([os.environ["QORHOST"], "drive.py"], cwd=folder,
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        out = p.communicate()[0]
+        self.assertEqual(0, p.returncode, out)
+        lines = [l for l in out.splitlines()
+                 if l.split(":")[0] in ("shown", "first on the path", "moved", "raised")]
+        self.assertEqual(["shown: one", "first on the path: True", "moved: ['words.py']",
+                          "shown: two", "raised: None"], lines, out)
 
 
 WatchTest = NEEDS_HOST(WatchTest)
