@@ -124,7 +124,8 @@ def handler_failure(layouts):
 def start(script, layouts):
     global _script, _folder
     _script = os.path.abspath(script)
-    _folder = os.path.dirname(_script)
+    # The real file's folder, a link resolved, as python puts it on sys.path.
+    _folder = os.path.dirname(os.path.realpath(_script))
     if _folder not in sys.path:
         sys.path.insert(0, _folder)
     sys.excepthook = _noting_hook(sys.excepthook)
