@@ -795,7 +795,15 @@ void MakeQorSimModule() {
                                  const_cast<char*>("The GUI's side, played by the host."), nullptr,
                                  PYTHON_API_VERSION);
     if (!m) return;
-    AddGestures(m);
+    // The import machinery calls this, and nothing may be thrown into it: a
+    // key name that cannot be made for want of memory leaves the gestures
+    // out, the failure printed.
+    try {
+        AddGestures(m);
+    } catch (...) {
+        qorhost::ErrorFromCpp("qorsim");
+        PyErr_Print();
+    }
     if (g_excepthook) {
         Py_INCREF(g_excepthook);
         if (PyModule_AddObject(m, "excepthook", g_excepthook) != 0) PyErr_Print();
