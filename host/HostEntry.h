@@ -9,7 +9,8 @@
 //
 // Both keep C++ exceptions out of the interpreter, which they would tear
 // through to std::terminate: an allocation that fails is a MemoryError, any
-// other exception a RuntimeError naming the function. The second also keeps
+// other exception a SystemError naming the function, as the library's own
+// functions answer them. The second also keeps
 // the function to the GUI thread, as the library keeps its own: a function
 // that reaches a window, the input, the GUI's settings or the library
 // raises RuntimeError on any other thread and does nothing. What only reads
@@ -39,9 +40,7 @@ inline void SetGuiThread() {
 // passes until the GUI thread is known).
 inline bool OnGuiThread(const char* name) {
     if (g_guiThread == 0 || PyThread_get_thread_ident() == g_guiThread) return true;
-    PyErr_Format(PyExc_RuntimeError,
-                 "%s: the GUI runs on one thread, and this is another: it is not called here",
-                 name);
+    PyErr_Format(PyExc_RuntimeError, "%s: the GUI is played from its own thread only", name);
     return false;
 }
 
@@ -52,9 +51,9 @@ inline PyObject* ErrorFromCpp(const char* name) noexcept {
     } catch (const std::bad_alloc&) {
         return PyErr_NoMemory();
     } catch (const std::exception& e) {
-        PyErr_Format(PyExc_RuntimeError, "%s: %s", name, e.what());
+        PyErr_Format(PyExc_SystemError, "%s: %s", name, e.what());
     } catch (...) {
-        PyErr_Format(PyExc_RuntimeError, "%s: failed in the host", name);
+        PyErr_Format(PyExc_SystemError, "%s: failed in the host", name);
     }
     return nullptr;
 }

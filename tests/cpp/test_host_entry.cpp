@@ -1,6 +1,6 @@
 // The guards every function of the host's modules is entered through: no
 // C++ exception reaches the interpreter (running out of memory is a
-// MemoryError, any other failure a RuntimeError naming the function), and a
+// MemoryError, any other failure a SystemError naming the function), and a
 // function kept to the GUI thread does nothing on another.
 
 #include <gtest/gtest.h>
@@ -59,11 +59,11 @@ TEST(HostEntry, ACppExceptionBecomesThePythonErrorItIs) {
         {{QORHOST_FN("runs_out", RunsOut), METH_VARARGS, nullptr}, "MemoryError: "},
         {{QORHOST_GUI_FN("runs_out", RunsOut), METH_VARARGS, nullptr}, "MemoryError: "},
         {{QORHOST_FN("too_long", TooLong), METH_VARARGS, nullptr},
-         "RuntimeError: too_long: basic_string::_M_create"},
+         "SystemError: too_long: basic_string::_M_create"},
         {{QORHOST_FN("anything", ThrowsAnything), METH_VARARGS, nullptr},
-         "RuntimeError: anything: failed in the host"},
+         "SystemError: anything: failed in the host"},
         {{QORHOST_KEYWORD_FN("kw", WithKeywords), METH_VARARGS | METH_KEYWORDS, nullptr},
-         "RuntimeError: kw: kw"},
+         "SystemError: kw: kw"},
         {{QORHOST_FN("counts", Counts), METH_VARARGS, nullptr}, "answered"},
     };
     for (Row& row : rows) EXPECT_EQ(row.says, Through(row.def)) << row.def.ml_name;
@@ -88,10 +88,7 @@ TEST(HostEntry, AFunctionKeptToTheGuiThreadDoesNothingOnAnother) {
     ASSERT_EQ(0, pthread_create(&other, nullptr, body, nullptr));
     pthread_join(other, nullptr);
     PyEval_RestoreThread(saved);
-    EXPECT_EQ(
-        "RuntimeError: counts: the GUI runs on one thread, and this is another: it is not "
-        "called here",
-        seen);
+    EXPECT_EQ("RuntimeError: counts: the GUI is played from its own thread only", seen);
     EXPECT_EQ(0, g_calls);
     EXPECT_EQ("answered", Through(def));
     EXPECT_EQ(1, g_calls);
