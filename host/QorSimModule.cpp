@@ -12,6 +12,7 @@
 #include <tuple>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "QorCommon/QorLog.h"
@@ -30,6 +31,7 @@ namespace {
 
 // The root window, by its address and id: a script may delete it.
 CQorWnd* g_root = nullptr;
+std::unordered_set<int> g_hostRegistered;  // the ids the host registered: its own to remove
 int g_rootId = 0;
 
 void HoldRoot(CQorWnd* w) {
@@ -267,6 +269,15 @@ PyObject* SimDeleteWindow(PyObject*, PyObject* args) {
         return PyErr_Format(PyExc_ValueError, "window %d is a scroll bar: it goes with its window",
                             wid);
     if (w->IsGoing()) return PyErr_Format(PyExc_ValueError, "window %d is being deleted", wid);
+    // The GUI tells the library of each window it deletes; one the library
+    // holds for the scripts whose end would go untold (never created, or
+    // destroyed and nobody's part) is not the GUI's to delete: its id would
+    // name freed memory. The scripts delete it, with PyDeleteWnd.
+    if (!w->TellsItsEnd() && !g_hostRegistered.count(wid) && w != g_root &&
+        PyInintMoudleClass::GetQorWndByPyWndID(unsigned(wid)) == w)
+        return PyErr_Format(
+            PyExc_ValueError,
+            "window %d is the scripts' and was never created: PyDeleteWnd deletes it", wid);
     delete w;
     Py_RETURN_NONE;
 }
@@ -277,6 +288,7 @@ PyObject* SimRegister(PyObject*, PyObject* args) {
     CQorWnd* w = LiveWnd(wid);
     if (!w) return nullptr;
     PyInintMoudleClass::RegisterProxyWnd(w);
+    g_hostRegistered.insert(wid);
     Py_RETURN_NONE;
 }
 
@@ -284,6 +296,7 @@ PyObject* SimUnregister(PyObject*, PyObject* args) {
     unsigned int wid;
     if (!PyArg_ParseTuple(args, "I", &wid)) return nullptr;
     PyInintMoudleClass::UnRegisterProxyWnd(wid);
+    g_hostRegistered.erase(int(wid));
     Py_RETURN_NONE;
 }
 

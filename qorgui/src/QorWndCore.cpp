@@ -259,7 +259,9 @@ void CQorWnd::DeleteOwnedChildren() {
 }
 
 void CQorWnd::DropLayout() {
+    const int id = m_nID;
     DeleteOwnedChildren();
+    if (!IsLiveWnd(this, id)) return;  // a script had the GUI delete it meanwhile
     m_resWnds.clear();
     m_resWndIds.clear();
 }

@@ -74,6 +74,35 @@ class QorsimWindows(qortest.TestCase):
         for wid in (dlg, child):
             self.assertRaisesRegexp(ValueError, "no window", qorsim.delete_window, wid)
 
+    def test_a_window_whose_end_would_go_untold_is_the_scripts_to_delete(self):
+        # Never created, or destroyed by the scripts: the GUI holds it not,
+        # and deleting it would leave the library's id naming freed memory.
+        never = P.PyNewWnd("CQorListBox")
+        destroyed = self.created()
+        self.assertEqual(1, P.PyDestoryWnd(destroyed))
+        for wid in (never, destroyed):
+            self.assertRaisesRegexp(ValueError, "PyDeleteWnd deletes it", qorsim.delete_window, wid)
+            self.assertTrue(qorsim.lookup(wid))
+            self.assertEqual(0, P.PyDeleteWnd(wid))
+        # The host's own windows are the host's to delete, registered or not.
+        host = qorsim.host_window("CQorWnd")
+        qorsim.register(host)
+        qorsim.unregister(host)
+        qorsim.delete_window(host)
+
+    def test_a_dialog_the_gui_deletes_while_it_drops_its_layout(self):
+        # Loading a layout again takes the old one down; a child's end has
+        # the GUI delete the dialog itself.
+        path = qortest.layout_file({"rect": [0, 0, 90, 90],
+                                    "children": [{"name": "c", "rect": [0, 0, 9, 9]}]})
+        dlg = P.PyNewWnd("CQorWnd")
+        self.assertEqual(1, P.PyCreateWndResFile(dlg, path, 0))
+        child = P.PyGetDlgChild(dlg, "c")
+        PyGUIProxy.AddWnd(Ends(child, [dlg]))
+        self.assertEqual(0, P.PyCreateWndResFile(dlg, path, 0))
+        self.assertFalse(qorsim.lookup(dlg))
+        self.assertRaisesRegexp(ValueError, "no window", qorsim.delete_window, dlg)
+
 
 if __name__ == "__main__":
     qortest.main()

@@ -144,6 +144,11 @@ public:
     bool IsSubWindow() const { return m_bSubWindow; }  // a scroll bar inside its window
     // Its deletion has begun: its end is being told, or what it owns taken down.
     bool IsGoing() const { return m_going != Going::No; }
+    // Whether deleting it now tells its handler of its end (TellEnd).
+    bool TellsItsEnd() const {
+        return m_pPyHandler && (m_bCreated || m_bSubWindow ||
+                                (m_bWasDestroyed && (m_bOwnedByParent || m_bOwnedByRow)));
+    }
     CQorWnd* GetParentWnd() const { return m_pParent; }
     tagRECT GetScreenRect() const;  // the rectangle on the screen
     // A control telling its parents of something (a check button ticked):
