@@ -134,8 +134,11 @@ class Shape(object):
         err = qorsim.pending_error()
         if err is not None:
             fuzzer.fault("script code ran with %s pending" % err)
-        if fuzzer.rng.random() < 0.3:
+        r = fuzzer.rng.random()
+        if r < 0.3:
             fuzzer.delete_inflight()
+        elif r < 0.45:
+            fuzzer.gui_deletes_inflight()
         fuzzer.nested(1)
         if fuzzer.rng.random() < 0.2:
             raise RuntimeError("attribute %s fails on purpose" % name)
@@ -189,11 +192,13 @@ class Finaliser(object):
 
 class OtherThread(object):
     """A second thread of the scripts: while a callback of the GUI thread
-    sleeps, it calls the module; every call must be refused quietly."""
+    sleeps, it calls the module and plays gestures on the GUI; every call
+    must be refused quietly, every gesture with the host's RuntimeError."""
 
-    def __init__(self, seed, functions):
+    def __init__(self, seed, functions, wids):
         self.rng = random.Random(seed + 1)
         self.functions = functions
+        self.wids = wids  # the ids the GUI thread knows of now
         self.go = threading.Event()
         self.done = threading.Event()
         self.faults = []
@@ -206,6 +211,9 @@ class OtherThread(object):
             self.go.wait()
             self.go.clear()
             for _ in range(self.rng.randint(1, 8)):
+                if self.rng.random() < 0.3:
+                    self.gesture()
+                    continue
                 fn = self.rng.choice(self.functions)
                 args = tuple(self.rng.choice([0, 1, -1, 2 ** 31, "x", None, 1.5])
                              for _ in range(self.rng.randint(0, 5)))
@@ -218,6 +226,23 @@ class OtherThread(object):
                     self.faults.append("%s%r left %s pending on another thread"
                                        % (fn.__name__, args, err))
             self.done.set()
+
+    def gesture(self):
+        wid = self.rng.choice(self.wids() or [0])
+        name, args = self.rng.choice([
+            ("click", (wid,)), ("double_click", (wid, 1, 1)), ("right_click", (wid,)),
+            ("hover", (wid,)), ("key", (wid, 13)), ("type_text", (wid, "ab")),
+            ("wheel", (wid, 120)), ("drag", (wid, (1, 1), (5, 5))), ("delete_window", (wid,)),
+            ("host_window", ("CQorWnd",)), ("register", (wid,)), ("unregister", (wid,)),
+            ("set_root", (wid,)), ("finit", ()), ("init", ()), ("picture", (wid,))])
+        try:
+            getattr(qorsim, name)(*args)
+        except RuntimeError:
+            sys.exc_clear()  # the GUI keeps to its thread
+        except Exception, e:  # noqa: BLE001
+            self.faults.append("qorsim.%s%r raised %s on another thread" % (name, args, e))
+        else:
+            self.faults.append("qorsim.%s%r reached the GUI from another thread" % (name, args))
 
     def run_while_we_sleep(self):
         if not self.started:
@@ -250,7 +275,8 @@ class Fuzzer(object):
         self.stats = dict(calls=0, events=0, creates=0, deletes=0, cycles=0, host_refused=0,
                           nested=0, raises=0, avoided=0, rebinds=0, reloads=0, threaded=0,
                           host_deletes=0, inflight_deletes=0, going_reaches=0, framework=0,
-                          storms=0, finalisers=0, traps=0, exits=0, interrupts=0)
+                          storms=0, finalisers=0, traps=0, exits=0, interrupts=0,
+                          gui_inflight_deletes=0)
         self.faults = []
         self.depth = 0
         self.step = 0
@@ -259,8 +285,10 @@ class Fuzzer(object):
         self.bound = {}  # name -> (module, the function object the handler holds)
         self.functions = [getattr(P, name) for name in ORDER]
         self.inflight = []  # first arguments of the calls now running
+        self.deleting = []  # windows the GUI is deleting now: not deleted twice
         self.reloaded = False  # in this epoch: the modules' objects are new ones
-        self.other = OtherThread(seed, self.functions)
+        self.other = OtherThread(seed, self.functions,
+                                 lambda: self.inflight[-2:] + self.live[-3:] + self.hosts[-2:])
         self.answers = None  # an Answers, to write down every answer
         self.side = None  # (class, its "_left" slot) while a property stands in its place
         self.storming = False
@@ -640,6 +668,8 @@ class Fuzzer(object):
                         qorsim.unregister(wid)
                     qorsim.delete_window(wid)
                     self.forget(wid)
+            elif r < 0.34:
+                self.gui_deletes_inflight()
             elif r < 0.38:
                 self.restart()
             elif r < 0.42:
@@ -709,6 +739,7 @@ class Fuzzer(object):
         listed = PyGUIProxy.GetWndList()
         reload(PyGUIProxy if self.rng.random() < 0.7 else PyWndBaseClass)
         sys.modules["PyWindowProxy"] = CheckedProxy(self)
+        PyWndBaseClass.PyWindowProxy = sys.modules["PyWindowProxy"]
         for wnd in listed.values():
             PyGUIProxy.AddWnd(wnd)
         gc.collect()
@@ -757,6 +788,29 @@ class Fuzzer(object):
             sys.exc_clear()
         self.forget(host)
 
+    def gui_deletes_inflight(self):
+        """From script code run inside calls: the GUI deletes the window one
+        of them works on (its own teardown, a dialog closed by the game):
+        the call goes on without it, the id is gone."""
+        pool = [w for w in self.inflight[-3:]
+                if isinstance(w, (int, long)) and not isinstance(w, bool) and
+                (w in self.created or w in self.adopted or w in self.hosts) and
+                w not in self.deleting]
+        if not pool:
+            return
+        wid = self.rng.choice(pool)
+        self.stats["gui_inflight_deletes"] += 1
+        if wid in self.hosts:
+            qorsim.unregister(wid)
+        self.deleting.append(wid)
+        try:
+            qorsim.delete_window(wid)
+        except ValueError:  # went already, with a window it belonged to
+            sys.exc_clear()
+        finally:
+            self.deleting.remove(wid)
+        self.forget(wid)
+
     def delete_inflight(self):
         """From script code run inside calls: delete a window one of them
         works on (the library refuses while the call runs)."""
@@ -782,9 +836,10 @@ class Fuzzer(object):
     # ---- script code the library calls ----
 
     def install(self):
-        # The scripts' own calls (PyWndBaseClass imports the module at each
-        # call) go through the same checks as the fuzzer's.
+        # The scripts' own calls (the framework holds the module it was
+        # given) go through the same checks as the fuzzer's.
         sys.modules["PyWindowProxy"] = CheckedProxy(self)
+        PyWndBaseClass.PyWindowProxy = sys.modules["PyWindowProxy"]
         PyGUIProxy._qor_fuzz_event = self.script_event
         PyWndBaseClass._qor_fuzz_factory = self.script_factory
         for name in sorted(set(SCRIPT_FUNCTION.values())):
@@ -804,6 +859,7 @@ class Fuzzer(object):
     def restore(self):
         self.undo_framework()
         sys.modules["PyWindowProxy"] = P
+        PyWndBaseClass.PyWindowProxy = P
         for name, (module, fn) in self.bound.items():
             fn.func_code = self.originals[name].func_code
             setattr(module, name, fn)
@@ -846,6 +902,8 @@ class Fuzzer(object):
             return None
         if r < 0.75:
             self.delete_inflight()
+        elif r < 0.8:
+            self.gui_deletes_inflight()
         if name == "OnChildMsg" and len(args) > 1:
             self.senders.append(args[1])
             if len(self.senders) > 16:
@@ -1054,14 +1112,15 @@ def main(argv):
     stats = fuzzer.stats
     say("fuzz seed %d: %d steps, %d calls, %d events (%d refused by the host), %d creates, "
         "%d deletes, %d nested, %d raising script functions, %d tracebacks, %d cycles, "
-        "%d calls avoided; %d rebinds, %d reloads, %d host deletions, %d deletions in calls, "
+        "%d calls avoided; %d rebinds, %d reloads, %d host deletions, %d deletions in calls "
+        "(%d by the GUI), "
         "%d reaches from a going window, %d rounds of another thread, %d changes to the "
         "framework; %d storms, %d finalisers, %d traps, %d exits and interrupts raised in "
         "events, %d interrupts come back" % (seed, fuzzer.step, stats["calls"], stats["events"], stats["host_refused"],
            stats["creates"], stats["deletes"], stats["nested"], stats["raises"],
            sink.tracebacks, stats["cycles"], stats["avoided"], stats["rebinds"],
            stats["reloads"], stats["host_deletes"], stats["inflight_deletes"],
-           stats["going_reaches"], stats["threaded"], stats["framework"], stats["storms"],
+           stats["gui_inflight_deletes"], stats["going_reaches"], stats["threaded"], stats["framework"], stats["storms"],
            stats["finalisers"], stats["traps"], stats["exits"], stats["interrupts"]))
     failed = list(fuzzer.faults) + fuzzer.other.faults
     if HAS_REFCOUNT:
