@@ -2,6 +2,7 @@
 
 #include <pythread.h>
 
+
 #include "QorGUI/QorWnd.h"
 
 namespace {
@@ -74,10 +75,18 @@ void ChildMsgDelivery::ForgetSenderId(int wid) {
 
 long g_setUpThread = 0;
 
+#ifdef _WIN32
+// Python's own ask of the system there: its thread ids are Windows's.
 bool OnGuiThreadOfAnyCaller() {
     return g_setUpThread == 0 || PyThread_get_thread_ident() == g_setUpThread;
 }
+#else
+pthread_t g_guiThreadSelf{};
+#endif
 
 void SetGuiThread() {
+#ifndef _WIN32
+    g_guiThreadSelf = pthread_self();
+#endif
     g_setUpThread = PyThread_get_thread_ident();
 }

@@ -6,6 +6,10 @@
 
 #include <Python.h>
 
+#ifndef _WIN32
+#include <pthread.h>
+#endif
+
 #include "PyWndRegistry.h"
 
 class CQorWnd;
@@ -171,6 +175,13 @@ inline bool OnGuiThread() {
     return g_setUpThread == 0 || PyThreadState_GET()->thread_id == g_setUpThread;
 }
 // The same for a caller that may not be running Python at all (the GUI
-// raising an event on a thread of its own): it asks the thread, not the
-// interpreter's current state.
+// raising an event on a thread of its own): it asks the system, not the
+// interpreter's current state, and directly: every event asks.
+#ifdef _WIN32
 bool OnGuiThreadOfAnyCaller();
+#else
+extern pthread_t g_guiThreadSelf;
+inline bool OnGuiThreadOfAnyCaller() {
+    return g_setUpThread == 0 || pthread_equal(pthread_self(), g_guiThreadSelf);
+}
+#endif
