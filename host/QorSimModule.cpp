@@ -184,6 +184,57 @@ PyObject* SimClearGuiFaults(PyObject*, PyObject*) {
     Py_RETURN_NONE;
 }
 
+// The display writes an error's text whole, and "game" refuses a text
+// holding a NUL, as the game's does: the line would go unshown. While a
+// traceback is shown, what goes to sys.stderr is cut at its first NUL.
+PyObject* CutWrite(PyObject* stream, PyObject* args) {
+    const char* text;
+    Py_ssize_t size;
+    if (!PyArg_ParseTuple(args, "s#:write", &text, &size)) return nullptr;
+    const void* nul = std::memchr(text, '\0', size_t(size));
+    if (nul) size = static_cast<const char*>(nul) - text;
+    return PyObject_CallMethod(stream, const_cast<char*>("write"), const_cast<char*>("s#"), text,
+                               int(size));
+}
+PyMethodDef kCutWrite = {"write", CutWrite, METH_VARARGS, nullptr};
+
+class NulCutStderr {
+public:
+    NulCutStderr() {
+        PyObject* real = PySys_GetObject(const_cast<char*>("stderr"));  // borrowed
+        PyObject* cut = real ? PyModule_New("qorsim_stderr") : nullptr;
+        PyObject* write = cut ? PyCFunction_New(&kCutWrite, real) : nullptr;
+        const bool added = write && PyModule_AddObject(cut, "write", write) == 0;
+        if (!added) Py_XDECREF(write);  // taken only when added
+        if (added && PySys_SetObject(const_cast<char*>("stderr"), cut) == 0) {
+            m_real = real;
+            Py_INCREF(m_real);
+            m_cut = cut;
+            return;
+        }
+        Py_XDECREF(cut);
+        PyErr_Clear();
+    }
+    ~NulCutStderr() {
+        if (!m_cut) return;
+        PyObject *type, *value, *tb;
+        PyErr_Fetch(&type, &value, &tb);
+        // Only our stand-in is put back: the display may have set its own.
+        if (PySys_GetObject(const_cast<char*>("stderr")) == m_cut &&
+            PySys_SetObject(const_cast<char*>("stderr"), m_real) != 0)
+            PyErr_Clear();
+        PyErr_Restore(type, value, tb);
+        Py_DECREF(m_cut);
+        Py_DECREF(m_real);
+    }
+    NulCutStderr(const NulCutStderr&) = delete;
+    NulCutStderr& operator=(const NulCutStderr&) = delete;
+
+private:
+    PyObject* m_real = nullptr;
+    PyObject* m_cut = nullptr;
+};
+
 // sys.excepthook while qorhost runs: notes the traceback for a watching
 // test, then prints it as Python would.
 PyObject* SimExceptHook(PyObject*, PyObject* args) {
@@ -218,7 +269,11 @@ PyObject* SimExceptHook(PyObject*, PyObject* args) {
     }
     PyObject* display = PySys_GetObject(const_cast<char*>("__excepthook__"));  // borrowed
     if (!display) Py_RETURN_NONE;
-    return PyObject_CallFunctionObjArgs(display, type, value, tb, nullptr);
+    Py_INCREF(display);  // the display may replace itself
+    const NulCutStderr cut;
+    PyObject* r = PyObject_CallFunctionObjArgs(display, type, value, tb, nullptr);
+    Py_DECREF(display);
+    return r;
 }
 
 CQorWnd* LiveWnd(int wid) {

@@ -181,6 +181,20 @@ class CommandLine(qortest.TestCase):
         self.assertEqual(["= False qorsim", "= True 13 (17, 65)", "= True"], said, out)
         self.assertIn("ZeroDivisionError", out)
 
+    def test_an_error_text_holding_a_nul_is_shown_up_to_it(self):
+        # "game" refuses a NUL as the game's does (a script's own write
+        # raises); a traceback shows the text before it, and its line ends.
+        code = ("import sys\n"
+                "try:\n"
+                "    sys.stderr.write('a\\0b')\n"
+                "except TypeError:\n"
+                "    print 'refused'\n"
+                "raise ValueError('before\\0after')\n")
+        status, out, err = run(HOST, ["-c", code])
+        self.assertEqual(status, 1, (out, err))
+        self.assertEqual(["refused", "ValueError: before"], out.splitlines()[:1] + out.splitlines()[-1:])
+        self.assertTrue(out.endswith("ValueError: before\n"), out)
+
     def test_script_root_follows_the_script_folder_and_executable_is_the_host(self):
         cwd = os.getcwd()
         os.chdir(self.folder)  # a folder without script packages of its own
