@@ -235,6 +235,18 @@ private:
     PyObject* m_cut = nullptr;
 };
 
+// Whether the error's text holds a NUL. Only then is sys.stderr replaced:
+// a test that put its own streams in place tells them by identity.
+bool TextHoldsNul(PyObject* value) {
+    if (!value || value == Py_None) return false;
+    PyObject* text = PyObject_Str(value);
+    const bool nul = text && PyString_Check(text) &&
+                     std::memchr(PyString_AS_STRING(text), '\0', size_t(PyString_GET_SIZE(text)));
+    Py_XDECREF(text);
+    if (!text) PyErr_Clear();
+    return nul;
+}
+
 // sys.excepthook while qorhost runs: notes the traceback for a watching
 // test, then prints it as Python would.
 PyObject* SimExceptHook(PyObject*, PyObject* args) {
@@ -270,7 +282,8 @@ PyObject* SimExceptHook(PyObject*, PyObject* args) {
     PyObject* display = PySys_GetObject(const_cast<char*>("__excepthook__"));  // borrowed
     if (!display) Py_RETURN_NONE;
     Py_INCREF(display);  // the display may replace itself
-    const NulCutStderr cut;
+    std::optional<NulCutStderr> cut;
+    if (TextHoldsNul(value)) cut.emplace();
     PyObject* r = PyObject_CallFunctionObjArgs(display, type, value, tb, nullptr);
     Py_DECREF(display);
     return r;
