@@ -205,7 +205,9 @@ public:
         PyObject* cut = real ? PyModule_New("qorsim_stderr") : nullptr;
         PyObject* write = cut ? PyCFunction_New(&kCutWrite, real) : nullptr;
         const bool added = write && PyModule_AddObject(cut, "write", write) == 0;
-        if (!added) Py_XDECREF(write);  // taken only when added
+        if (!added) {
+            Py_XDECREF(write);  // taken only when added
+        }
         if (added && PySys_SetObject(const_cast<char*>("stderr"), cut) == 0) {
             m_real = real;
             Py_INCREF(m_real);
