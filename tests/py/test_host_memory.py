@@ -83,6 +83,8 @@ class OutOfMemory(qortest.TestCase):
         qortest.TestCase.tearDown(self)
 
     def test_copies_that_do_not_fit_raise_memory_error_and_the_host_goes_on(self):
+        if sys.platform == "win32":  # wine shows Linux's /proc, yet resource is POSIX's
+            self.skipTest("no resource limits on Windows")
         if not os.path.exists("/proc/self/status"):
             self.skipTest("no /proc to measure the address space by")
         script = os.path.join(self.folder, "child.py")
