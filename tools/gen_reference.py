@@ -108,8 +108,8 @@ def failures(row):
     out = []
     if row["format"] is not None:
         own = row["parse_own"]
-        out.append(("bad arguments", ANS[row["on_parse"]],
-                    "`\"%s\"`" % own if own else GENERIC_PARSE_LOG))
+        # The common parse line is told once, at the top; a row's own in full.
+        out.append(("bad arguments", ANS[row["on_parse"]], "`\"%s\"`" % own if own else None))
     if row["on_missing"] is not None:
         when = "unknown id"
         if row["cls"] != "CQorWnd":
@@ -147,7 +147,9 @@ def render(rows, events):
     w("Format units: " + "; ".join("`%s` %s" % (k, v) for k, v in UNIT.items()) + ".")
     w("")
     w("Log messages are quoted as the library writes them, blanks included; the ones with "
-      "Chinese text are written GBK-encoded.")
+      "Chinese text are written GBK-encoded. Arguments that do not match the format are "
+      "logged as " + GENERIC_PARSE_LOG + ", unless an entry quotes a line of its own, and "
+      "answered with the entry's bad-arguments value.")
     w("")
     w("## Index")
     w("")
@@ -186,7 +188,8 @@ def render(rows, events):
             w("- `%s` (`%s`): %s" % (p, u, md(what)))
         w("- Success: %s" % md(row["answer"]))
         for when, ans, log in failures(row):
-            w("- %s: %s — %s" % (md(when[0].upper() + when[1:]), md(ans), md(log)))
+            said = md(when[0].upper() + when[1:]) + ": " + md(ans)
+            w("- " + said + (" — " + md(log) if log else ""))
         if row["note"]:
             w("- Note: %s" % md(row["note"]))
     w("")

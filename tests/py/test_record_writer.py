@@ -157,26 +157,7 @@ def twins(first=False, name="dlg", zero=False):
             [{"name": "status", "rect": [100, 50, 190, 70]}]}
 
 
-TWINS_SCRIPT = """import PyWindowProxy as P
-from script.gameclient.gui.PyWndBaseClass import PyWndBase
-
-
-class Inner(PyWndBase):
-    def OnLButtonUp(self, x, y):
-        PyWndBase.OnLButtonUp(self, x, y)
-        P.PySetQorWndText(self.status._Wid, "inner pressed")
-
-
-class Twins(PyWndBase):
-    def OnResCreate(self, resInfo):
-        PyWndBase.OnResCreate(self, resInfo)
-        self.inner = self.find("panel/ok", Inner)
-        self.inner.status = self.child("status")
-
-
-if __name__ == "__main__":
-    Twins.new("CQorWnd").load(%r)
-"""
+TWINS_SCRIPT = os.path.join(os.path.dirname(HERE), "fixtures", "twins", "twins.py")
 
 
 class Naming(qortest.TestCase):
@@ -257,9 +238,7 @@ class Naming(qortest.TestCase):
         f.write(qortest.to_json(twins()))
         f.close()
         script = os.path.join(tree, "twins.py")
-        f = open(script, "w")
-        f.write(TWINS_SCRIPT % layout)
-        f.close()
+        shutil.copy(TWINS_SCRIPT, script)
         test = os.path.join(tree, "tests", "test_twins.py")
         qortest.run_script(script)
         root = qorsim.root()

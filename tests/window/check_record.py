@@ -23,6 +23,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xsession import WindowRun  # noqa: E402
 
+TESTS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
 # The dialog's place (script/gameclient/ui/gift.json) and its controls' centres.
 DX, DY = 100, 80
 AMOUNT = (DX + 144, DY + 52)
@@ -39,29 +41,6 @@ TWINS_LAYOUT = """{
     {"name": "status", "text": "", "rect": [12, 120, 288, 142]}
   ]
 }
-"""
-TWINS_SCRIPT = """import os
-import PyWindowProxy as P
-from script.gameclient.gui.PyWndBaseClass import PyWndBase
-
-LAYOUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "twins.json")
-
-
-class Inner(PyWndBase):
-    def OnLButtonUp(self, x, y):
-        PyWndBase.OnLButtonUp(self, x, y)
-        P.PySetQorWndText(self.status._Wid, "inner pressed")
-
-
-class Twins(PyWndBase):
-    def OnResCreate(self, resInfo):
-        PyWndBase.OnResCreate(self, resInfo)
-        inner = self.find("panel/ok", Inner)
-        inner.status = self.child("status")
-
-
-if __name__ == "__main__":
-    Twins.new("CQorWnd").load(LAYOUT)
 """
 INNER = (DX + 12 + 50, DY + 40 + 25)
 OUTER = (DX + 200, DY + 65)
@@ -144,8 +123,7 @@ def twins(run, qorhost, tree):
     with open(os.path.join(tree, "twins.json"), "w") as f:
         f.write(TWINS_LAYOUT)
     script = os.path.join(tree, SHOP)
-    with open(script, "w", encoding="utf-8") as f:
-        f.write(TWINS_SCRIPT)
+    shutil.copy(os.path.join(TESTS, "fixtures", "twins", "twins.py"), script)
     test = os.path.join(tree, "tests", "test_twins.py")
     wid = run.start([qorhost, "--window", "--record", test, script])
     run.screen.click(wid, *INNER)

@@ -124,11 +124,9 @@ def _Bind(owner, key, wnd):
 _ended = {}
 
 
-def _Unlist(wnd, into=None):
-    """Takes ``wnd`` off the list, with the windows bound below it and
-    theirs, each only where it is listed itself: a later window listed
-    under the id is left be. Those taken go into ``into`` when given; else
-    they leave ``_ended`` as well."""
+def _Walk(wnd, visit):
+    """Calls ``visit(w, key)`` for ``wnd`` and, where it answers true, for
+    the windows bound below it and theirs, each window once."""
     todo = [wnd]
     seen = set()
     while todo:
@@ -136,7 +134,19 @@ def _Unlist(wnd, into=None):
         if id(w) in seen:
             continue
         seen.add(id(w))
-        key = _Key(w._Wid)
+        if not visit(w, _Key(w._Wid)):
+            continue
+        bound = w.__dict__.get("_BoundWnds")
+        if bound:
+            todo.extend(bound.values())
+
+
+def _Unlist(wnd, into=None):
+    """Takes ``wnd`` off the list, with the windows bound below it and
+    theirs, each only where it is listed itself: a later window listed
+    under the id is left be. Those taken go into ``into`` when given; else
+    they leave ``_ended`` as well."""
+    def take(w, key):
         if _wndList.get(key) is w:
             del _wndList[key]
             if into is not None:
@@ -145,31 +155,22 @@ def _Unlist(wnd, into=None):
             if into is None:
                 del _ended[key]
         elif w is not wnd:
-            continue  # gone already, or its id another's: what it held is not ours
-        bound = w.__dict__.get("_BoundWnds")
-        if bound:
-            todo.extend(bound.values())
+            return False  # gone already, or its id another's: what it held is not ours
+        return True
+    _Walk(wnd, take)
 
 
 def _Relist(wnd):
     """Lists ``wnd`` again from ``_ended``, with the windows bound below it
     that still wait there (those whose own end the GUI did not tell)."""
-    todo = [wnd]
-    seen = set()
-    while todo:
-        w = todo.pop()
-        if id(w) in seen:
-            continue
-        seen.add(id(w))
-        key = _Key(w._Wid)
+    def put(w, key):
         if _ended.get(key) is not w:
-            continue
+            return False
         del _ended[key]
         if key not in _wndList:
             _wndList[key] = w
-        bound = w.__dict__.get("_BoundWnds")
-        if bound:
-            todo.extend(bound.values())
+        return True
+    _Walk(wnd, put)
 
 
 def _Int32(value):
@@ -184,7 +185,35 @@ def _Int32(value):
     return int(value)
 
 
-class PyPos(object):
+class _Sides(object):
+    """What positions and rectangles share: equal when their sides are,
+    pickled and copied with the sides and whatever the script added."""
+
+    __slots__ = ()
+    __hash__ = None  # mutable: the library sets the attributes in place
+
+    def __eq__(self, other):
+        if not isinstance(other, self._kind):
+            return NotImplemented
+        return self.AsTuple() == other.AsTuple()
+
+    def __ne__(self, other):
+        equal = self.__eq__(other)
+        return equal if equal is NotImplemented else not equal
+
+    def __getstate__(self):
+        state = dict(self.__dict__)
+        for name in self._kind.__slots__[:-1]:
+            if hasattr(self, name):
+                state[name] = getattr(self, name)
+        return state
+
+    def __setstate__(self, state):
+        for name, value in state.items():
+            setattr(self, name, value)
+
+
+class PyPos(_Sides):
     """A position: integer attributes ``_x`` and ``_y``."""
 
     # Slots: the library sets both on every position it answers, and a slot
@@ -193,7 +222,6 @@ class PyPos(object):
     # "__weakref__": clearing it at every free cost a rectangle answer a
     # sixth of its time; a subclass without __slots__ has one again.
     __slots__ = ("_x", "_y", "__dict__")
-    __hash__ = None  # mutable: the library sets the attributes in place
 
     def __init__(self, x=0, y=0):
         self._x = int(x)
@@ -205,28 +233,11 @@ class PyPos(object):
     def __repr__(self):
         return "PyPos(%d, %d)" % (self._x, self._y)
 
-    def __eq__(self, other):
-        if not isinstance(other, PyPos):
-            return NotImplemented
-        return self.AsTuple() == other.AsTuple()
 
-    def __ne__(self, other):
-        equal = self.__eq__(other)
-        return equal if equal is NotImplemented else not equal
-
-    # Pickled and copied with the slots and whatever the script added.
-    def __getstate__(self):
-        return _State(self, PyPos.__slots__[:2])
-
-    def __setstate__(self, state):
-        _SetState(self, state)
-
-
-class PyRect(object):
+class PyRect(_Sides):
     """A rectangle: integer attributes ``_left``, ``_top``, ``_right``, ``_bottom``."""
 
     __slots__ = ("_left", "_top", "_right", "_bottom", "__dict__")
-    __hash__ = None
 
     def __init__(self, left=0, top=0, right=0, bottom=0):
         self._left = int(left)
@@ -246,33 +257,9 @@ class PyRect(object):
     def __repr__(self):
         return "PyRect(%d, %d, %d, %d)" % self.AsTuple()
 
-    def __eq__(self, other):
-        if not isinstance(other, PyRect):
-            return NotImplemented
-        return self.AsTuple() == other.AsTuple()
 
-    def __ne__(self, other):
-        equal = self.__eq__(other)
-        return equal if equal is NotImplemented else not equal
-
-    def __getstate__(self):
-        return _State(self, PyRect.__slots__[:4])
-
-    def __setstate__(self, state):
-        _SetState(self, state)
-
-
-def _State(obj, sides):
-    state = dict(obj.__dict__)
-    for name in sides:
-        if hasattr(obj, name):
-            state[name] = getattr(obj, name)
-    return state
-
-
-def _SetState(obj, state):
-    for name, value in state.items():
-        setattr(obj, name, value)
+PyPos._kind = PyPos
+PyRect._kind = PyRect
 
 
 # The factories make the shipped classes without __init__ and set the sides
