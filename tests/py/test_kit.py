@@ -20,6 +20,10 @@ import qortest
 from script.gameclient.gui import PyGUIProxy
 from script.gameclient.gui.PyWndBaseClass import PyWndBase
 
+# A frame of the kit's own, as a traceback names its file: one of the
+# package's modules.
+KIT_FRAME = re.compile(r"[\\/]qortest[\\/]\w+\.py")
+
 
 class Raising(PyWndBase):
     def OnLButtonDown(self, x, y):
@@ -130,7 +134,7 @@ class Misuse(qortest.TestCase):
             self.assertIn(logged, message, what)
             # The C++ place shows only inside the library's own text, quoted.
             self.assertNotIn("PyWndBaseClass.py", message, what)
-            self.assertNotIn("qortest.py", message, what)
+            self.assertNotRegexpMatches(message, KIT_FRAME, what)
 
     def test_a_declared_misuse_passes_and_a_declaration_unmet_fails(self):
         def twice(t):
@@ -180,7 +184,7 @@ class OneReport(qortest.TestCase):
         self.assertIn("ZeroDivisionError", message)
         self.assertIn("and the library logged [3] ' CWndPyHandler::OnLButtonDown  Error  NULL == "
                       "ret wid is %d '" % wnd._Wid, message)
-        self.assertNotIn("qortest.py", message)
+        self.assertNotRegexpMatches(message, KIT_FRAME)
 
     def test_the_cause_outlives_what_the_tests_own_tear_down_does(self):
         folder = tempfile.mkdtemp(prefix="qor_one_")
@@ -530,7 +534,7 @@ class Host(qortest.TestCase):
         self.assertEqual(1, out.count("KeyError: 'no such account'"), out)
         self.assertIn("test_raises.py:15 (in test_click): a script function", out)
         self.assertIn("test_raises.py:12 (in tearDown): AttributeError", out)
-        self.assertNotIn("qortest.py", out)
+        self.assertNotRegexpMatches(out, KIT_FRAME)
 
     def test_a_script_error_in_a_class_or_module_fixture_fails_the_run(self):
         body = """\
@@ -765,7 +769,7 @@ class Python25Layer(qortest.TestCase):
                       "Ran 10 tests"]:
             self.assertIn(words, out)
         # The layer's frames are unittest's: a traceback starts at the test.
-        self.assertNotIn("qortest.py", out)
+        self.assertNotRegexpMatches(out, KIT_FRAME)
         if qortest.NATIVE_UNITTEST:
             self.assertEqual((out, calls), run_sample(unittest.TestCase, unittest.TestLoader(),
                                                       unittest.TextTestRunner))
