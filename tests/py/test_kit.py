@@ -33,11 +33,11 @@ class Raising(PyWndBase):
         pass
 
 
-def run_inner(body, **attrs):
-    """Runs `body(test)` as the one test of a fresh qortest.TestCase class;
-    answers the unittest result."""
+def run_inner(body, base=None, **attrs):
+    """Runs `body(test)` as the one test of a fresh qortest.TestCase class
+    (or one of `base`); answers the unittest result."""
     attrs["test_it"] = lambda self: body(self)
-    cls = type("Inner", (qortest.TestCase,), attrs)
+    cls = type("Inner", (base or qortest.TestCase,), attrs)
     result = unittest.TestResult()
     cls("test_it").run(result)
     return result
@@ -221,6 +221,45 @@ class OneReport(qortest.TestCase):
         followed = message[message.index("what followed"):]
         self.assertIn("(in body): AttributeError", followed)
         self.assertIn("in tear_down): AttributeError", followed)
+
+
+class ThroughTheKit(qortest.TestCase):
+    """A cause that came through a helper of the kit (a session's gesture, a
+    window test's layout) is told at the author's line that called it, and
+    so is what followed, whichever of the kit's modules holds the helper."""
+
+    def test_a_session_tests_gesture_is_told_at_the_authors_line(self):
+        wnd = Raising.new("CQorWnd")
+        self.addCleanup(wnd.delete)
+        self.assertEqual(1, P.PyCreateWnd(wnd._Wid, "", 600, 600, 40, 20, 0, 0, "", 0, 0))
+        self.addCleanup(qorsim.hover, None)
+        body = lambda t: t.click(wnd._Wid)  # noqa: E731 (its line is the place told)
+        # The session's own set-up and tear-down run a script: none here.
+        result = run_inner(body, qortest.SessionTest, setUp=qortest.TestCase.setUp.im_func,
+                           tearDown=qortest.TestCase.tearDown.im_func)
+        self.assertEqual((1, 0), (len(result.failures), len(result.errors)), result.errors)
+        message = result.failures[0][1]
+        self.assertIn("test_kit.py:%d (in <lambda>): a script function the library called "
+                      "raised" % line_of(body), message)
+        self.assertIn("ZeroDivisionError", message)
+        self.assertNotRegexpMatches(message, KIT_FRAME)
+
+    def test_a_window_tests_layout_is_told_at_the_authors_line(self):
+        body = lambda t: t.loaded({"children": [{"class": "CQorNope"}]})  # noqa: E731
+        cls = type("Inner", (qortest.WindowTest,), {"test_it": lambda self: body(self)})
+        cls.setUpClass()
+        self.addCleanup(cls.tearDownClass)
+        result = unittest.TestResult()
+        cls("test_it").run(result)
+        self.assertEqual((1, 0), (len(result.failures), len(result.errors)), result.errors)
+        message = result.failures[0][1]
+        self.assertIn("test_kit.py:%d (in <lambda>), calling PyCreateWndResFile: the GUI "
+                      "reported: QorGUI: " % line_of(body), message)
+        self.assertIn('unknown window class "CQorNope"', message)
+        # The load's answer that WindowTest checks followed from it.
+        followed = message[message.index("what followed"):]
+        self.assertIn("test_kit.py:%d (in <lambda>): AssertionError" % line_of(body), followed)
+        self.assertNotRegexpMatches(message, KIT_FRAME)
 
 
 class KeyRecorder(PyWndBase):
