@@ -196,7 +196,7 @@ std::string HostExeDir() {
 
 std::string HostKitDir() {
     const std::string share = InstalledShare();
-    if (!share.empty() && IsFile(share + "/python/qortest.py")) return share + "/python";
+    if (!share.empty() && IsFile(share + "/python/qortest/__init__.py")) return share + "/python";
     return platform::BuiltPath(QOR_KIT_DIR);
 }
 

@@ -15,8 +15,8 @@ std::string HostScriptRoot();
 // says otherwise, as it would to python.
 void HostFindInterpreter();
 
-// The folder that holds qortest.py: ../share/QorGUIPyProxy/python beside an
-// installed host, else host/python of the source tree.
+// The folder that holds the kit's package qortest: ../share/QorGUIPyProxy/python
+// beside an installed host, else host/python of the source tree.
 std::string HostKitDir();
 // The folder of the running program (from /proc/self/exe).
 std::string HostExeDir();

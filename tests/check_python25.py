@@ -6,8 +6,11 @@ there, names included:
 
 An import inside a try whose handler takes ImportError is a fallback, and
 not checked; the host's modules, and modules among the given trees, are
-not the interpreter's to have. Compiles in memory: Python 2.5 has no
-switch that keeps it from writing .pyc files beside the sources.
+not the interpreter's to have. A name imported from a module of the given
+trees (a package's modules importing each other, as the kit's do) must be
+one that module defines at its top, or a module below it. Compiles in
+memory: Python 2.5 has no switch that keeps it from writing .pyc files
+beside the sources.
 """
 import os
 import sys
@@ -66,6 +69,59 @@ def imports(node, fallback=False):
             yield found
 
 
+def dotted(path):
+    """The module name a file is imported by: its name below the packages
+    (folders holding __init__.py) it lies in."""
+    folder, name = os.path.split(os.path.splitext(os.path.abspath(path))[0])
+    parts = name != "__init__" and [name] or []
+    while os.path.isfile(os.path.join(folder, "__init__.py")):
+        folder, package = os.path.split(folder)
+        parts.insert(0, package)
+    return ".".join(parts)
+
+
+def defined(tree):
+    """The names a module binds at its top (through its if, try and loop
+    blocks, not its functions' or classes' bodies); None when it imports *."""
+    names = set()
+    nodes = [tree.node]
+    while nodes:
+        node = nodes.pop()
+        if isinstance(node, (ast.Function, ast.Class)):
+            names.add(node.name)
+            continue
+        if isinstance(node, ast.AssName):
+            names.add(node.name)
+        elif isinstance(node, ast.Import):
+            for name, alias in node.names:
+                names.add(alias or name.split(".")[0])
+        elif isinstance(node, ast.From):
+            for name, alias in node.names:
+                if name == "*":
+                    return None
+                names.add(alias or name)
+        if isinstance(node, (ast.Lambda, ast.GenExpr)):
+            continue  # scopes of their own (a list comprehension's names are the module's)
+        nodes.extend(node.getChildNodes())
+    return names
+
+
+def undefined(module, names, modules):
+    """What of `names` the given trees' modules named `module` (a package
+    may span trees) lack, or None. `modules`: the parsed files of the given
+    trees by the name they are imported by."""
+    bound = set()
+    for tree in modules[module]:
+        found = defined(tree)
+        if found is None:
+            return None
+        bound |= found
+    for name in names:
+        if name != "*" and name not in bound and "%s.%s" % (module, name) not in modules:
+            return "no %s in %s (of the given trees)" % (name, module)
+    return None
+
+
 def missing(module, names):
     """What of `module` (and `names` from it) the interpreter lacks, or None."""
     try:
@@ -92,6 +148,7 @@ def main(paths):
         name = os.path.splitext(os.path.basename(path))[0]
         local.add(os.path.basename(os.path.dirname(path)) if name == "__init__" else name)
     faults = []
+    parsed, modules = [], {}
     for path in files:
         source = open(path).read()
         if not source.endswith("\n"):
@@ -101,11 +158,20 @@ def main(paths):
         except SyntaxError, e:
             faults.append("%s:%s: %s" % (path, e.lineno, e.msg))
             continue
-        for line, module, names, fallback in imports(compiler.parse(source)):
+        tree = compiler.parse(source)
+        modules.setdefault(dotted(path), []).append(tree)
+        parsed.append((path, tree))
+    for path, tree in parsed:
+        for line, module, names, fallback in imports(tree):
             top = module.split(".")[0]
-            if fallback or top in HOST_MODULES or top in local:
+            if fallback or top in HOST_MODULES:
                 continue
-            fault = missing(module, names)
+            if module in modules:
+                fault = names and undefined(module, names, modules)
+            elif top in local:
+                continue
+            else:
+                fault = missing(module, names)
             if fault:
                 faults.append("%s:%d: %s" % (path, line, fault))
     for fault in faults:

@@ -24,19 +24,26 @@ unset PYTHONPATH QORHOST_SCRIPT_ROOT QORGUI_LAYOUT_DIR LD_LIBRARY_PATH
 echo "== install into $prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 for f in include/QorGUIPyProxy.h include/QorGUI/QorWnd.h bin/qorhost \
-         share/QorGUIPyProxy/python/qortest.py share/QorGUIPyProxy/python/PyWindowProxy.pyi \
+         share/QorGUIPyProxy/python/qortest/__init__.py \
+         share/QorGUIPyProxy/python/PyWindowProxy.pyi \
          share/QorGUIPyProxy/python/qorsim.pyi share/QorGUIPyProxy/python/qorhost_help.py \
          share/QorGUIPyProxy/docs/guide.md share/QorGUIPyProxy/docs/reference.md \
          share/QorGUIPyProxy/script/gameclient/gui/PyGUIProxy.py; do
     [ -e "$prefix/$f" ] || { echo "missing $f" >&2; exit 1; }
 done
+# The kit is a package: every module of it is installed, and nothing else.
+modules() { (cd "$1" && find qortest -name '*.py' | sed 's/\.py$//' | sort); }
+kit=$(modules "$here/../../host/python")
+installed=$(modules "$prefix/share/QorGUIPyProxy/python")
+[ "$kit" = "$installed" ] \
+    || { printf 'the kit installed as\n%s\nnot as\n%s\n' "$installed" "$kit" >&2; exit 1; }
 # The stand-in's instrumentation is not part of the GUI's interface.
 [ ! -e "$prefix/include/QorGUI/QorSim.h" ] || { echo "QorSim.h installed" >&2; exit 1; }
 # The framework and the kit come compiled, .pyc and .pyo.
 compiled() { (cd "$1" && find . -name '*.py[co]' -printf '%p %s %T@\n' | sort); }
 for f in script/__init__ script/gameclient/__init__ script/gameclient/gui/__init__ \
          script/gameclient/gui/PyGUIProxy script/gameclient/gui/PyWndBaseClass \
-         python/qortest python/qorhost_window; do
+         python/qorhost_window $(printf 'python/%s ' $kit); do
     for ext in pyc pyo; do
         [ -e "$prefix/share/QorGUIPyProxy/$f.$ext" ] || { echo "missing $f.$ext" >&2; exit 1; }
     done
@@ -70,18 +77,20 @@ grep -q "^tinyhost: ok$" "$work/pc.out"
 
 echo "== a fresh run of the moved install compiles nothing"
 # -v says where each module came from: every script module of the install,
-# and qortest, from its compiled file, none compiled from source. (Writing
-# stays off: -O would write .pyo files into the system's own library.)
+# and every module of qortest, from its compiled file, none compiled from
+# source. (Writing stays off: -O would write .pyo files into the system's
+# own library.)
 for opt in "" -O; do
     (cd "$work" && PYTHONDONTWRITEBYTECODE=1 "$moved/bin/qorhost" -v $opt \
         "$here/check_qorhost.py") >"$work/verbose.out" 2>&1 || { cat "$work/verbose.out"; exit 1; }
     ext=pyc; [ -z "$opt" ] || ext=pyo
     share=$moved/share/QorGUIPyProxy
-    for m in script/gameclient/gui/PyGUIProxy script/gameclient/gui/PyWndBaseClass python/qortest; do
-        grep -q "^import [a-zA-Z.]* # precompiled from $share/$m.$ext\$" "$work/verbose.out" \
+    for m in script/gameclient/gui/PyGUIProxy script/gameclient/gui/PyWndBaseClass \
+             $(printf 'python/%s ' $kit); do
+        grep -q "^import [a-zA-Z0-9._]* # precompiled from $share/$m.$ext\$" "$work/verbose.out" \
             || { grep "$share" "$work/verbose.out"; echo "$m not from $m.$ext ($opt)" >&2; exit 1; }
     done
-    if grep -E "^import [a-zA-Z._]* # from $moved/|^# wrote |^# can't create" "$work/verbose.out"; then
+    if grep -E "^import [a-zA-Z0-9._]* # from $moved/|^# wrote |^# can't create" "$work/verbose.out"; then
         echo "the installed scripts were compiled ($opt)" >&2
         exit 1
     fi
@@ -93,7 +102,7 @@ echo "== the moved qorhost"
 (cd "$work" && "$moved/bin/qorhost" "$here/check_qorhost.py") | tee "$work/qorhost.out"
 grep -q "^qorhost: root window [0-9-]* is bound$" "$work/qorhost.out"
 grep -q "^qorhost: scripts from $moved/share/QorGUIPyProxy/script/gameclient/gui$" "$work/qorhost.out"
-grep -q "^qorhost: qortest from $moved/share/QorGUIPyProxy/python$" "$work/qorhost.out"
+grep -q "^qorhost: qortest from $moved/share/QorGUIPyProxy/python/qortest$" "$work/qorhost.out"
 
 # The live window's module, where it is built: the moved qorhost loads it
 # (and then wants a display) instead of failing to find it.

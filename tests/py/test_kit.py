@@ -20,6 +20,10 @@ import qortest
 from script.gameclient.gui import PyGUIProxy
 from script.gameclient.gui.PyWndBaseClass import PyWndBase
 
+# A frame of the kit's own, as a traceback names its file: one of the
+# package's modules.
+KIT_FRAME = re.compile(r"[\\/]qortest[\\/]\w+\.py")
+
 
 class Raising(PyWndBase):
     def OnLButtonDown(self, x, y):
@@ -29,11 +33,11 @@ class Raising(PyWndBase):
         pass
 
 
-def run_inner(body, **attrs):
-    """Runs `body(test)` as the one test of a fresh qortest.TestCase class;
-    answers the unittest result."""
+def run_inner(body, base=None, **attrs):
+    """Runs `body(test)` as the one test of a fresh qortest.TestCase class
+    (or one of `base`); answers the unittest result."""
     attrs["test_it"] = lambda self: body(self)
-    cls = type("Inner", (qortest.TestCase,), attrs)
+    cls = type("Inner", (base or qortest.TestCase,), attrs)
     result = unittest.TestResult()
     cls("test_it").run(result)
     return result
@@ -130,7 +134,7 @@ class Misuse(qortest.TestCase):
             self.assertIn(logged, message, what)
             # The C++ place shows only inside the library's own text, quoted.
             self.assertNotIn("PyWndBaseClass.py", message, what)
-            self.assertNotIn("qortest.py", message, what)
+            self.assertNotRegexpMatches(message, KIT_FRAME, what)
 
     def test_a_declared_misuse_passes_and_a_declaration_unmet_fails(self):
         def twice(t):
@@ -180,7 +184,7 @@ class OneReport(qortest.TestCase):
         self.assertIn("ZeroDivisionError", message)
         self.assertIn("and the library logged [3] ' CWndPyHandler::OnLButtonDown  Error  NULL == "
                       "ret wid is %d '" % wnd._Wid, message)
-        self.assertNotIn("qortest.py", message)
+        self.assertNotRegexpMatches(message, KIT_FRAME)
 
     def test_the_cause_outlives_what_the_tests_own_tear_down_does(self):
         folder = tempfile.mkdtemp(prefix="qor_one_")
@@ -217,6 +221,45 @@ class OneReport(qortest.TestCase):
         followed = message[message.index("what followed"):]
         self.assertIn("(in body): AttributeError", followed)
         self.assertIn("in tear_down): AttributeError", followed)
+
+
+class ThroughTheKit(qortest.TestCase):
+    """A cause that came through a helper of the kit (a session's gesture, a
+    window test's layout) is told at the author's line that called it, and
+    so is what followed, whichever of the kit's modules holds the helper."""
+
+    def test_a_session_tests_gesture_is_told_at_the_authors_line(self):
+        wnd = Raising.new("CQorWnd")
+        self.addCleanup(wnd.delete)
+        self.assertEqual(1, P.PyCreateWnd(wnd._Wid, "", 600, 600, 40, 20, 0, 0, "", 0, 0))
+        self.addCleanup(qorsim.hover, None)
+        body = lambda t: t.click(wnd._Wid)  # noqa: E731 (its line is the place told)
+        # The session's own set-up and tear-down run a script: none here.
+        result = run_inner(body, qortest.SessionTest, setUp=qortest.TestCase.setUp.im_func,
+                           tearDown=qortest.TestCase.tearDown.im_func)
+        self.assertEqual((1, 0), (len(result.failures), len(result.errors)), result.errors)
+        message = result.failures[0][1]
+        self.assertIn("test_kit.py:%d (in <lambda>): a script function the library called "
+                      "raised" % line_of(body), message)
+        self.assertIn("ZeroDivisionError", message)
+        self.assertNotRegexpMatches(message, KIT_FRAME)
+
+    def test_a_window_tests_layout_is_told_at_the_authors_line(self):
+        body = lambda t: t.loaded({"children": [{"class": "CQorNope"}]})  # noqa: E731
+        cls = type("Inner", (qortest.WindowTest,), {"test_it": lambda self: body(self)})
+        cls.setUpClass()
+        self.addCleanup(cls.tearDownClass)
+        result = unittest.TestResult()
+        cls("test_it").run(result)
+        self.assertEqual((1, 0), (len(result.failures), len(result.errors)), result.errors)
+        message = result.failures[0][1]
+        self.assertIn("test_kit.py:%d (in <lambda>), calling PyCreateWndResFile: the GUI "
+                      "reported: QorGUI: " % line_of(body), message)
+        self.assertIn('unknown window class "CQorNope"', message)
+        # The load's answer that WindowTest checks followed from it.
+        followed = message[message.index("what followed"):]
+        self.assertIn("test_kit.py:%d (in <lambda>): AssertionError" % line_of(body), followed)
+        self.assertNotRegexpMatches(message, KIT_FRAME)
 
 
 class KeyRecorder(PyWndBase):
@@ -530,7 +573,7 @@ class Host(qortest.TestCase):
         self.assertEqual(1, out.count("KeyError: 'no such account'"), out)
         self.assertIn("test_raises.py:15 (in test_click): a script function", out)
         self.assertIn("test_raises.py:12 (in tearDown): AttributeError", out)
-        self.assertNotIn("qortest.py", out)
+        self.assertNotRegexpMatches(out, KIT_FRAME)
 
     def test_a_script_error_in_a_class_or_module_fixture_fails_the_run(self):
         body = """\
@@ -765,7 +808,7 @@ class Python25Layer(qortest.TestCase):
                       "Ran 10 tests"]:
             self.assertIn(words, out)
         # The layer's frames are unittest's: a traceback starts at the test.
-        self.assertNotIn("qortest.py", out)
+        self.assertNotRegexpMatches(out, KIT_FRAME)
         if qortest.NATIVE_UNITTEST:
             self.assertEqual((out, calls), run_sample(unittest.TestCase, unittest.TestLoader(),
                                                       unittest.TextTestRunner))

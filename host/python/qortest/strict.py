@@ -1,0 +1,462 @@
+"""The strict TestCase: a test fails when, while it ran, the library logged
+a level-3 line, a script function it called raised, or the GUI reported a
+failure, unless the test expects it; each cause is its one report. With
+the run's main and discover, which fail on what no test owned."""
+from __future__ import absolute_import
+
+import contextlib
+import gc
+import os
+import re
+import sys
+import unittest
+import warnings
+
+import qorsim
+from qortest.case25 import NATIVE_UNITTEST, _BaseTestCase, _safe_repr
+from qortest.pictures import (UPDATE_PICTURES, _PICTURE_NAME, _pictures_folder, _read,
+                              _remove, _shown_path, _updating_pictures, _write,
+                              picture_difference)
+from qortest.runner25 import _Loader, _Runner, _tests_from_command_line
+from qortest.tracing import (CALL_FAILED, _failure_text, _failures_outside, _is_failure,
+                             _note_outside, _outcome_line, describe)
+
+# The kit's frames are unittest's own: tracebacks leave them out.
+__unittest = True
+
+HAS_REFCOUNT = hasattr(sys, "gettotalrefcount")
+
+
+_OUTCOME_FALLBACKS = {"addSkip": "addSuccess", "addExpectedFailure": "addSuccess",
+                      "addUnexpectedSuccess": "addFailure"}
+
+
+def _forward(result, name, test, *args):
+    """result.<name>(test, *args), as unittest falls back where a result
+    lacks the newer outcomes."""
+    method = getattr(result, name, None)
+    if method is not None:
+        return method(test, *args)
+    fallback = _OUTCOME_FALLBACKS[name]
+    warnings.warn("TestResult has no %s method" % name, RuntimeWarning)
+    if fallback == "addFailure":
+        return result.addFailure(test, sys.exc_info())
+    return result.addSuccess(test)
+
+
+class _Gate(object):
+    """Stands for the result while a test runs: holds its outcomes until
+    the test stops, for TestCase._settle to decide."""
+
+    def __init__(self, result, test):
+        self._result = result
+        self._test = test
+        self._held = []
+
+    def __getattr__(self, name):
+        return getattr(self._result, name)
+
+    def startTest(self, test):
+        self._result.startTest(test)
+
+    def stopTest(self, test):
+        held, self._held = self._held, []
+        try:
+            self._test._settle(self._result, held)
+        finally:
+            self._result.stopTest(test)
+
+    def _hold(name):
+        def hold(self, test, *args):
+            self._held.append((name, args))
+        hold.__name__ = name
+        return hold
+
+    addError = _hold("addError")
+    addFailure = _hold("addFailure")
+    addSuccess = _hold("addSuccess")
+    addSkip = _hold("addSkip")
+    addExpectedFailure = _hold("addExpectedFailure")
+    addUnexpectedSuccess = _hold("addUnexpectedSuccess")
+    del _hold
+
+
+def _checked_fixture(func, name):
+    """A class fixture that fails, as a test does, on what the scripts or the
+    GUI reported while it ran."""
+
+    def fixture(cls):
+        _note_outside(qorsim.take_reports())
+        func(cls)
+        reports = qorsim.take_reports()
+        if not cls.strict:
+            return
+        tolerated = [re.compile(p) for p in cls.tolerated]
+        failures = [r for r in reports
+                    if _is_failure(r) and not any(t.search(r[2]) for t in tolerated)]
+        if failures:
+            raise AssertionError(_failure_text("%s.%s: the scripts or the GUI failed" %
+                                               (cls.__name__, name), failures))
+
+    fixture.__name__ = name
+    return classmethod(fixture)
+
+
+class _StrictFixtures(type):
+    def __init__(cls, name, bases, namespace):
+        type.__init__(cls, name, bases, namespace)
+        for fixture in ("setUpClass", "tearDownClass"):
+            if fixture in namespace:
+                setattr(cls, fixture, _checked_fixture(getattr(cls, fixture).im_func, fixture))
+
+
+class TestCase(_BaseTestCase):
+    __metaclass__ = _StrictFixtures
+    strict = True
+    # Regular expressions: reports whose text matches one are expected
+    # throughout the class's tests (a layout file missing on purpose, say).
+    tolerated = ()
+
+    def run(self, result=None):
+        """Runs the test as unittest does, holding its outcomes until it has
+        ended: when the scripts or the GUI failed meanwhile (in setUp, the
+        test or tearDown, whatever those did after), that is the test's one
+        report, the errors that followed it named there; else the outcomes
+        go to the result as they came."""
+        if result is None:
+            result = self.defaultTestResult()
+        _note_outside(qorsim.take_reports())  # what came before is not the test's own
+        self._pending = []
+        saved = sys.__excepthook__
+        if self.strict:
+            # The library prints a script's traceback as it goes on; the
+            # report holds it, and the progress line stays the test's. A
+            # test that put streams of its own in place reads it there.
+            streams = (sys.stdout, sys.stderr)
+
+            def quiet(*exc_info):
+                if (sys.stdout, sys.stderr) != streams:
+                    saved(*exc_info)
+
+            sys.__excepthook__ = quiet
+        try:
+            return _BaseTestCase.run(self, _Gate(result, self))
+        finally:
+            sys.__excepthook__ = saved
+
+    def _settle(self, result, held):
+        """The test's end: its reports decide what `result` hears."""
+        reports = self._drain()
+        self._pending = []
+        pending = qorsim.pending_error()
+        failures = []
+        if self.strict:
+            tolerated = [re.compile(p) for p in self.tolerated]
+            failures = [r for r in reports
+                        if _is_failure(r) and not [t for t in tolerated if t.search(r[2])]]
+        if not failures and pending is None:
+            for name, args in held:
+                _forward(result, name, self, *args)
+            return
+        parts = []
+        if failures:
+            parts.append(_failure_text("the scripts or the GUI failed", failures))
+        if pending is not None:
+            # A call that left a Python error pending is a fault of its own.
+            parts.append("a call left a Python error pending: %s" % pending)
+        followed = [_outcome_line(args[0]) for name, args in held
+                    if name in ("addError", "addFailure")]
+        if followed:
+            parts.append("what followed in the test:\n" +
+                         "\n".join("  " + line for line in followed))
+        error = self.failureException("\n\n".join(parts))
+        result.addFailure(self, (self.failureException, error, None))
+
+    def setUp(self):
+        qorsim.clear_log()
+        self.assertIsNone(qorsim.pending_error())
+
+    def tearDown(self):
+        pass  # the strict checks come when the test has ended (run)
+
+    # ---- strictness ----
+
+    def _drain(self):
+        pending = getattr(self, "_pending", None)
+        if pending is None:
+            pending = self._pending = []
+        pending.extend(qorsim.take_reports())
+        return pending
+
+    def assertNoScriptFailure(self):
+        """Fails now with every unexpected traceback, failure line and GUI
+        report since the test began (or since the last check); a strict test
+        checks this anyway once it has ended."""
+        tolerated = [re.compile(p) for p in self.tolerated]
+        failures = [r for r in self._drain()
+                    if _is_failure(r) and not any(t.search(r[2]) for t in tolerated)]
+        self._pending = []
+        if failures:
+            self.fail(_failure_text("the scripts or the GUI failed", failures))
+
+    @contextlib.contextmanager
+    def _expect(self, what, matches, count, consume_tracebacks):
+        mark = len(self._drain())
+        yield
+        block = self._drain()[mark:]
+        hits = [r for r in block if matches(r)]
+        if count is None and not hits:
+            self.fail("expected %s; got:\n%s" %
+                      (what, "\n".join(describe(r) for r in block) or "nothing"))
+        if count is not None and len(hits) != count:
+            self.fail("expected %s %d time(s), got %d:\n%s" %
+                      (what, count, len(hits), "\n".join(describe(r) for r in hits)))
+        eat_tracebacks = consume_tracebacks(hits)
+        hit_ids = set(id(r) for r in hits)
+        rest = [r for r in block
+                if id(r) not in hit_ids and not (eat_tracebacks and r[0] == "traceback")]
+        self._pending[mark:] = rest
+
+    def expectLogged(self, pattern=None, level=3, count=None):
+        """The block logs a line matching `pattern` (a regular expression,
+        searched; any line when None) at `level`: at least once, or exactly
+        `count` times. Those lines are expected, and when one of them is a
+        call-failed line, so are the tracebacks the block printed."""
+        rx = re.compile(pattern) if pattern is not None else None
+
+        def matches(r):
+            return r[0] == "log" and r[1] == level and (rx is None or rx.search(r[2]))
+
+        return self._expect("a level-%d log line matching %r" % (level, pattern), matches, count,
+                            lambda hits: any(CALL_FAILED.search(r[2]) for r in hits))
+
+    def expectTraceback(self, pattern=None, count=None):
+        """The block prints a traceback whose text matches `pattern`."""
+        rx = re.compile(pattern) if pattern is not None else None
+
+        def matches(r):
+            return r[0] == "traceback" and (rx is None or rx.search(r[2]))
+
+        return self._expect("a traceback matching %r" % (pattern,), matches, count,
+                            lambda hits: False)
+
+    def expectScriptError(self, pattern=None):
+        """A script function the library calls raises in the block: its
+        traceback (matching `pattern`) and the call-failed lines are expected."""
+        rx = re.compile(pattern) if pattern is not None else None
+
+        def matches(r):
+            if r[0] == "traceback":
+                return rx is None or rx.search(r[2])
+            return r[0] == "log" and r[1] == 3 and CALL_FAILED.search(r[2])
+
+        return self._expect("a script error matching %r" % (pattern,), matches, None,
+                            lambda hits: False)
+
+    def expectGuiFault(self, pattern=None, count=None):
+        """The GUI reports a failure of its own matching `pattern` in the block."""
+        rx = re.compile(pattern) if pattern is not None else None
+
+        def matches(r):
+            return r[0] == "gui" and (rx is None or rx.search(r[2]))
+
+        return self._expect("a GUI report matching %r" % (pattern,), matches, count,
+                            lambda hits: False)
+
+    def allowLogged(self, pattern=None, level=3):
+        """The block may log lines matching `pattern` at `level`, any number
+        of times, none included (a call tried with what may be refused)."""
+        rx = re.compile(pattern) if pattern is not None else None
+        block_start = [0]
+
+        @contextlib.contextmanager
+        def allowed():
+            block_start[0] = len(self._drain())
+            yield
+            block = self._drain()[block_start[0]:]
+            self._pending[block_start[0]:] = [
+                r for r in block
+                if not (r[0] == "log" and r[1] == level and (rx is None or rx.search(r[2])))]
+
+        return allowed()
+
+    # ---- what a control shows ----
+
+    def assertShows(self, ctrl, msg=None, **expected):
+        """The control (a script window or an id) shows what the keywords
+        say, and only those are checked: text, enabled, visible, checked
+        (a check button's 0 or 1), selected (an item window's bool; a list's
+        or a combo box's index, -1 for none), pos (a progress or a scroll
+        bar's). Read from the GUI itself, by no call of the library."""
+        wid = getattr(ctrl, "_Wid", ctrl)
+        shown = qorsim.shows(wid)
+        known = ("text", "enabled", "visible", "checked", "selected", "pos")
+        unknown = [k for k in expected if k not in known]
+        if unknown:
+            raise TypeError("assertShows: no keyword %s (it knows %s)" %
+                            (", ".join(sorted(unknown)), ", ".join(known)))
+        wrong = []
+        for key in known:
+            if key not in expected:
+                continue
+            if key not in shown:
+                wrong.append("  %s: a %s shows none" % (key, shown["class"]))
+                continue
+            want, got = expected[key], shown[key]
+            if key in ("enabled", "visible") or (key == "selected" and isinstance(got, bool)):
+                want = bool(want)
+            if want != got:
+                wrong.append("  %s: expected %s, shows %s" % (key, _safe_repr(want),
+                                                              _safe_repr(got)))
+        if wrong:
+            standard = "%s #%d %r shows otherwise:\n%s" % (shown["class"], wid, shown["text"],
+                                                          "\n".join(wrong))
+            self.fail(msg and ("%s\n%s" % (standard, msg)) or standard)
+
+    # ---- what a dialog looks like ----
+
+    pictures = None  # the folder of reference pictures; None: "pictures" beside the test file
+
+    def assertLooksLike(self, ctrl, name, msg=None):
+        """The control (a dialog, a script window or an id) and what it holds
+        look as the reference picture `name` shows: pictures/NAME.svg beside
+        the test file. On a difference the test fails naming both files, and
+        leaves beside the reference NAME.new.svg (the picture now) and
+        NAME.diff.svg (both side by side, the windows that differ marked).
+        A missing reference fails too. QORTEST_UPDATE_PICTURES=1 writes the
+        reference from the picture now, on purpose."""
+        if not _PICTURE_NAME.match(name):
+            raise ValueError("assertLooksLike: %r is no picture name (letters, digits, "
+                             "'_', '-' and '.')" % (name,))
+        wid = getattr(ctrl, "_Wid", ctrl)
+        now = qorsim.picture(wid, name)
+        folder = _pictures_folder(self)
+        reference = os.path.join(folder, name + ".svg")
+        new, diff = [os.path.join(folder, name + ext) for ext in (".new.svg", ".diff.svg")]
+        old = _read(reference)
+        if old == now:
+            _remove(new, diff)  # what an earlier failure left is no longer true
+            return
+        if _updating_pictures():
+            if not os.path.isdir(folder):
+                os.makedirs(folder)
+            _write(reference, now)
+            _remove(new, diff)
+            sys.stderr.write("qortest: %s the reference picture %s\n"
+                             % (old is None and "wrote" or "rewrote", _shown_path(reference)))
+            return
+        if not os.path.isdir(folder):
+            os.makedirs(folder)
+        _write(new, now)
+        if old is None:
+            _remove(diff)
+            standard = ("no reference picture %s; the picture now is %s: when it looks "
+                        "right, run again with %s=1 to keep it"
+                        % (_shown_path(reference), _shown_path(new), UPDATE_PICTURES))
+        else:
+            text, differing = picture_difference(old, now, name)
+            _write(diff, text)
+            windows = differing and ("in %d window%s (%s)" % (
+                len(differing), len(differing) != 1 and "s" or "", ", ".join(differing))) \
+                or "outside the windows"
+            standard = ("the picture differs from %s %s:\n  now:        %s\n"
+                        "  difference: %s\n  %s=1 makes the picture now the reference"
+                        % (_shown_path(reference), windows, _shown_path(new),
+                           _shown_path(diff), UPDATE_PICTURES))
+        self.fail(msg and ("%s\n%s" % (standard, msg)) or standard)
+
+    # ---- the log ----
+
+    def messages(self):
+        return [m for _, m in qorsim.log()]
+
+    def _declare(self, lines):
+        """The log lines a test checked with the kit's log asserts are lines it
+        expected: they no longer fail it."""
+        lines = set(lines)
+        pending = self._drain()
+        declared = [r for r in pending if r[0] == "log" and (r[1], r[2]) in lines]
+        # A call-failed line stands for its traceback too.
+        places = set(r[3] for r in declared if CALL_FAILED.search(r[2]))
+        self._pending[:] = [r for r in pending if not (r in declared or (
+            r[0] == "traceback" and r[3] in places))]
+
+    def assertLogged(self, message, level=3):
+        """The log holds exactly this line (level, message) among its lines;
+        the line is then expected."""
+        lines = qorsim.log()
+        self.assertIn((level, message), lines, "log was %r" % (lines,))
+        self._declare([(level, message)])
+
+    def assertLogEquals(self, expected):
+        """The log is exactly these (level, message) lines, which are then
+        expected."""
+        expected = list(expected)
+        self.assertEqual(qorsim.log(), expected)
+        self._declare(expected)
+
+    def assertNoPendingError(self):
+        self.assertIsNone(qorsim.pending_error())
+
+    def assertNoLeak(self, fn, repeat=100):
+        """Calls fn `repeat` times; on the debug interpreter the total
+        reference count must come back to where it was, and no call may
+        leave an error pending. Returns the last result."""
+        result = fn()
+        self.assertIsNone(qorsim.pending_error())
+        result = None
+        fn()
+        gc.collect()
+        if not HAS_REFCOUNT:
+            for _ in xrange(repeat):
+                fn()
+                self.assertIsNone(qorsim.pending_error())
+            return fn()
+        qorsim.clear_log()
+        before = sys.gettotalrefcount()
+        for _ in xrange(repeat):
+            fn()
+            err = qorsim.pending_error()
+            if err is not None:
+                self.fail("error left pending: %s" % err)
+        qorsim.clear_log()
+        gc.collect()
+        after = sys.gettotalrefcount()
+        # A leak of one reference per call shows as `repeat`; the loop's own
+        # bookkeeping moves the count by a few at most.
+        self.assertLess(abs(after - before), repeat // 2,
+                        "reference count moved by %d over %d calls" % (after - before, repeat))
+        return fn()
+
+
+class _Stream(object):
+    """The runner's stream: the host's standard streams are the module
+    "game", which writes but has nothing to flush."""
+
+    def write(self, text):
+        sys.stdout.write(text)
+
+    def flush(self):
+        pass
+
+
+def main():
+    """Runs the tests of __main__ (or those named on the command line) and
+    exits with 0 when all pass, else 1."""
+    runner = _Runner(stream=_Stream(), verbosity=2)
+    if NATIVE_UNITTEST:
+        result = unittest.main(exit=False, testRunner=runner).result
+    else:
+        result = runner.run(_tests_from_command_line(sys.argv, _Loader()))
+    outside = _failures_outside()
+    sys.exit(0 if result.wasSuccessful() and not outside else 1)
+
+
+def discover(start=".", pattern="test*.py", top=None):
+    """Finds the tests under `start` (files matching `pattern`), runs them and
+    exits with 0 when all pass, else 1."""
+    suite = _Loader().discover(start, pattern=pattern, top_level_dir=top)
+    runner = _Runner(stream=_Stream(), verbosity=2)
+    result = runner.run(suite)
+    outside = _failures_outside()
+    sys.exit(0 if result.wasSuccessful() and not outside else 1)

@@ -1,0 +1,199 @@
+"""Tracing a failure to the author's line: the reports the host gathers
+while a test runs (log lines, GUI reports, printed tracebacks), told as a
+person reads them, each cause once at the innermost frame of the author's
+own code; and the failures no test owned, for the run's end."""
+from __future__ import absolute_import
+
+import contextlib
+import os
+import re
+import sys
+import traceback
+import unittest
+
+import qorsim
+
+# The kit's frames are unittest's own: tracebacks leave them out, on 2.5 as
+# on 2.7 (both read this name in a frame's globals).
+__unittest = True
+
+# Every level-3 line of the library's log tells of a misuse or a failed
+# call: an id that names no window, an argument of the wrong type, an event
+# function that raised (the call-failed line), an event for a window the
+# library does not know.
+FAILURE_LEVEL = 3
+CALL_FAILED = re.compile(r"NULL == ret")
+
+qorsim.watch(1)
+
+
+def log_since(mark=0):
+    """The (level, message) log lines after the first `mark` ones."""
+    return qorsim.log()[mark:]
+
+
+def _is_failure(report):
+    if report[0] == "log":
+        return report[1] == FAILURE_LEVEL
+    return True  # every traceback and every report of the GUI
+
+
+def _stem(path):
+    return os.path.splitext(os.path.normcase(os.path.abspath(path)))[0]
+
+
+def _kit_places():
+    """Where frames are not the author's: the kit (every module of this
+    package), unittest, contextlib, and the framework the library calls
+    (script/gameclient/gui)."""
+    places = [os.path.dirname(_stem(__file__)), _stem(contextlib.__file__)]
+    unit = _stem(unittest.__file__)
+    places.append(os.path.dirname(unit) if unit.endswith("__init__") else unit)
+    gui = sys.modules.get("script.gameclient.gui.PyWndBaseClass")
+    if gui is not None and getattr(gui, "__file__", None):
+        places.append(os.path.dirname(_stem(gui.__file__)))
+    return places
+
+
+def _in_places(path, places):
+    stem = _stem(path)
+    return bool([p for p in places if stem == p or stem.startswith(os.path.join(p, ""))])
+
+
+def _authors_frame(stack):
+    """The innermost (file, line, function) of the author's own code: the
+    innermost frame that is none of the kit's; the innermost when all are."""
+    if not stack:
+        return None
+    places = _kit_places()
+    for frame in stack:
+        if not _in_places(frame[0], places):
+            return frame
+    return stack[0]
+
+
+_SCRIPT_CALL = re.compile(r"\b(Py[A-Z]\w*)\b")
+_EVENT_CALL = re.compile(r"CWndPyHandler::(\w+)")
+
+
+def _called(report):
+    """The script function the report is about: the PyWindowProxy function
+    that was called (named by the line, else read from the calling source
+    line), or the event the library called; None when neither is known."""
+    import linecache
+    proxy = sys.modules.get("PyWindowProxy")
+    names = proxy is not None and set(dir(proxy)) or set()
+    kind, text = report[0], report[2]
+    if kind == "log":
+        event = _EVENT_CALL.search(text)
+        if event:
+            return "the event %s" % event.group(1)
+        for name in _SCRIPT_CALL.findall(text):
+            if name in names:
+                return name
+    stack = _stack(report)
+    if stack and kind != "traceback":
+        source = linecache.getline(stack[0][0], stack[0][1])
+        called = [n for n in _SCRIPT_CALL.findall(source) if n in names]
+        if called:
+            return called[0]
+    return None
+
+
+def _stack(report):
+    return len(report) > 4 and report[4] or ()
+
+
+def _place(report):
+    """'file:line (in function)' of the author's line, else the origin."""
+    frame = _authors_frame(_stack(report))
+    if frame is None:
+        return report[3] or "no script frame"
+    return "%s:%d (in %s)" % frame
+
+
+def describe(report):
+    """A report as a person reads it: the author's line, the script function
+    called, and the library's text as it wrote it."""
+    kind, level, text = report[:3]
+    where = _place(report)
+    called = _called(report)
+    calling = called and (", calling %s" % called) or ""
+    if kind == "traceback":
+        return "%s: a script function the library called raised:\n%s" % (where,
+                                                                         text.rstrip("\n"))
+    if kind == "gui":
+        return "%s%s: the GUI reported: QorGUI: %s" % (where, calling, text)
+    return "%s%s: the library logged [%d] %r" % (where, calling, level, text)
+
+
+def _causes(reports):
+    """The reports grouped by cause: a traceback and the call-failed line
+    the library logged for it, from the same place, are one."""
+    causes = []
+    for r in reports:
+        last = causes and causes[-1] or None
+        if last is not None and r[3] == last[0][3] and len(last) == 1:
+            pair = sorted([last[0][0], r[0]])
+            one_failed = [x for x in (last[0], r) if x[0] == "log" and CALL_FAILED.search(x[2])]
+            if pair == ["log", "traceback"] and one_failed:
+                last.append(r)
+                continue
+        causes.append([r])
+    return causes
+
+
+def describe_causes(reports):
+    """Each cause once: the traceback, then the line it made the library log;
+    a cause that came again from the same place, with how many times."""
+    texts, counts = [], {}
+    for cause in _causes(reports):
+        tracebacks = [r for r in cause if r[0] == "traceback"]
+        head = tracebacks and tracebacks[0] or cause[0]
+        text = describe(head)
+        for r in cause:
+            if r is not head:
+                text += "\n  and the library logged [%d] %r" % (r[1], r[2])
+        if text not in counts:
+            texts.append(text)
+            counts[text] = 0
+        counts[text] += 1
+    return [counts[t] > 1 and ("%s\n  (%d times)" % (t, counts[t])) or t for t in texts]
+
+
+def _failure_text(what, reports):
+    causes = describe_causes(reports)
+    count = len(causes)
+    return "%s (%d cause%s):\n\n%s" % (what, count, count != 1 and "s" or "",
+                                       "\n\n".join(causes))
+
+
+def _outcome_line(exc_info):
+    """An error's last line, at the author's line of its traceback."""
+    exc_type, value, tb = exc_info
+    frames = traceback.extract_tb(tb)
+    places = _kit_places()
+    own = [f for f in frames if not _in_places(f[0], places)]
+    where = own and ("%s:%d (in %s): " % own[-1][:3]) or ""
+    return where + "".join(traceback.format_exception_only(exc_type, value)).strip()
+
+
+# Failures reported outside any test (a class's or a module's fixtures):
+# kept for the run's end, which fails on them.
+_outside = []
+
+
+def _note_outside(reports):
+    _outside.extend(r for r in reports if _is_failure(r))
+
+
+def _failures_outside():
+    """Takes the failures no test owned; prints them; answers whether any."""
+    _note_outside(qorsim.take_reports())
+    found = _outside[:]
+    del _outside[:]
+    if found:
+        sys.stdout.write("\n%s\n" % _failure_text(
+            "outside any test (a class's or a module's set-up or tear-down), the scripts or "
+            "the GUI failed", found))
+    return bool(found)
