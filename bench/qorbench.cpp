@@ -39,7 +39,7 @@
 #include "QorGUI/QorControls.h"
 #include "QorGUI/QorWnd.h"
 #include "QorGUIPyProxy.h"
-#include "../QorPythonGUI/PyCompat.h"
+#include "PyCompat.h"
 #include "group.h"
 #include "heapcount.h"
 

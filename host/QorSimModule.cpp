@@ -25,7 +25,7 @@
 #include "QorGestures.h"
 #include "QorRowDecls.h"
 #include "QorSnapshot.h"
-#include "../QorPythonGUI/PyCompat.h"
+#include "PyCompat.h"
 
 namespace {
 
@@ -625,7 +625,7 @@ const std::unordered_map<std::string, Fire>& FireTable() {
 #define QOR_SCRIPT_FN(SCRIPT, ...)
     // clang-format on
     static const std::unordered_map<std::string, Fire> table = {
-#include "../QorPythonGUI/ScriptEvents.def"
+#include "ScriptEvents.def"
     };
 #undef QOR_EVENT
 #undef QOR_SCRIPT_FN
