@@ -26,6 +26,7 @@
 #include "QorRowDecls.h"
 #include "QorSnapshot.h"
 #include "PyCompat.h"
+#include "ScrollPos.h"
 
 namespace {
 
@@ -752,10 +753,8 @@ PyObject* SimShows(PyObject*, PyObject* args) {
     if (auto* c = dynamic_cast<CQorListCtrl2*>(w)) index = c->m_nSel;
     if (auto* c = dynamic_cast<CQorProgress*>(w)) hasPos = true, pos = c->m_nPos;
     if (auto* c = dynamic_cast<CQorScrollBar*>(w)) {
-        // As PyScrollBarGetPos answers it: truncated, INT_MIN past the int range.
-        const double d = c->m_fPos;
         hasPos = true;
-        pos = d > -2147483649.0 && d < 2147483648.0 ? int(d) : INT_MIN;
+        pos = int(qorapi::TruncatedPos(c->m_fPos));  // as PyScrollBarGetPos answers it
     }
     quiet.reset();
     PyObject* d = PyDict_New();
