@@ -7,6 +7,7 @@
 
 #include "RowFrame.h"
 #include "ScriptObjects.h"
+#include "ScrollPos.h"
 #include "WndAdoption.h"
 #include "PythonWndRegFun.h"
 
@@ -331,18 +332,6 @@ QOR_FN(PyProgressSetImageColor, [](CQorProgress& w, unsigned int color) {
 })
 
 // ==== Scroll bar ====
-
-namespace {
-
-// Toward zero, as a float-to-int conversion does; a position no 32-bit int
-// holds (or NaN) gives what the original's conversion gave: the smallest int.
-long TruncatedPos(float pos) {
-    const double d = pos;
-    if (!(d > -2147483649.0 && d < 2147483648.0)) return INT_MIN;
-    return static_cast<long>(d);
-}
-
-}  // namespace
 
 QOR_FN(PyScrollBarSetRange, [](CQorScrollBar& w, int range) {
     w.SetRange(range);

@@ -6,9 +6,10 @@
 // bodies, so their floors do too.
 //
 // The row sources are included below with the row macros redefined, after
-// the frame's own sources. The frame headers go under another namespace
-// name first, so that what the frame defines (qorapi::Answer, RectObject,
-// ...) are this file's own copies and do not clash with the library's.
+// the frame's own sources. Its target (qorrows_floors, bench/CMakeLists.txt)
+// builds it with the frame's namespace renamed, qorapi to qorfloor_api, so
+// that what the frame defines (qorapi::Answer, RectObject, ...) are this
+// file's own copies and do not clash with the library's.
 
 #include <Python.h>
 
@@ -26,7 +27,6 @@
 #include "QorGUI/QorControls.h"
 #include "floors.h"
 
-#define qorapi qorfloor_api
 #include "RowFrame.h"
 #include "ScriptObjects.h"
 #include "WndAdoption.h"

@@ -39,7 +39,7 @@
 #include "QorGUI/QorControls.h"
 #include "QorGUI/QorWnd.h"
 #include "QorGUIPyProxy.h"
-#include "../QorPythonGUI/PyCompat.h"
+#include "PyCompat.h"
 #include "group.h"
 #include "heapcount.h"
 
@@ -248,21 +248,15 @@ PyMethodDef kLimitMethods[] = {{"limit_i", LimitI, METH_VARARGS, nullptr},
                                {"floor_NodeList", FloorNodeList, METH_VARARGS, nullptr},
                                {nullptr, nullptr, 0, nullptr}};
 
-// The measured loops. Each runner takes a count and makes that many calls
-// with the function and its arguments held in locals, so that the loop
-// itself costs the same for every variant.
+// The measured loops. Each runner (loops.loop, the row benchmarks' own)
+// takes a count and makes that many calls with the function and its
+// arguments held in locals, so that the loop itself costs the same for
+// every variant.
 const char kCasesScript[] = R"PY(
 import ctypes
 import PyWindowProxy as P
 import qorbench as L
-
-def _loop(f, *args):
-    names = ['a%d' % k for k in range(len(args))]
-    ns = dict(zip(names, args))
-    ns['f'] = f
-    exec ('def run(n, f=f%s):\n    for _ in xrange(n):\n        f(%s)\n'
-          % (''.join(', %s=%s' % (a, a) for a in names), ', '.join(names))) in ns
-    return ns['run']
+from loops import loop as _loop
 
 class _Rect(ctypes.Structure):
     _fields_ = [(n, ctypes.c_int) for n in ('left', 'top', 'right', 'bottom')]
@@ -862,7 +856,7 @@ void StartPython(char* argv0) {
     Exec(
         "import sys\n"
         "sys.dont_write_bytecode = True\n"
-        "sys.path.insert(0, '" QORBENCH_SCRIPT_ROOT "')\n");
+        "sys.path[0:0] = ['" QORBENCH_SCRIPT_ROOT "', '" QORBENCH_DIR "']\n");
     PyObject* shim = PyString_FromString(QORBENCH_CTYPES_LIB);
     PyDict_SetItemString(MainDict(), "SHIM", shim);
     Py_DECREF(shim);

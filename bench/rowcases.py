@@ -18,6 +18,7 @@ import PyWindowProxy as P
 import qorfloor as F
 
 import rowtable as T
+from loops import loop as _loop
 
 BENCH = None
 MODE = None
@@ -30,16 +31,6 @@ def start(mode):
     BENCH = T.Bench()
     if mode == "shipped":
         _start_shipped()
-
-
-def _loop(f, *args):
-    """A runner: n calls of f(*args), the function and arguments in locals."""
-    names = ["a%d" % k for k in range(len(args))]
-    ns = dict(zip(names, args))
-    ns["f"] = f
-    exec ("def run(n, f=f%s):\n    for _ in xrange(n):\n        f(%s)\n"
-          % ("".join(", %s=%s" % (a, a) for a in names), ", ".join(names))) in ns
-    return ns["run"]
 
 
 # ---- functions ----

@@ -3,7 +3,7 @@
 #include <Python.h>
 #include <frameobject.h>
 
-#include "../QorPythonGUI/PyCompat.h"
+#include "PyCompat.h"
 #include "HostEntry.h"
 #include "HostPlatform.h"
 

@@ -18,6 +18,7 @@
 #include "QorGUI/QorInput.h"
 #include "QorGUI/QorSim.h"
 #include "QorGUI/QorWnd.h"
+#include "QorSimParts.h"
 
 namespace {
 
@@ -30,11 +31,7 @@ int Wrap(long long v) {
 
 // ---- arguments ----
 
-CQorWnd* LiveWnd(int wid) {
-    CQorWnd* w = QorSim::FindWnd(wid);
-    if (!w) PyErr_Format(PyExc_ValueError, "no window with id %d", wid);
-    return w;
-}
+using qorsim::LiveWnd;
 
 // A point given relative to a window (its centre when not given), on the screen.
 bool ScreenPoint(CQorWnd* w, bool given, int x, int y, int& sx, int& sy) {

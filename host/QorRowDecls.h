@@ -25,7 +25,7 @@ namespace fails {
 #define QOR_ROW(NAME, DOC, KIND, CLASS, FORMAT, PARAMS, ON_PARSE, ON_MISSING, NOT_FOUND, \
                 PARSE_OWN, SUMMARY, ANSWER, FAILS, NOTE)                                 \
     inline const FailDecl NAME[] = {FAILS{nullptr, nullptr, nullptr}};
-#include "../QorPythonGUI/PyWindowProxyMethods.def"
+#include "PyWindowProxyMethods.def"
 #undef QOR_ROW
 #undef QOR_FAILS
 #undef QOR_FAIL
@@ -53,7 +53,7 @@ inline const RowDecl kRowDecls[] = {
                 PARSE_OWN, SUMMARY, ANSWER, FAILS, NOTE)                                 \
     {#NAME,       DOC,       #KIND,     #CLASS,  FORMAT, PARAMS,      #ON_PARSE,         \
      #ON_MISSING, NOT_FOUND, PARSE_OWN, SUMMARY, ANSWER, fails::NAME, NOTE},
-#include "../QorPythonGUI/PyWindowProxyMethods.def"
+#include "PyWindowProxyMethods.def"
 #undef QOR_ROW
 };
 
@@ -120,7 +120,7 @@ inline const EventDecl kEventDecls[] = {
 #define QOR_SCRIPT_FN(SCRIPT, FORMAT, CALLER) \
     {#SCRIPT, nullptr, nullptr, FORMAT, nullptr, nullptr, nullptr, 0, nullptr, nullptr, CALLER},
 #define QOR_LOOKUP_FN(SCRIPT, FORMAT, CALLER) QOR_SCRIPT_FN(SCRIPT, FORMAT, CALLER)
-#include "../QorPythonGUI/ScriptEvents.def"
+#include "ScriptEvents.def"
 #undef QOR_EVENT
 #undef QOR_SCRIPT_FN
 #undef QOR_LOOKUP_FN

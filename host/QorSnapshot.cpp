@@ -1,11 +1,12 @@
-// qorsim.snapshot and the live window's picture: the live window tree as
-// SVG. Each window is drawn at its screen place (the window's own rectangle
-// through WndToScreen), children over their parents in the GUI's order, as
-// the control it is and in the state the pointer and the keyboard left it
-// in. Hidden windows, and everything under them, stay in the file but show
-// only with the captions, dashed and grey. Every window's group carries its
-// class, name and place in the tree (data-key: the child numbers from its
-// top-level window), which is how two pictures are compared window by window.
+// The picture of the live window tree as SVG, for qorsim's snapshot and
+// picture (QorSimPictures.cpp) and the live window. Each window is drawn at
+// its screen place (the window's own rectangle through WndToScreen),
+// children over their parents in the GUI's order, as the control it is and
+// in the state the pointer and the keyboard left it in. Hidden windows, and
+// everything under them, stay in the file but show only with the captions,
+// dashed and grey. Every window's group carries its class, name and place in
+// the tree (data-key: the child numbers from its top-level window), which is
+// how two pictures are compared window by window.
 
 #include "QorSnapshot.h"
 #include "HostPlatform.h"
@@ -531,16 +532,6 @@ void Extent(CQorWnd& top, Box& all) {
     }
 }
 
-// The journal shows what scripts did; drawing is not one of their deeds.
-class QuietJournal {
-public:
-    QuietJournal() : was_(QorSim::g_recording) { QorSim::g_recording = false; }
-    ~QuietJournal() { QorSim::g_recording = was_; }
-
-private:
-    bool was_;
-};
-
 }  // namespace
 
 namespace {
@@ -726,36 +717,4 @@ int WriteSnapshot(const std::string& path, const std::string& title, std::string
         return -1;
     }
     return drawn;
-}
-
-PyObject* SimSnapshot(PyObject*, PyObject* args) {
-    const char* path;
-    const char* title = "QorGUI windows";
-    int captions = -1;
-    if (!PyArg_ParseTuple(args, "s|si:snapshot", &path, &title, &captions)) return nullptr;
-    SnapshotLook look;
-    look.captions = captions < 0 ? CaptionsAsked() : captions != 0;
-    std::vector<int> clickable;
-    if (AskClickable(clickable)) look.clickable = &clickable;
-    std::string error;
-    const int drawn = WriteSnapshot(path, title, error, &look);
-    if (drawn < 0) return PyErr_Format(PyExc_IOError, "%s", error.c_str());
-    return PyInt_FromLong(drawn);
-}
-
-PyObject* SimPicture(PyObject*, PyObject* args) {
-    int wid;
-    const char* title = "";
-    int captions = 0;
-    if (!PyArg_ParseTuple(args, "i|si:picture", &wid, &title, &captions)) return nullptr;
-    std::vector<int> clickable;
-    const bool asked = AskClickable(clickable);  // script code: before the window is looked up
-    if (!QorSim::FindWnd(wid)) return PyErr_Format(PyExc_ValueError, "no window with id %d", wid);
-    SnapshotLook look;
-    look.captions = captions != 0;
-    look.ids = false;
-    look.only = wid;
-    if (asked) look.clickable = &clickable;
-    const std::string svg = SnapshotSvg(title, nullptr, nullptr, &look);
-    return PyString_FromStringAndSize(svg.data(), Py_ssize_t(svg.size()));
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "QorGUI/QorSim.h"
+
 // The live screen as the host's window shows it: its size in points, and
 // what lies over the windows (the mouse-over description at the pointer,
 // the traceback of a script that raised; GBK and UTF-8 texts).
@@ -49,8 +51,15 @@ std::string SnapshotSvg(const std::string& title, const SnapshotView* view, int*
 int WriteSnapshot(const std::string& path, const std::string& title, std::string& error,
                   const SnapshotLook* look = nullptr);
 
-// qorsim.snapshot(path[, title[, captions]]): the number of windows drawn.
-PyObject* SimSnapshot(PyObject* self, PyObject* args);
-// qorsim.picture(wid[, title[, captions]]): the SVG text of one window and
-// what it holds, without ids, so that it reads the same in any run.
-PyObject* SimPicture(PyObject* self, PyObject* args);
+// The journal shows what scripts did; drawing or reading what the windows
+// show is not one of their deeds: off while one lives.
+class QuietJournal {
+public:
+    QuietJournal() : was_(QorSim::g_recording) { QorSim::g_recording = false; }
+    ~QuietJournal() { QorSim::g_recording = was_; }
+    QuietJournal(const QuietJournal&) = delete;
+    QuietJournal& operator=(const QuietJournal&) = delete;
+
+private:
+    bool was_;
+};
