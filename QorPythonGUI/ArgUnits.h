@@ -34,17 +34,17 @@ struct NodeArg {
 // bits wide, what the handle table handed out for this tree elsewhere (a
 // forged or retired handle is the null node).
 inline TreeNode* NodeOf(CQorTreeCtrl& tree, NodeArg h) {
-    if constexpr (qorhandle::kAddressIsHandle)
+    if constexpr (kAddressIsHandle)
         return reinterpret_cast<TreeNode*>(intptr_t(h.v));
     else
-        return qorhandle::NodeHandles::Instance().Find(&tree, tree.GetWndID(), h.v);
+        return NodeHandles::Instance().Find(&tree, tree.GetWndID(), h.v);
 }
 // The handle of a node of this tree, a child of `parent` (null: the top).
 inline long NodeHandleValue(CQorTreeCtrl& tree, const TreeNode* node, const TreeNode* parent) {
-    if constexpr (qorhandle::kAddressIsHandle)
+    if constexpr (kAddressIsHandle)
         return long(reinterpret_cast<intptr_t>(node));
     else
-        return qorhandle::NodeHandles::Instance().Give(&tree, tree.GetWndID(), node, parent);
+        return NodeHandles::Instance().Give(&tree, tree.GetWndID(), node, parent);
 }
 // The sender of a child message a script was handed ("i"). Only an integer,
 // never dereferenced: the row decides whether it names a window.
@@ -55,10 +55,10 @@ struct AddrArg {
 // null; `known` is false for a value that names nothing at all.
 inline CQorWnd* SenderOf(AddrArg h, bool& known) {
     CQorWnd* w = nullptr;
-    if constexpr (qorhandle::kAddressIsHandle)
+    if constexpr (kAddressIsHandle)
         w = reinterpret_cast<CQorWnd*>(intptr_t(h.v));
     else
-        w = qorhandle::SenderHandles::Instance().Find(h.v);
+        w = SenderHandles::Instance().Find(h.v);
     known = w || h.v == 0;
     return w;
 }

@@ -10,6 +10,8 @@
 #include "QorGUI/QorWnd.h"
 #include "ScriptBinding.h"
 
+using namespace qorapi;
+
 namespace {
 
 using Fn = ScriptBinding::Fn;
@@ -192,20 +194,20 @@ template <>
 // What a node event delivers: the handle the tree functions answer for the
 // node the GUI names (PyHandleTable.h).
 int NodeValue(int wid, int gui) {
-    if constexpr (qorhandle::kAddressIsHandle) {
+    if constexpr (kAddressIsHandle) {
         return gui;
     } else {
         const CQorWnd* tree = PyWndRegistry::Instance()->GetWnd(wid);
-        return tree ? qorhandle::NodeHandles::Instance().EventValue(tree, wid, gui) : gui;
+        return tree ? NodeHandles::Instance().EventValue(tree, wid, gui) : gui;
     }
 }
 
 // The sender as scripts see it: its address on 32 bits, a handle elsewhere.
 int SenderValue(const CQorWnd* sender) {
-    if constexpr (qorhandle::kAddressIsHandle)
+    if constexpr (kAddressIsHandle)
         return int(reinterpret_cast<intptr_t>(sender));
     else
-        return qorhandle::SenderHandles::Instance().Give(sender);
+        return SenderHandles::Instance().Give(sender);
 }
 
 constexpr bool SameText(const char* a, const char* b) {
@@ -214,6 +216,8 @@ constexpr bool SameText(const char* a, const char* b) {
 }
 
 }  // namespace
+
+namespace qorapi {
 
 CWndPyHandler* GetPyHandler() {
     if (!g_handler) g_handler = new CWndPyHandler();
@@ -227,6 +231,8 @@ CWndPyHandler* ExistingPyHandler() {
 void ForgetPyHandler() {
     g_handler = nullptr;
 }
+
+}  // namespace qorapi
 
 void CWndPyHandler::Release() {
     delete this;

@@ -40,25 +40,24 @@ public:
 
     // The binding's factories (NewScriptPos, NewScriptRect), for the script
     // road's callers that reach them through the handler.
-    PyObject* GetPyPosObject() { return NewScriptPos(); }
-    PyObject* GetPyRectObject() { return NewScriptRect(); }
+    PyObject* GetPyPosObject() { return qorapi::NewScriptPos(); }
+    PyObject* GetPyRectObject() { return qorapi::NewScriptRect(); }
     PyObject* GetPyWndList();  // new reference, or null
     void PrintWndList();
 
     // The child messages being delivered (ChildMsgDelivery), as the script
     // road asks the handler about them.
     static bool IsDeliveringSender(const CQorWnd* sender) {
-        return ChildMsgDelivery::IsDeliveringSender(sender);
+        return qorapi::ChildMsgDelivery::IsDeliveringSender(sender);
     }
     static bool IsGoneSender(const CQorWnd* sender) {
-        return ChildMsgDelivery::IsGoneSender(sender);
+        return qorapi::ChildMsgDelivery::IsGoneSender(sender);
     }
     // The window is gone: a delivery in progress no longer names it, and a
     // handle kept of it names nothing, even once a new window has its address.
     static void ForgetSender(const CQorWnd* sender) {
-        ChildMsgDelivery::ForgetSender(sender);
-        if constexpr (!qorhandle::kAddressIsHandle)
-            qorhandle::SenderHandles::Instance().Retire(sender);
+        qorapi::ChildMsgDelivery::ForgetSender(sender);
+        if constexpr (!qorapi::kAddressIsHandle) qorapi::SenderHandles::Instance().Retire(sender);
     }
 
     // Every operation of IQorGUIScriptHandler after Release, one a record.
@@ -76,6 +75,10 @@ private:
     static void ForgetGoing(int wid);
 };
 
+namespace qorapi {
+
 CWndPyHandler* GetPyHandler();       // creates the handler on first use
 CWndPyHandler* ExistingPyHandler();  // null when there is none
 void ForgetPyHandler();              // after Release: the next GetPyHandler makes a new one
+
+}  // namespace qorapi

@@ -3,7 +3,7 @@
 #include "InProgress.h"
 #include "PyWndRegistry.h"
 
-namespace qorhandle {
+namespace qorapi {
 
 namespace {
 // Steps between the values picked when the low bits are taken: even, so that
@@ -254,4 +254,4 @@ CQorWnd* SenderHandles::Find(int32_t h) const {
     return static_cast<CQorWnd*>(const_cast<void*>(m_map.Find(h)));
 }
 
-}  // namespace qorhandle
+}  // namespace qorapi

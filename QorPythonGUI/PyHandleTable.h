@@ -19,7 +19,7 @@
 class CQorWnd;
 struct TreeNode;
 
-namespace qorhandle {
+namespace qorapi {
 
 // Whether handles are the addresses themselves (32-bit pointers).
 constexpr bool kAddressIsHandle = sizeof(void*) == 4;
@@ -28,9 +28,6 @@ constexpr bool kAddressIsHandle = sizeof(void*) == 4;
 inline int32_t LowBits(const void* p) {
     return int32_t(uint32_t(reinterpret_cast<uintptr_t>(p)));
 }
-
-// The tables' map (FlatMap.h), reachable under this namespace too.
-using qor::FlatMap;
 
 // Values and the objects they were handed out for.
 class HandleMap {
@@ -74,9 +71,9 @@ private:
     bool Taken(int32_t v) const { return v == 0 || m_objects.count(v) || m_retired.count(v); }
 
     static constexpr size_t kRetiredKept = size_t(1) << 16;
-    qor::FlatMap<int32_t, const void*> m_objects;
-    qor::FlatMap<const void*, int32_t> m_handles;
-    qor::FlatSet<int32_t> m_retired;
+    FlatMap<int32_t, const void*> m_objects;
+    FlatMap<const void*, int32_t> m_handles;
+    FlatSet<int32_t> m_retired;
     // The retired values in the order they went, a ring once full: its oldest
     // at m_oldest. One array for good, where a queue takes a block now and then.
     std::vector<int32_t> m_retiredOrder;
@@ -193,12 +190,12 @@ private:
     HandleMap m_map;
     // Handles to their entries. An absent handle reads as entry 0, which then
     // holds another handle or none: the entry's own handle decides.
-    qor::FlatMap<int32_t, uint32_t> m_index;
+    FlatMap<int32_t, uint32_t> m_index;
     std::vector<Entry> m_slab;
     std::vector<uint32_t> m_free;  // entries to use again
     // Nodes whose handle is not their low bits, by those low bits.
-    qor::FlatMap<int32_t, int32_t> m_moved;
-    qor::FlatMap<const CQorWnd*, TreeRecord> m_perTree;
+    FlatMap<int32_t, int32_t> m_moved;
+    FlatMap<const CQorWnd*, TreeRecord> m_perTree;
     // Kept between calls with their capacity: dropping allocates nothing.
     std::vector<uint32_t> m_pending;
     std::vector<int32_t> m_gathered;
@@ -229,4 +226,4 @@ private:
     size_t m_sweepAt = 1024;
 };
 
-}  // namespace qorhandle
+}  // namespace qorapi

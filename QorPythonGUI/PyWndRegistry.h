@@ -9,6 +9,8 @@
 
 class CQorWnd;
 
+namespace qorapi {
+
 struct ProxyWndEntry {
     CQorWnd* wnd = nullptr;      // fixed while the entry is registered
     bool ownedByScript = false;  // made by PyNewWnd: PyDeleteWnd frees it
@@ -51,8 +53,10 @@ private:
     // Every script call and every event looks an id up. A free slot holds an
     // empty entry, so that GetWnd reads no window for an unknown id without
     // a test of its own.
-    qor::FlatMap<int, ProxyWndEntry> m_entries;
-    qor::FlatMap<const CQorWnd*, int> m_windows;  // window -> number of ids
+    FlatMap<int, ProxyWndEntry> m_entries;
+    FlatMap<const CQorWnd*, int> m_windows;  // window -> number of ids
 
     static PyWndRegistry* s_registry;
 };
+
+}  // namespace qorapi

@@ -185,15 +185,15 @@ QOR_FN(PyQorTreeCtrlInsertNode, [](CQorTreeCtrl& w, NodeArg parent, const char* 
 })
 QOR_FN(PyQorTreeCtrlDeleteNode, [](CQorTreeCtrl& w, NodeArg node) {
     TreeNode* n = NodeOf(w, node);
-    if constexpr (!qorhandle::kAddressIsHandle) {
+    if constexpr (!kAddressIsHandle) {
         // Retired first: the node and its subtree are never reached again.
-        if (n) qorhandle::NodeHandles::Instance().DropSubtree(node.v);
+        if (n) NodeHandles::Instance().DropSubtree(node.v);
     }
     w.DeleteNode(n);
     return Zero();
 })
 QOR_FN(PyQorTreeCtrlDeleteAll, [](CQorTreeCtrl& w) {
-    if constexpr (!qorhandle::kAddressIsHandle) qorhandle::NodeHandles::Instance().DropTree(&w);
+    if constexpr (!kAddressIsHandle) NodeHandles::Instance().DropTree(&w);
     w.DeleteAll();
     return Zero();
 })

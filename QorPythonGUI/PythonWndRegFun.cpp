@@ -56,8 +56,8 @@ QOR_FN_RAW(PyDeleteWnd, [](int wid) -> PyObject* {
     // must find no script window left to call.
     const ProxyWndEntry entry = *registry->Take(wid);
     if (entry.ownedByScript && entry.wnd) {
-        if constexpr (!qorhandle::kAddressIsHandle)
-            qorhandle::NodeHandles::Instance().DropTree(entry.wnd);  // its nodes go with it
+        if constexpr (!kAddressIsHandle)
+            NodeHandles::Instance().DropTree(entry.wnd);  // its nodes go with it
         delete entry.wnd;
     }
     return Zero();
@@ -403,16 +403,16 @@ private:
 // node's entry.
 PathStep StepTo(CQorTreeCtrl& tree, int treeId, TreeNode* node, TreeNode* start, const PathStep* up,
                 uint32_t guess) {
-    if constexpr (qorhandle::kAddressIsHandle) {
+    if constexpr (kAddressIsHandle) {
         (void)treeId;
         (void)start;
         (void)up;
         (void)guess;
         return {node, int32_t(NodeHandleValue(tree, node, nullptr)), 0};
     } else {
-        const qorhandle::NodeHandles::Placed placed = qorhandle::NodeHandles::Instance().GiveInWalk(
-            &tree, treeId, node, up ? up->node : start,
-            up ? up->entry : qorhandle::NodeHandles::kNoEntry, guess);
+        const NodeHandles::Placed placed =
+            NodeHandles::Instance().GiveInWalk(&tree, treeId, node, up ? up->node : start,
+                                               up ? up->entry : NodeHandles::kNoEntry, guess);
         return {node, placed.handle, placed.entry};
     }
 }
@@ -423,23 +423,21 @@ PathStep StepTo(CQorTreeCtrl& tree, int treeId, TreeNode* node, TreeNode* start,
 // than the C stack allows are walked too. Making a handle's long runs no
 // script code, so the tree stays as it is throughout.
 bool CollectChildNodes(CQorTreeCtrl& tree, TreeNode* start, std::vector<PyObject*>& handles) {
-    using Table = qorhandle::NodeHandles;
+    using Table = NodeHandles;
     SpareVector<PathStep> buffer;
     std::vector<PathStep>& path = *buffer;
     const int treeId = tree.GetWndID();
     const Table& table = Table::Instance();
     // Where the next node's entry is expected: a tree walked before lies in
     // the table in the order of the walk.
-    uint32_t guess =
-        qorhandle::kAddressIsHandle || start ? Table::kNoEntry : table.FirstTopEntry(&tree);
+    uint32_t guess = kAddressIsHandle || start ? Table::kNoEntry : table.FirstTopEntry(&tree);
     const uint32_t walkBase = static_cast<uint32_t>(treeId) * 2654435769u;
     TreeNode* next = tree.GetFirstChildNode(start);
     for (;;) {
         if (next) {
             path.push_back(
                 StepTo(tree, treeId, next, start, path.empty() ? nullptr : &path.back(), guess));
-            if constexpr (!qorhandle::kAddressIsHandle)
-                guess = table.FirstChildEntry(path.back().entry);
+            if constexpr (!kAddressIsHandle) guess = table.FirstChildEntry(path.back().entry);
             next = tree.GetFirstChildNode(next);
             continue;
         }
@@ -449,12 +447,12 @@ bool CollectChildNodes(CQorTreeCtrl& tree, TreeNode* start, std::vector<PyObject
         // Where its long is kept: its entry in the table, or, where the
         // address is the handle, its place in the walk of this tree (a tree
         // walked again lists its nodes in the same order).
-        const uint32_t place = qorhandle::kAddressIsHandle ? walkBase + uint32_t(handles.size())
-                                                           : uint32_t(done.entry);
+        const uint32_t place =
+            kAddressIsHandle ? walkBase + uint32_t(handles.size()) : uint32_t(done.entry);
         PyObject* handle = HandleLong(done.handle, place);
         if (!handle) return false;
         handles.push_back(handle);
-        if constexpr (!qorhandle::kAddressIsHandle) guess = table.NextSiblingEntry(done.entry);
+        if constexpr (!kAddressIsHandle) guess = table.NextSiblingEntry(done.entry);
         next = tree.GetNextChildNode(done.node);
     }
 }

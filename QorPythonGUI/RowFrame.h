@@ -22,6 +22,25 @@
 
 #include <Python.h>
 
+// The frame compiled a second time under another name for qorapi (the row
+// benchmarks' floors, bench/floors.cpp, copy the frame and the rows so, to
+// give them a frame of their own): the rooms below stay the library's, and
+// that name reaches them.
+#ifdef qorapi
+#pragma push_macro("qorapi")
+#undef qorapi
+#include "CWndPyHandler.h"
+#include "InProgress.h"
+#include "PyHandleTable.h"
+#include "PyWndRegistry.h"
+#include "ScriptBinding.h"
+namespace qorapi_below = qorapi;
+#pragma pop_macro("qorapi")
+namespace qorapi {
+using namespace qorapi_below;
+}
+#endif
+
 #include <exception>
 #include <new>
 #include <string>

@@ -6,6 +6,8 @@
 #include "FatalCheck.h"
 #include "QorCommon/QorLog.h"
 
+namespace qorapi {
+
 namespace {
 
 // The names fetched from script.gameclient.gui.PyGUIProxy, by their place.
@@ -220,3 +222,5 @@ int AttrInt32(PyObject* obj, const char* name) {
     Py_DECREF(v);
     return n;
 }
+
+}  // namespace qorapi

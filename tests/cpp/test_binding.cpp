@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace qorapi;
+
 using qortest::Eval;
 using qortest::Fixture;
 

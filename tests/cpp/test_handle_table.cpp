@@ -13,9 +13,9 @@
 
 namespace {
 
-using qorhandle::HandleMap;
-using qorhandle::LowBits;
-using qorhandle::NodeHandles;
+using qorapi::HandleMap;
+using qorapi::LowBits;
+using qorapi::NodeHandles;
 
 // Two objects whose addresses share their low 32 bits, as far apart as a
 // 64-bit address space puts them; on 32 bits, the same address.
@@ -263,7 +263,7 @@ TEST_F(Nodes, AWalkGivesTheSameHandlesWhateverTheTableIsAskedAtFirst) {
 }
 
 TEST(Senders, HandlesOfWindowsNoLongerHeldGoOnceTheTableHasGrown) {
-    qorhandle::SenderHandles& table = qorhandle::SenderHandles::Instance();
+    qorapi::SenderHandles& table = qorapi::SenderHandles::Instance();
     table.Clear();
     std::vector<std::unique_ptr<char>> windows;  // stand for windows nobody registered
     int32_t first = 0;

@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace qorapi;
+
 std::unique_ptr<CQorWnd> MakeWnd(int id) {
     QorSim::SetNextWndID(id);
     return std::unique_ptr<CQorWnd>(CQorWndClass::CreateQorWndobject("CQorWnd"));

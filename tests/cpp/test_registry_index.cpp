@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace qorapi;
+
 class RegistryIndex : public ::testing::Test {
 protected:
     void SetUp() override {
