@@ -191,25 +191,6 @@ template <>
     return ResultOr0(res) != 0;
 }
 
-// What a node event delivers: the handle the tree functions answer for the
-// node the GUI names (PyHandleTable.h).
-int NodeValue(int wid, int gui) {
-    if constexpr (kAddressIsHandle) {
-        return gui;
-    } else {
-        const CQorWnd* tree = PyWndRegistry::Instance()->GetWnd(wid);
-        return tree ? NodeHandles::Instance().EventValue(tree, wid, gui) : gui;
-    }
-}
-
-// The sender as scripts see it: its address on 32 bits, a handle elsewhere.
-int SenderValue(const CQorWnd* sender) {
-    if constexpr (kAddressIsHandle)
-        return int(reinterpret_cast<intptr_t>(sender));
-    else
-        return SenderHandles::Instance().Give(sender);
-}
-
 constexpr bool SameText(const char* a, const char* b) {
     while (*a && *a == *b) ++a, ++b;
     return *a == *b;
@@ -278,7 +259,7 @@ void CWndPyHandler::PrintWndList() {
     , IntOrLong {                \
         n                        \
     }
-#define QOR_EVENT_PASS_NODE(n) , NodeValue(wid, n)
+#define QOR_EVENT_PASS_NODE(n) , NodeEventValue(wid, n)
 // A value's parameter as SIGNATURE writes it.
 #define QOR_EVENT_TEXT(v) QOR_EVENT_TEXT_##v
 #define QOR_EVENT_TEXT_
@@ -316,7 +297,7 @@ void CWndPyHandler::ForgetGoing(int wid) {
     PyWndRegistry* registry = PyWndRegistry::Existing();  // the script may have ended it all
     const ProxyWndEntry* entry = registry ? registry->GetEntry(wid) : nullptr;
     if (!entry || !(entry->ownedByScript || entry->adopted)) return;
-    ForgetSender(entry->wnd);
+    qorapi::ForgetSender(entry->wnd);
     registry->RemoveWnd(wid);  // never the window: the GUI is deleting it
 }
 

@@ -45,21 +45,6 @@ public:
     PyObject* GetPyWndList();  // new reference, or null
     void PrintWndList();
 
-    // The child messages being delivered (ChildMsgDelivery), as the script
-    // road asks the handler about them.
-    static bool IsDeliveringSender(const CQorWnd* sender) {
-        return qorapi::ChildMsgDelivery::IsDeliveringSender(sender);
-    }
-    static bool IsGoneSender(const CQorWnd* sender) {
-        return qorapi::ChildMsgDelivery::IsGoneSender(sender);
-    }
-    // The window is gone: a delivery in progress no longer names it, and a
-    // handle kept of it names nothing, even once a new window has its address.
-    static void ForgetSender(const CQorWnd* sender) {
-        qorapi::ChildMsgDelivery::ForgetSender(sender);
-        if constexpr (!qorapi::kAddressIsHandle) qorapi::SenderHandles::Instance().Retire(sender);
-    }
-
     // Every operation of IQorGUIScriptHandler after Release, one a record.
     // The interface fixes their slots; the records keep the binding's order.
 #define QOR_EVENT(OP, SCRIPT, SIGNATURE, FORMAT, VALUES, NOT_FOUND, FAILED, LEVEL, BACK, NOTE, \

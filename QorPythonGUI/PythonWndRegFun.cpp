@@ -51,13 +51,12 @@ QOR_FN_RAW(PyDeleteWnd, [](int wid) -> PyObject* {
     if (CallFrame::OuterCallOn(wid) || CallFrame::OuterCallWithin(found->wnd) ||
         GoingWindowReport::Within(wid, found->wnd))
         return Fail<fails::PyDeleteWnd::CallInProgress>(wid);
-    CWndPyHandler::ForgetSender(found->wnd);
+    ForgetSender(found->wnd);
     // Unregistered first: what the GUI reports while taking the window down
     // must find no script window left to call.
     const ProxyWndEntry entry = *registry->Take(wid);
     if (entry.ownedByScript && entry.wnd) {
-        if constexpr (!kAddressIsHandle)
-            NodeHandles::Instance().DropTree(entry.wnd);  // its nodes go with it
+        RetireTree(entry.wnd);  // its nodes go with it
         delete entry.wnd;
     }
     return Zero();
@@ -369,14 +368,6 @@ QOR_FN(PyComboBoxGetItemText, [](CQorComboBox& w, int index) {
 
 namespace {
 
-// Each node on the path down with its handle, made on the way down (a
-// parent's comes first), and where the handle table keeps it.
-struct PathStep {
-    TreeNode* node;
-    int32_t handle;  // 32 bits on either data model: a step of a deep path stays small
-    uint32_t entry;
-};
-
 // A vector of the last walk, kept with its capacity: walking a tree as big
 // or as deep as one walked before allocates nothing. A walk takes it for its
 // own while it runs, so that a walk within a walk makes one of its own.
@@ -398,61 +389,28 @@ private:
     std::vector<T> m_items;
 };
 
-// The node's handle, a child of `up` (the start of the walk when null). On
-// 64 bits the table is asked at `guess` first, where the walk expects the
-// node's entry.
-PathStep StepTo(CQorTreeCtrl& tree, int treeId, TreeNode* node, TreeNode* start, const PathStep* up,
-                uint32_t guess) {
-    if constexpr (kAddressIsHandle) {
-        (void)treeId;
-        (void)start;
-        (void)up;
-        (void)guess;
-        return {node, int32_t(NodeHandleValue(tree, node, nullptr)), 0};
-    } else {
-        const NodeHandles::Placed placed =
-            NodeHandles::Instance().GiveInWalk(&tree, treeId, node, up ? up->node : start,
-                                               up ? up->entry : NodeHandles::kNoEntry, guess);
-        return {node, placed.handle, placed.entry};
-    }
-}
-
 // Appends the handle of every node below `start` to `handles` (references
 // of the caller's), each node after its whole subtree, siblings in the
 // tree's order. The path down is kept on a stack of our own: trees deeper
 // than the C stack allows are walked too. Making a handle's long runs no
 // script code, so the tree stays as it is throughout.
 bool CollectChildNodes(CQorTreeCtrl& tree, TreeNode* start, std::vector<PyObject*>& handles) {
-    using Table = NodeHandles;
-    SpareVector<PathStep> buffer;
-    std::vector<PathStep>& path = *buffer;
-    const int treeId = tree.GetWndID();
-    const Table& table = Table::Instance();
-    // Where the next node's entry is expected: a tree walked before lies in
-    // the table in the order of the walk.
-    uint32_t guess = kAddressIsHandle || start ? Table::kNoEntry : table.FirstTopEntry(&tree);
-    const uint32_t walkBase = static_cast<uint32_t>(treeId) * 2654435769u;
+    SpareVector<NodeWalk::Step> buffer;
+    std::vector<NodeWalk::Step>& path = *buffer;
+    NodeWalk walk(tree, start);
     TreeNode* next = tree.GetFirstChildNode(start);
     for (;;) {
         if (next) {
-            path.push_back(
-                StepTo(tree, treeId, next, start, path.empty() ? nullptr : &path.back(), guess));
-            if constexpr (!kAddressIsHandle) guess = table.FirstChildEntry(path.back().entry);
+            path.push_back(walk.Meet(next, path.empty() ? nullptr : &path.back()));
             next = tree.GetFirstChildNode(next);
             continue;
         }
         if (path.empty()) return true;
-        const PathStep done = path.back();  // its subtree is listed: now the node itself
+        const NodeWalk::Step done = path.back();  // its subtree is listed: now the node itself
         path.pop_back();
-        // Where its long is kept: its entry in the table, or, where the
-        // address is the handle, its place in the walk of this tree (a tree
-        // walked again lists its nodes in the same order).
-        const uint32_t place =
-            kAddressIsHandle ? walkBase + uint32_t(handles.size()) : uint32_t(done.entry);
-        PyObject* handle = HandleLong(done.handle, place);
+        PyObject* handle = HandleLong(done.handle, walk.Leave(done, handles.size()));
         if (!handle) return false;
         handles.push_back(handle);
-        if constexpr (!kAddressIsHandle) guess = table.NextSiblingEntry(done.entry);
         next = tree.GetNextChildNode(done.node);
     }
 }
@@ -464,7 +422,7 @@ QOR_FN_RAW(PyGetTreeNodeAllChildNode, [](int wid, NodeArg node) -> PyObject* {
     if (!tree) return Fail<fails::PyGetTreeNodeAllChildNode::NoTreeCtrl>();
     SpareVector<PyObject*> buffer;
     std::vector<PyObject*>& handles = *buffer;
-    const bool walked = CollectChildNodes(*tree, NodeOf(*tree, node), handles);
+    const bool walked = CollectChildNodes(*tree, NodeOf(*tree, node.v), handles);
     // The list once the walk is done, at its size: making it may run script
     // code (a collection), which may delete the tree; the handles are ours.
     PyObject* list = walked ? PyList_New(Py_ssize_t(handles.size())) : nullptr;

@@ -52,6 +52,7 @@ using namespace qorapi_below;
 #include "ArgUnits.h"
 #include "CWndPyHandler.h"
 #include "InProgress.h"
+#include "PyHandleTable.h"
 #include "PyWndRegistry.h"
 #include "QorCommon/QorLog.h"
 #include "QorGUI/QorControls.h"
@@ -170,9 +171,9 @@ inline std::string ScriptText(const char* s) {
 inline PyObject* WndId(const CQorWnd* w) {
     return Long(w ? w->GetWndID() : 0);
 }
-// A node of this tree as the handle scripts hold (ArgUnits.h).
+// A node of this tree as the handle scripts hold (PyHandleTable.h).
 inline PyObject* NodeHandle(CQorTreeCtrl& tree, const TreeNode* node, const TreeNode* parent) {
-    return Long(NodeHandleValue(tree, node, parent));
+    return Long(NodeValue(tree, node, parent));
 }
 PyObject* Answer(Ans a);
 
