@@ -10,10 +10,10 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <vector>
 
 #include "RowFrame.h"
 #include "ScriptObjects.h"
+#include "TreeWalk.h"
 #include "WndAdoption.h"
 
 using namespace qorapi;
@@ -366,70 +366,12 @@ QOR_FN(PyComboBoxGetItemText, [](CQorComboBox& w, int index) {
 
 // ==== Tree walk ====
 
-namespace {
-
-// A vector of the last walk, kept with its capacity: walking a tree as big
-// or as deep as one walked before allocates nothing. A walk takes it for its
-// own while it runs, so that a walk within a walk makes one of its own.
-template <class T>
-class SpareVector {
-public:
-    SpareVector() { m_items.swap(Spare()); }
-    ~SpareVector() {
-        m_items.clear();
-        if (m_items.capacity() > Spare().capacity()) m_items.swap(Spare());
-    }
-    std::vector<T>& operator*() { return m_items; }
-
-private:
-    static std::vector<T>& Spare() {
-        static std::vector<T> spare;
-        return spare;
-    }
-    std::vector<T> m_items;
-};
-
-// Appends the handle of every node below `start` to `handles` (references
-// of the caller's), each node after its whole subtree, siblings in the
-// tree's order. The path down is kept on a stack of our own: trees deeper
-// than the C stack allows are walked too. Making a handle's long runs no
-// script code, so the tree stays as it is throughout.
-bool CollectChildNodes(CQorTreeCtrl& tree, TreeNode* start, std::vector<PyObject*>& handles) {
-    SpareVector<NodeWalk::Step> buffer;
-    std::vector<NodeWalk::Step>& path = *buffer;
-    NodeWalk walk(tree, start);
-    TreeNode* next = tree.GetFirstChildNode(start);
-    for (;;) {
-        if (next) {
-            path.push_back(walk.Meet(next, path.empty() ? nullptr : &path.back()));
-            next = tree.GetFirstChildNode(next);
-            continue;
-        }
-        if (path.empty()) return true;
-        const NodeWalk::Step done = path.back();  // its subtree is listed: now the node itself
-        path.pop_back();
-        PyObject* handle = HandleLong(done.handle, walk.Leave(done, handles.size()));
-        if (!handle) return false;
-        handles.push_back(handle);
-        next = tree.GetNextChildNode(done.node);
-    }
-}
-
-}  // namespace
-
 QOR_FN_RAW(PyGetTreeNodeAllChildNode, [](int wid, NodeArg node) -> PyObject* {
     CQorTreeCtrl* tree = FindWnd<CQorTreeCtrl>(wid);
     if (!tree) return Fail<fails::PyGetTreeNodeAllChildNode::NoTreeCtrl>();
-    SpareVector<PyObject*> buffer;
-    std::vector<PyObject*>& handles = *buffer;
-    const bool walked = CollectChildNodes(*tree, NodeOf(*tree, node.v), handles);
-    // The list once the walk is done, at its size: making it may run script
-    // code (a collection), which may delete the tree; the handles are ours.
-    PyObject* list = walked ? PyList_New(Py_ssize_t(handles.size())) : nullptr;
-    if (!list) {
-        for (PyObject* h : handles) Py_DECREF(h);  // longs: no script code runs
-        return nullptr;
-    }
-    for (size_t k = 0; k < handles.size(); ++k) PyList_SET_ITEM(list, Py_ssize_t(k), handles[k]);
-    return list;
+    SpareVector<ListedNode> listed;
+    ListSubtree(*tree, NodeOf(*tree, node.v), *listed);
+    // The answer once the walk is done: making the list may run script code
+    // (a collection), which may delete the tree; the handles are values.
+    return HandleList(*listed);
 })

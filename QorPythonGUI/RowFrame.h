@@ -34,6 +34,7 @@
 #include "PyHandleTable.h"
 #include "PyWndRegistry.h"
 #include "ScriptBinding.h"
+#include "TreeWalk.h"
 namespace qorapi_below = qorapi;
 #pragma pop_macro("qorapi")
 namespace qorapi {

@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 #include "QorGUI/QorGUIDefs.h"
+#include "TreeWalk.h"
 
 namespace qorapi {
 
@@ -23,6 +25,9 @@ void ShareSideLongs(bool share);
 // at `place` when it has the same value. A place is the caller's number for
 // the node, one a walk meets in order (taken modulo the places kept).
 PyObject* HandleLong(long v, uint32_t place);
+// A new list of the longs of the listed nodes' handles, each made at its
+// place; null with the error set when one cannot be made.
+PyObject* HandleList(const std::vector<ListedNode>& nodes);
 // Drops the attribute names made for an earlier interpreter; called when the
 // module is registered in a new one.
 void ForgetAttrNames();
