@@ -3,6 +3,7 @@
 #include <iostream>
 #include <tuple>
 
+#include "ConstText.h"
 #include "InProgress.h"
 #include "PyHandleTable.h"
 #include "PyWndRegistry.h"
@@ -191,11 +192,6 @@ template <>
     return ResultOr0(res) != 0;
 }
 
-constexpr bool SameText(const char* a, const char* b) {
-    while (*a && *a == *b) ++a, ++b;
-    return *a == *b;
-}
-
 }  // namespace
 
 namespace qorapi {
@@ -298,7 +294,7 @@ void CWndPyHandler::ForgetGoing(int wid) {
     const ProxyWndEntry* entry = registry ? registry->GetEntry(wid) : nullptr;
     if (!entry || !(entry->ownedByScript || entry->adopted)) return;
     qorapi::ForgetSender(entry->wnd);
-    registry->RemoveWnd(wid);  // never the window: the GUI is deleting it
+    registry->Take(wid);  // never the window: the GUI is deleting it
 }
 
 void CWndPyHandler::OnPreDestroy(int wid) {

@@ -7,10 +7,7 @@
 
 #include <Python.h>
 
-#include "InProgress.h"
-#include "PyHandleTable.h"
 #include "QorGUI/IQorGUIScriptHandler.h"
-#include "ScriptBinding.h"
 
 // QOR_EVENT_EACH(F, values...): F(value) for each of up to five values of a
 // record's PARAMETERS; F(v) pastes its own prefix onto v, so F##_ (no value)
@@ -38,10 +35,6 @@ public:
 
     void Release() override;
 
-    // The binding's factories (NewScriptPos, NewScriptRect), for the script
-    // road's callers that reach them through the handler.
-    PyObject* GetPyPosObject() { return qorapi::NewScriptPos(); }
-    PyObject* GetPyRectObject() { return qorapi::NewScriptRect(); }
     PyObject* GetPyWndList();  // new reference, or null
     void PrintWndList();
 

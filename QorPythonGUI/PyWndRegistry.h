@@ -38,7 +38,6 @@ public:
     bool HasWnd(int wid) const { return m_entries.contains(wid); }
     // Takes the id out and answers its entry (nothing for an unknown id).
     std::optional<ProxyWndEntry> Take(int wid);
-    void RemoveWnd(int wid) { Take(wid); }
     size_t Count() const { return m_entries.size(); }
     // Whether some id is registered for this window object.
     bool HoldsWindow(const CQorWnd* wnd) const { return m_windows.contains(wnd); }

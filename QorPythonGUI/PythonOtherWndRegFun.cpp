@@ -6,6 +6,7 @@
 // comment here says only how its body goes about it.
 
 #include "RowFrame.h"
+#include "ScriptBinding.h"
 #include "ScriptObjects.h"
 #include "WndAdoption.h"
 #include "PythonWndRegFun.h"
@@ -249,8 +250,7 @@ QOR_FN(PyQorRichWndDownPage, [](CQorRichWnd& w) {
 QOR_FN(PyQorRichWndGetClickItemRect, [](CQorRichWnd& w, int x, int y) {
     tagRECT rc{0, 0, 0, 0};  // what a rich window that fills nothing answers
     w.GetClickItemRect(x, y, &rc);
-    return RectObject(
-        {{"_left", rc.left}, {"_top", rc.top}, {"_right", rc.right}, {"_bottom", rc.bottom}});
+    return RectAnswer(rc);
 })
 QOR_FN(PyQorRichWndSetRollText, [](CQorRichWnd& w, unsigned char roll) {
     w.SetRollText(roll != 0);
@@ -282,7 +282,8 @@ PyObject* LongPair(long first, long second) {
 }
 
 // The fill area as a new rectangle object, sides set left, right, top,
-// bottom. A factory that gives nothing is logged with the id asked for.
+// bottom (this answer's order, not RectAnswer's). A factory that gives
+// nothing is logged with the id asked for.
 PyObject* FillAreaObject(int wid, const tagRECT& rc) {
     PyObject* obj = NewScriptRect();
     if (!obj) {

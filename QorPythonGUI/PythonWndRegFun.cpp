@@ -254,23 +254,15 @@ QOR_FN(PyStopFlash, [](CQorFlashWnd& w) {
 
 // ==== Geometry and coordinates ====
 
-namespace wnd_rows {
-// A new script rectangle, sides set in the order scripts have always seen.
-inline PyObject* RectAnswer(const tagRECT& rc) {
-    return RectObject(
-        {{"_left", rc.left}, {"_top", rc.top}, {"_right", rc.right}, {"_bottom", rc.bottom}});
-}
-}  // namespace wnd_rows
-
 QOR_FN(PyWndToScreen, [](CQorWnd& w, Long32 left, Long32 top, Long32 right, Long32 bottom) {
     tagRECT rc{left, top, right, bottom};
     w.WndToScreen(rc);
-    return wnd_rows::RectAnswer(rc);
+    return RectAnswer(rc);
 })
 QOR_FN(PyScreenToWnd, [](CQorWnd& w, Long32 left, Long32 top, Long32 right, Long32 bottom) {
     tagRECT rc{left, top, right, bottom};
     w.ScreenToWnd(rc);
-    return wnd_rows::RectAnswer(rc);
+    return RectAnswer(rc);
 })
 QOR_FN(PyGetCursorPos, [](CQorWnd& w) { return PosObject(w.GetCursorPos()); })
 QOR_FN(PySetWindowRect, [](CQorWnd& w, int left, int top, int right, int bottom) {
@@ -280,7 +272,7 @@ QOR_FN(PySetWindowRect, [](CQorWnd& w, int left, int top, int right, int bottom)
 QOR_FN(PyGetWindowRect, [](CQorWnd& w) {
     tagRECT rc{0, 0, 0, 0};
     w.GetWindowRect(rc);
-    return wnd_rows::RectAnswer(rc);
+    return RectAnswer(rc);
 })
 
 // ==== Edit box, check button and combo box ====

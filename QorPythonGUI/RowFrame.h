@@ -52,6 +52,7 @@ using namespace qorapi_below;
 
 #include "ArgUnits.h"
 #include "CWndPyHandler.h"
+#include "ConstText.h"
 #include "InProgress.h"
 #include "PyHandleTable.h"
 #include "PyWndRegistry.h"
@@ -179,12 +180,6 @@ inline PyObject* NodeHandle(CQorTreeCtrl& tree, const TreeNode* node, const Tree
 PyObject* Answer(Ans a);
 
 // ---- a body's own failures ----
-constexpr bool SameText(const char* a, const char* b) {
-    for (size_t k = 0;; ++k) {
-        if (a[k] != b[k]) return false;
-        if (!a[k]) return true;
-    }
-}
 constexpr bool IsDecimalLong(const char* s) {
     size_t k = s[0] == '-' ? 1 : 0;
     if (!s[k]) return false;

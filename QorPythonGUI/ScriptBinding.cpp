@@ -134,7 +134,8 @@ void ScriptBinding::Unbind() {
     for (size_t k = 0; k < n; ++k) Py_XDECREF(held[k]);
 }
 
-// The log texts name the handler's operations: hosts read their logs for them.
+// The log texts name the factories of the original's handler: hosts read
+// their logs for them.
 PyObject* NewScriptPos() {
     return CallFactory(ScriptBinding::PosFactory(), " CWndPyHandler::GetPyPosObject NULL == ret");
 }

@@ -34,6 +34,12 @@ void ForgetAttrNames();
 // A new object of the script factory with the attributes set in the given
 // order, or None when the factory gives nothing.
 PyObject* RectObject(std::initializer_list<Attr> attrs);
+// A rectangle answer: a new script rectangle, its sides set in the order
+// scripts have always seen (left, top, right, bottom).
+inline PyObject* RectAnswer(const tagRECT& rc) {
+    return RectObject(
+        {{"_left", rc.left}, {"_top", rc.top}, {"_right", rc.right}, {"_bottom", rc.bottom}});
+}
 PyObject* PosObject(TPos pos);
 // `obj` (a factory's new object, owned by the caller) with the attributes
 // set in the given order, each to a long; a refused one is passed over.
