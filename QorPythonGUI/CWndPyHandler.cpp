@@ -293,7 +293,7 @@ void CWndPyHandler::ForgetGoing(int wid) {
     PyWndRegistry* registry = PyWndRegistry::Existing();  // the script may have ended it all
     const ProxyWndEntry* entry = registry ? registry->GetEntry(wid) : nullptr;
     if (!entry || !(entry->ownedByScript || entry->adopted)) return;
-    qorapi::ForgetSender(entry->wnd);
+    ForgetSender(entry->wnd);
     registry->Take(wid);  // never the window: the GUI is deleting it
 }
 
