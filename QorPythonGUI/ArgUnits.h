@@ -15,9 +15,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "PyHandleTable.h"
-#include "QorGUI/QorControls.h"
-
 namespace qorapi {
 
 // ---- the units beyond the plain C types ----
@@ -26,42 +23,16 @@ struct Long32 {
     long v = 0;
     operator int() const { return int(v); }
 };
-// A tree node handle ("i"); 0 is the null node.
+// A tree node handle ("i"); 0 is the null node (NodeOf, PyHandleTable.h).
 struct NodeArg {
     int v = 0;
 };
-// The node a handle names in this tree: its address where pointers are 32
-// bits wide, what the handle table handed out for this tree elsewhere (a
-// forged or retired handle is the null node).
-inline TreeNode* NodeOf(CQorTreeCtrl& tree, NodeArg h) {
-    if constexpr (qorhandle::kAddressIsHandle)
-        return reinterpret_cast<TreeNode*>(intptr_t(h.v));
-    else
-        return qorhandle::NodeHandles::Instance().Find(&tree, tree.GetWndID(), h.v);
-}
-// The handle of a node of this tree, a child of `parent` (null: the top).
-inline long NodeHandleValue(CQorTreeCtrl& tree, const TreeNode* node, const TreeNode* parent) {
-    if constexpr (qorhandle::kAddressIsHandle)
-        return long(reinterpret_cast<intptr_t>(node));
-    else
-        return qorhandle::NodeHandles::Instance().Give(&tree, tree.GetWndID(), node, parent);
-}
 // The sender of a child message a script was handed ("i"). Only an integer,
-// never dereferenced: the row decides whether it names a window.
+// never dereferenced: the row decides whether it names a window
+// (VouchForSender, PyHandleTable.h).
 struct AddrArg {
     int v = 0;
 };
-// The window the handle was handed out for (its address on 32 bits), or
-// null; `known` is false for a value that names nothing at all.
-inline CQorWnd* SenderOf(AddrArg h, bool& known) {
-    CQorWnd* w = nullptr;
-    if constexpr (qorhandle::kAddressIsHandle)
-        w = reinterpret_cast<CQorWnd*>(intptr_t(h.v));
-    else
-        w = qorhandle::SenderHandles::Instance().Find(h.v);
-    known = w || h.v == 0;
-    return w;
-}
 
 template <class T>
 struct Unit;

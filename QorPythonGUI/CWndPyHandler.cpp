@@ -3,12 +3,15 @@
 #include <iostream>
 #include <tuple>
 
+#include "ConstText.h"
 #include "InProgress.h"
 #include "PyHandleTable.h"
 #include "PyWndRegistry.h"
 #include "QorCommon/QorLog.h"
 #include "QorGUI/QorWnd.h"
 #include "ScriptBinding.h"
+
+using namespace qorapi;
 
 namespace {
 
@@ -189,31 +192,9 @@ template <>
     return ResultOr0(res) != 0;
 }
 
-// What a node event delivers: the handle the tree functions answer for the
-// node the GUI names (PyHandleTable.h).
-int NodeValue(int wid, int gui) {
-    if constexpr (qorhandle::kAddressIsHandle) {
-        return gui;
-    } else {
-        const CQorWnd* tree = PyWndRegistry::Instance()->GetWnd(wid);
-        return tree ? qorhandle::NodeHandles::Instance().EventValue(tree, wid, gui) : gui;
-    }
-}
-
-// The sender as scripts see it: its address on 32 bits, a handle elsewhere.
-int SenderValue(const CQorWnd* sender) {
-    if constexpr (qorhandle::kAddressIsHandle)
-        return int(reinterpret_cast<intptr_t>(sender));
-    else
-        return qorhandle::SenderHandles::Instance().Give(sender);
-}
-
-constexpr bool SameText(const char* a, const char* b) {
-    while (*a && *a == *b) ++a, ++b;
-    return *a == *b;
-}
-
 }  // namespace
+
+namespace qorapi {
 
 CWndPyHandler* GetPyHandler() {
     if (!g_handler) g_handler = new CWndPyHandler();
@@ -227,6 +208,8 @@ CWndPyHandler* ExistingPyHandler() {
 void ForgetPyHandler() {
     g_handler = nullptr;
 }
+
+}  // namespace qorapi
 
 void CWndPyHandler::Release() {
     delete this;
@@ -272,7 +255,7 @@ void CWndPyHandler::PrintWndList() {
     , IntOrLong {                \
         n                        \
     }
-#define QOR_EVENT_PASS_NODE(n) , NodeValue(wid, n)
+#define QOR_EVENT_PASS_NODE(n) , NodeEventValue(wid, n)
 // A value's parameter as SIGNATURE writes it.
 #define QOR_EVENT_TEXT(v) QOR_EVENT_TEXT_##v
 #define QOR_EVENT_TEXT_
@@ -311,7 +294,7 @@ void CWndPyHandler::ForgetGoing(int wid) {
     const ProxyWndEntry* entry = registry ? registry->GetEntry(wid) : nullptr;
     if (!entry || !(entry->ownedByScript || entry->adopted)) return;
     ForgetSender(entry->wnd);
-    registry->RemoveWnd(wid);  // never the window: the GUI is deleting it
+    registry->Take(wid);  // never the window: the GUI is deleting it
 }
 
 void CWndPyHandler::OnPreDestroy(int wid) {

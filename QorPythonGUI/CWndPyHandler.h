@@ -7,10 +7,7 @@
 
 #include <Python.h>
 
-#include "InProgress.h"
-#include "PyHandleTable.h"
 #include "QorGUI/IQorGUIScriptHandler.h"
-#include "ScriptBinding.h"
 
 // QOR_EVENT_EACH(F, values...): F(value) for each of up to five values of a
 // record's PARAMETERS; F(v) pastes its own prefix onto v, so F##_ (no value)
@@ -38,28 +35,8 @@ public:
 
     void Release() override;
 
-    // The binding's factories (NewScriptPos, NewScriptRect), for the script
-    // road's callers that reach them through the handler.
-    PyObject* GetPyPosObject() { return NewScriptPos(); }
-    PyObject* GetPyRectObject() { return NewScriptRect(); }
     PyObject* GetPyWndList();  // new reference, or null
     void PrintWndList();
-
-    // The child messages being delivered (ChildMsgDelivery), as the script
-    // road asks the handler about them.
-    static bool IsDeliveringSender(const CQorWnd* sender) {
-        return ChildMsgDelivery::IsDeliveringSender(sender);
-    }
-    static bool IsGoneSender(const CQorWnd* sender) {
-        return ChildMsgDelivery::IsGoneSender(sender);
-    }
-    // The window is gone: a delivery in progress no longer names it, and a
-    // handle kept of it names nothing, even once a new window has its address.
-    static void ForgetSender(const CQorWnd* sender) {
-        ChildMsgDelivery::ForgetSender(sender);
-        if constexpr (!qorhandle::kAddressIsHandle)
-            qorhandle::SenderHandles::Instance().Retire(sender);
-    }
 
     // Every operation of IQorGUIScriptHandler after Release, one a record.
     // The interface fixes their slots; the records keep the binding's order.
@@ -76,6 +53,10 @@ private:
     static void ForgetGoing(int wid);
 };
 
+namespace qorapi {
+
 CWndPyHandler* GetPyHandler();       // creates the handler on first use
 CWndPyHandler* ExistingPyHandler();  // null when there is none
 void ForgetPyHandler();              // after Release: the next GetPyHandler makes a new one
+
+}  // namespace qorapi

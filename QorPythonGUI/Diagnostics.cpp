@@ -12,6 +12,8 @@
 #include "QorGUIPyProxy.h"
 #include "ScriptBinding.h"
 
+using namespace qorapi;
+
 namespace {
 
 // Keys and ids that are not integers read as -1, and leave no error behind.

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <iostream>
 
+namespace qorapi {
+
 [[noreturn]] inline void FatalStop() {
     std::cout.flush();
     std::cerr.flush();
@@ -14,7 +16,9 @@
     std::abort();
 }
 
-#define QOR_FATAL_CHECK(cond)     \
-    do {                          \
-        if (!(cond)) FatalStop(); \
+}  // namespace qorapi
+
+#define QOR_FATAL_CHECK(cond)               \
+    do {                                    \
+        if (!(cond)) ::qorapi::FatalStop(); \
     } while (0)

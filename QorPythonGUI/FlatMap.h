@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-namespace qor {
+namespace qorapi {
 
 namespace detail {
 // One count for maps of every key and value type: maps of two types meet
@@ -208,4 +208,4 @@ private:
     FlatMap<K, Nothing> m_map;
 };
 
-}  // namespace qor
+}  // namespace qorapi

@@ -2,8 +2,9 @@
 
 #include <pythread.h>
 
-
 #include "QorGUI/QorWnd.h"
+
+namespace qorapi {
 
 namespace {
 
@@ -90,3 +91,5 @@ void SetGuiThread() {
 #endif
     g_setUpThread = PyThread_get_thread_ident();
 }
+
+}  // namespace qorapi

@@ -14,6 +14,8 @@
 
 class CQorWnd;
 
+namespace qorapi {
+
 // ---- calls of "PyWindowProxy" ----
 
 // The calls now running, innermost first: one frame a call, pushed where the
@@ -185,3 +187,5 @@ inline bool OnGuiThreadOfAnyCaller() {
     return g_setUpThread == 0 || pthread_equal(pthread_self(), g_guiThreadSelf);
 }
 #endif
+
+}  // namespace qorapi

@@ -3,7 +3,7 @@
 #include "InProgress.h"
 #include "PyWndRegistry.h"
 
-namespace qorhandle {
+namespace qorapi {
 
 namespace {
 // Steps between the values picked when the low bits are taken: even, so that
@@ -254,4 +254,25 @@ CQorWnd* SenderHandles::Find(int32_t h) const {
     return static_cast<CQorWnd*>(const_cast<void*>(m_map.Find(h)));
 }
 
-}  // namespace qorhandle
+// ---- senders as the rest of the library asks ----
+
+bool VouchForSender(int32_t h, CQorWnd*& sender) {
+    if constexpr (kAddressIsHandle)
+        sender = reinterpret_cast<CQorWnd*>(intptr_t(h));
+    else
+        sender = SenderHandles::Instance().Find(h);
+    if (!sender) return h == 0;
+    // A sender deleted during its delivery: a window made since may have
+    // its address, and is not the one that sent.
+    if (ChildMsgDelivery::IsGoneSender(sender)) return false;
+    const PyWndRegistry* registry = PyWndRegistry::Existing();
+    return (registry && registry->HoldsWindow(sender)) ||
+           ChildMsgDelivery::IsDeliveringSender(sender);
+}
+
+void ForgetSender(const CQorWnd* sender) {
+    ChildMsgDelivery::ForgetSender(sender);
+    if constexpr (!kAddressIsHandle) SenderHandles::Instance().Retire(sender);
+}
+
+}  // namespace qorapi

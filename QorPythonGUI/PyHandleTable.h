@@ -15,11 +15,12 @@
 #include <vector>
 
 #include "FlatMap.h"
+#include "PyWndRegistry.h"
+#include "QorGUI/QorWnd.h"
 
-class CQorWnd;
 struct TreeNode;
 
-namespace qorhandle {
+namespace qorapi {
 
 // Whether handles are the addresses themselves (32-bit pointers).
 constexpr bool kAddressIsHandle = sizeof(void*) == 4;
@@ -28,9 +29,6 @@ constexpr bool kAddressIsHandle = sizeof(void*) == 4;
 inline int32_t LowBits(const void* p) {
     return int32_t(uint32_t(reinterpret_cast<uintptr_t>(p)));
 }
-
-// The tables' map (FlatMap.h), reachable under this namespace too.
-using qor::FlatMap;
 
 // Values and the objects they were handed out for.
 class HandleMap {
@@ -74,9 +72,9 @@ private:
     bool Taken(int32_t v) const { return v == 0 || m_objects.count(v) || m_retired.count(v); }
 
     static constexpr size_t kRetiredKept = size_t(1) << 16;
-    qor::FlatMap<int32_t, const void*> m_objects;
-    qor::FlatMap<const void*, int32_t> m_handles;
-    qor::FlatSet<int32_t> m_retired;
+    FlatMap<int32_t, const void*> m_objects;
+    FlatMap<const void*, int32_t> m_handles;
+    FlatSet<int32_t> m_retired;
     // The retired values in the order they went, a ring once full: its oldest
     // at m_oldest. One array for good, where a queue takes a block now and then.
     std::vector<int32_t> m_retiredOrder;
@@ -193,12 +191,12 @@ private:
     HandleMap m_map;
     // Handles to their entries. An absent handle reads as entry 0, which then
     // holds another handle or none: the entry's own handle decides.
-    qor::FlatMap<int32_t, uint32_t> m_index;
+    FlatMap<int32_t, uint32_t> m_index;
     std::vector<Entry> m_slab;
     std::vector<uint32_t> m_free;  // entries to use again
     // Nodes whose handle is not their low bits, by those low bits.
-    qor::FlatMap<int32_t, int32_t> m_moved;
-    qor::FlatMap<const CQorWnd*, TreeRecord> m_perTree;
+    FlatMap<int32_t, int32_t> m_moved;
+    FlatMap<const CQorWnd*, TreeRecord> m_perTree;
     // Kept between calls with their capacity: dropping allocates nothing.
     std::vector<uint32_t> m_pending;
     std::vector<int32_t> m_gathered;
@@ -229,4 +227,120 @@ private:
     size_t m_sweepAt = 1024;
 };
 
-}  // namespace qorhandle
+// ---- handles as the rest of the library asks for them ----
+// Each answer holds on either data model: where a handle is the address it
+// reads or gives the address, elsewhere it asks the tables above. Nothing
+// outside this file tells the two apart. Inline where a row or an event
+// asks on every call.
+
+// The node the handle names in this tree: its address where handles are
+// addresses, what the table handed out for this tree elsewhere (null for a
+// forged or retired handle). Null for 0.
+inline TreeNode* NodeOf(const CQorWnd& tree, int32_t h) {
+    if constexpr (kAddressIsHandle)
+        return reinterpret_cast<TreeNode*>(intptr_t(h));
+    else
+        return NodeHandles::Instance().Find(&tree, tree.GetWndID(), h);
+}
+// The handle of a node of this tree, a child of `parent` (null: the top),
+// made on first use.
+inline int32_t NodeValue(const CQorWnd& tree, const TreeNode* node, const TreeNode* parent) {
+    if constexpr (kAddressIsHandle)
+        return int32_t(reinterpret_cast<intptr_t>(node));
+    else
+        return NodeHandles::Instance().Give(&tree, tree.GetWndID(), node, parent);
+}
+// What a node event of the tree registered under `treeId` delivers for the
+// GUI's 32-bit value of a node: the handle the tree's rows answer for it.
+inline int32_t NodeEventValue(int treeId, int32_t gui) {
+    if constexpr (kAddressIsHandle) {
+        return gui;
+    } else {
+        const CQorWnd* tree = PyWndRegistry::Instance()->GetWnd(treeId);
+        return tree ? NodeHandles::Instance().EventValue(tree, treeId, gui) : gui;
+    }
+}
+// Before the tree deletes the node the handle names: the handles of the
+// node and its subtree name nothing from then on.
+inline void RetireSubtree(int32_t h) {
+    if constexpr (!kAddressIsHandle) NodeHandles::Instance().DropSubtree(h);
+}
+// Before the tree deletes every node, or the window object goes.
+inline void RetireTree(const CQorWnd* tree) {
+    if constexpr (!kAddressIsHandle) NodeHandles::Instance().DropTree(tree);
+}
+
+// The sender of a child message as scripts see it; 0 for none.
+inline int32_t SenderValue(const CQorWnd* sender) {
+    if constexpr (kAddressIsHandle)
+        return int32_t(reinterpret_cast<intptr_t>(sender));
+    else
+        return SenderHandles::Instance().Give(sender);
+}
+// The window a script handed back as a sender, when it can be vouched for:
+// no window (0, `sender` null), a registered window, or the sender of a
+// child message being delivered now. False for any other value: it may be
+// stale or forged, and must never reach the GUI as a pointer.
+bool VouchForSender(int32_t h, CQorWnd*& sender);
+// The window is deleted: a delivery in progress no longer names it, and a
+// handle kept of it names nothing, even once a new window has its address.
+void ForgetSender(const CQorWnd* sender);
+
+// A walk of a tree's nodes as the table follows it. Where the table hands
+// handles out, a tree walked before lies in it in the order of the walk:
+// each node is looked for first where the walk expects it (the first child
+// of its parent's entry, the next sibling of its sibling's) instead of
+// hashed.
+class NodeWalk {
+public:
+    // A node on the walk's path down, with its handle (32 bits on either
+    // data model: a step of a deep path stays small) and its entry.
+    struct Step {
+        TreeNode* node;
+        int32_t handle;
+        uint32_t entry;
+    };
+    // A walk of the nodes below `start` (null: the whole tree).
+    NodeWalk(const CQorWnd& tree, const TreeNode* start)
+        : m_table(NodeHandles::Instance()),
+          m_tree(&tree),
+          m_treeId(tree.GetWndID()),
+          m_start(start),
+          m_guess(kAddressIsHandle || start ? NodeHandles::kNoEntry
+                                            : m_table.FirstTopEntry(&tree)) {}
+    // `node`, met as the next child of `up` (null: of the start); its first
+    // child is expected next.
+    Step Meet(TreeNode* node, const Step* up) {
+        if constexpr (kAddressIsHandle) {
+            (void)up;
+            return {node, int32_t(reinterpret_cast<intptr_t>(node)), 0};
+        } else {
+            const NodeHandles::Placed placed =
+                m_table.GiveInWalk(m_tree, m_treeId, node, up ? up->node : m_start,
+                                   up ? up->entry : NodeHandles::kNoEntry, m_guess);
+            m_guess = m_table.FirstChildEntry(placed.entry);
+            return {node, placed.handle, placed.entry};
+        }
+    }
+    // `done`, its subtree walked, is the walk's `listed`-th node: answers its
+    // place (the same for the same node when the tree is walked again: its
+    // entry, or where the address is the handle its rank in this tree's
+    // walk); its next sibling is expected next.
+    uint32_t Leave(const Step& done, size_t listed) {
+        if constexpr (kAddressIsHandle) {
+            return static_cast<uint32_t>(m_treeId) * 2654435769u + uint32_t(listed);
+        } else {
+            m_guess = m_table.NextSiblingEntry(done.entry);
+            return done.entry;
+        }
+    }
+
+private:
+    NodeHandles& m_table;
+    const CQorWnd* m_tree;
+    int m_treeId;
+    const TreeNode* m_start;
+    uint32_t m_guess;  // the entry where the next node is expected
+};
+
+}  // namespace qorapi

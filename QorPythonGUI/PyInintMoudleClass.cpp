@@ -11,6 +11,7 @@
 #include "QorGUIPyProxy.h"
 #include "ScriptBinding.h"
 
+using namespace qorapi;
 
 bool PyInintMoudleClass::bInit = false;
 
@@ -54,7 +55,7 @@ void PyInintMoudleClass::Init() {
     const bool bound = ScriptBinding::Bind();
     GetPyHandler();
     // The rectangles' shared longs live as long as the binding.
-    if (bound) qorapi::ShareSideLongs(true);
+    if (bound) ShareSideLongs(true);
     PyWndRegistry::Instance();
 }
 
@@ -104,6 +105,6 @@ void PyInintMoudleClass::Finit() {
         handler->Release();
     }
     if (PyWndRegistry* registry = PyWndRegistry::Existing()) PyWndRegistry::Destroy(registry);
-    qorapi::ShareSideLongs(false);
+    ShareSideLongs(false);
     ScriptBinding::Unbind();
 }

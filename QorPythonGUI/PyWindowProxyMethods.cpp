@@ -14,8 +14,12 @@ PyMethodDef kMethods[] = {
 
 }  // namespace
 
+namespace qorapi {
+
 PyMethodDef* PyWindowProxyMethods() {
     // The module is registered once per interpreter.
-    qorapi::ForgetAttrNames();
+    ForgetAttrNames();
     return kMethods;
 }
+
+}  // namespace qorapi

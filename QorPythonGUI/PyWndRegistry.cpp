@@ -1,5 +1,7 @@
 #include "PyWndRegistry.h"
 
+namespace qorapi {
+
 PyWndRegistry* PyWndRegistry::s_registry = nullptr;
 
 PyWndRegistry* PyWndRegistry::Create() {
@@ -25,3 +27,5 @@ std::optional<ProxyWndEntry> PyWndRegistry::Take(int wid) {
     if (ids && --*ids == 0) m_windows.erase(taken->wnd);
     return taken;
 }
+
+}  // namespace qorapi

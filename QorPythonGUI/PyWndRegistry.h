@@ -9,6 +9,8 @@
 
 class CQorWnd;
 
+namespace qorapi {
+
 struct ProxyWndEntry {
     CQorWnd* wnd = nullptr;      // fixed while the entry is registered
     bool ownedByScript = false;  // made by PyNewWnd: PyDeleteWnd frees it
@@ -36,7 +38,6 @@ public:
     bool HasWnd(int wid) const { return m_entries.contains(wid); }
     // Takes the id out and answers its entry (nothing for an unknown id).
     std::optional<ProxyWndEntry> Take(int wid);
-    void RemoveWnd(int wid) { Take(wid); }
     size_t Count() const { return m_entries.size(); }
     // Whether some id is registered for this window object.
     bool HoldsWindow(const CQorWnd* wnd) const { return m_windows.contains(wnd); }
@@ -51,8 +52,10 @@ private:
     // Every script call and every event looks an id up. A free slot holds an
     // empty entry, so that GetWnd reads no window for an unknown id without
     // a test of its own.
-    qor::FlatMap<int, ProxyWndEntry> m_entries;
-    qor::FlatMap<const CQorWnd*, int> m_windows;  // window -> number of ids
+    FlatMap<int, ProxyWndEntry> m_entries;
+    FlatMap<const CQorWnd*, int> m_windows;  // window -> number of ids
 
     static PyWndRegistry* s_registry;
 };
+
+}  // namespace qorapi

@@ -6,6 +6,7 @@
 // comment here says only how its body goes about it.
 
 #include "RowFrame.h"
+#include "ScriptBinding.h"
 #include "ScriptObjects.h"
 #include "ScrollPos.h"
 #include "WndAdoption.h"
@@ -179,51 +180,49 @@ QOR_FN(PyQorListBoxSetItemSelectFx, [](CQorListBox& w, const char* fx) {
 
 QOR_FN(PyQorTreeCtrlInsertNode, [](CQorTreeCtrl& w, NodeArg parent, const char* text,
                                    unsigned int ascendData, unsigned int param) {
-    TreeNode* owner = NodeOf(w, parent);
+    TreeNode* owner = NodeOf(w, parent.v);
     // Scripts give nodes no images.
     TreeNode* node = w.InsertNode(owner, text, nullptr, nullptr, ascendData, param);
     return NodeHandle(w, node, owner);
 })
 QOR_FN(PyQorTreeCtrlDeleteNode, [](CQorTreeCtrl& w, NodeArg node) {
-    TreeNode* n = NodeOf(w, node);
-    if constexpr (!qorhandle::kAddressIsHandle) {
-        // Retired first: the node and its subtree are never reached again.
-        if (n) qorhandle::NodeHandles::Instance().DropSubtree(node.v);
-    }
+    TreeNode* n = NodeOf(w, node.v);
+    // Retired first: the node and its subtree are never reached again.
+    if (n) RetireSubtree(node.v);
     w.DeleteNode(n);
     return Zero();
 })
 QOR_FN(PyQorTreeCtrlDeleteAll, [](CQorTreeCtrl& w) {
-    if constexpr (!qorhandle::kAddressIsHandle) qorhandle::NodeHandles::Instance().DropTree(&w);
+    RetireTree(&w);
     w.DeleteAll();
     return Zero();
 })
 QOR_FN(PyQorTreeCtrlExpandNode, [](CQorTreeCtrl& w, NodeArg node, unsigned char expand) {
-    w.ExpandNode(NodeOf(w, node), expand != 0);
+    w.ExpandNode(NodeOf(w, node.v), expand != 0);
     return Zero();
 })
 QOR_FN(PyQorTreeCtrlIsExpand,
-       [](CQorTreeCtrl& w, NodeArg node) { return Bool(w.IsExpand(NodeOf(w, node))); })
+       [](CQorTreeCtrl& w, NodeArg node) { return Bool(w.IsExpand(NodeOf(w, node.v))); })
 QOR_FN(PyQorTreeCtrlSelectNode, [](CQorTreeCtrl& w, NodeArg node, unsigned char select) {
-    w.SelectNode(NodeOf(w, node), select != 0);
+    w.SelectNode(NodeOf(w, node.v), select != 0);
     return Zero();
 })
 QOR_FN(PyQorTreeCtrlIsSelect,
-       [](CQorTreeCtrl& w, NodeArg node) { return Bool(w.IsSelect(NodeOf(w, node))); })
+       [](CQorTreeCtrl& w, NodeArg node) { return Bool(w.IsSelect(NodeOf(w, node.v))); })
 QOR_FN(PyQorTreeCtrlSetNodeText, [](CQorTreeCtrl& w, NodeArg node, const char* text) {
-    w.SetNodeText(NodeOf(w, node), text);
+    w.SetNodeText(NodeOf(w, node.v), text);
     return Zero();
 })
 QOR_FN(PyQorTreeCtrlSetNodeAscendData, [](CQorTreeCtrl& w, NodeArg node, unsigned int data) {
-    w.SetNodeAscendData(NodeOf(w, node), data);
+    w.SetNodeAscendData(NodeOf(w, node.v), data);
     return Zero();
 })
 QOR_FN(PyQorTreeCtrlSetNodeParam, [](CQorTreeCtrl& w, NodeArg node, unsigned int param) {
-    w.SetNodeParam(NodeOf(w, node), param);
+    w.SetNodeParam(NodeOf(w, node.v), param);
     return Zero();
 })
 QOR_FN(PyQorTreeCtrlGetNodeText,
-       [](CQorTreeCtrl& w, NodeArg node) { return Str(w.GetNodeText(NodeOf(w, node))); })
+       [](CQorTreeCtrl& w, NodeArg node) { return Str(w.GetNodeText(NodeOf(w, node.v))); })
 
 // ==== Item window and rich window ====
 
@@ -252,8 +251,7 @@ QOR_FN(PyQorRichWndDownPage, [](CQorRichWnd& w) {
 QOR_FN(PyQorRichWndGetClickItemRect, [](CQorRichWnd& w, int x, int y) {
     tagRECT rc{0, 0, 0, 0};  // what a rich window that fills nothing answers
     w.GetClickItemRect(x, y, &rc);
-    return RectObject(
-        {{"_left", rc.left}, {"_top", rc.top}, {"_right", rc.right}, {"_bottom", rc.bottom}});
+    return RectAnswer(rc);
 })
 QOR_FN(PyQorRichWndSetRollText, [](CQorRichWnd& w, unsigned char roll) {
     w.SetRollText(roll != 0);
@@ -285,7 +283,8 @@ PyObject* LongPair(long first, long second) {
 }
 
 // The fill area as a new rectangle object, sides set left, right, top,
-// bottom. A factory that gives nothing is logged with the id asked for.
+// bottom (this answer's order, not RectAnswer's). A factory that gives
+// nothing is logged with the id asked for.
 PyObject* FillAreaObject(int wid, const tagRECT& rc) {
     PyObject* obj = NewScriptRect();
     if (!obj) {
@@ -379,22 +378,6 @@ struct Forwarded<Op> {
     }
 };
 
-// A sender a script handed back, turned into a window only when we can
-// vouch for it: no window (0), a registered window, or the sender of a child
-// message being delivered now. Any other integer may be stale or forged and
-// must never reach the GUI as a pointer.
-inline bool Vouched(AddrArg addr, CQorWnd*& sender) {
-    bool known = false;
-    sender = SenderOf(addr, known);
-    if (!known) return false;
-    if (!sender) return true;
-    // A sender deleted during its delivery: a window made since may have
-    // its address, and is not the one that sent.
-    if (CWndPyHandler::IsGoneSender(sender)) return false;
-    return PyWndRegistry::Instance()->HoldsWindow(sender) ||
-           CWndPyHandler::IsDeliveringSender(sender);
-}
-
 // "_x" and "_y" of both objects, read in that order; false when one is
 // missing, with its attribute error dropped so the next read starts clean.
 inline bool ReadDragPositions(PyObject* from, PyObject* to, TPos& a, TPos& b) {
@@ -422,7 +405,7 @@ QOR_FN(PyWndOnPreDestroy, Forwarded<&CQorWnd::OnPreDestroy>{})
 QOR_FN(PyWndOnChildmsg,
        [](CQorWnd& w, AddrArg addr, unsigned int p1, unsigned int p2, unsigned int p3) {
            CQorWnd* sender = nullptr;
-           if (!forward_rows::Vouched(addr, sender))
+           if (!VouchForSender(addr.v, sender))
                return Fail<fails::PyWndOnChildmsg::UnknownSender>(addr.v);
            w.OnChildMsg(CTRL_MSG{sender, p1, p2, p3});
            return None();

@@ -10,10 +10,10 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <vector>
 
 #include "RowFrame.h"
 #include "ScriptObjects.h"
+#include "TreeWalk.h"
 #include "WndAdoption.h"
 
 using namespace qorapi;
@@ -51,13 +51,12 @@ QOR_FN_RAW(PyDeleteWnd, [](int wid) -> PyObject* {
     if (CallFrame::OuterCallOn(wid) || CallFrame::OuterCallWithin(found->wnd) ||
         GoingWindowReport::Within(wid, found->wnd))
         return Fail<fails::PyDeleteWnd::CallInProgress>(wid);
-    CWndPyHandler::ForgetSender(found->wnd);
+    ForgetSender(found->wnd);
     // Unregistered first: what the GUI reports while taking the window down
     // must find no script window left to call.
     const ProxyWndEntry entry = *registry->Take(wid);
     if (entry.ownedByScript && entry.wnd) {
-        if constexpr (!qorhandle::kAddressIsHandle)
-            qorhandle::NodeHandles::Instance().DropTree(entry.wnd);  // its nodes go with it
+        RetireTree(entry.wnd);  // its nodes go with it
         delete entry.wnd;
     }
     return Zero();
@@ -255,23 +254,15 @@ QOR_FN(PyStopFlash, [](CQorFlashWnd& w) {
 
 // ==== Geometry and coordinates ====
 
-namespace wnd_rows {
-// A new script rectangle, sides set in the order scripts have always seen.
-inline PyObject* RectAnswer(const tagRECT& rc) {
-    return RectObject(
-        {{"_left", rc.left}, {"_top", rc.top}, {"_right", rc.right}, {"_bottom", rc.bottom}});
-}
-}  // namespace wnd_rows
-
 QOR_FN(PyWndToScreen, [](CQorWnd& w, Long32 left, Long32 top, Long32 right, Long32 bottom) {
     tagRECT rc{left, top, right, bottom};
     w.WndToScreen(rc);
-    return wnd_rows::RectAnswer(rc);
+    return RectAnswer(rc);
 })
 QOR_FN(PyScreenToWnd, [](CQorWnd& w, Long32 left, Long32 top, Long32 right, Long32 bottom) {
     tagRECT rc{left, top, right, bottom};
     w.ScreenToWnd(rc);
-    return wnd_rows::RectAnswer(rc);
+    return RectAnswer(rc);
 })
 QOR_FN(PyGetCursorPos, [](CQorWnd& w) { return PosObject(w.GetCursorPos()); })
 QOR_FN(PySetWindowRect, [](CQorWnd& w, int left, int top, int right, int bottom) {
@@ -281,7 +272,7 @@ QOR_FN(PySetWindowRect, [](CQorWnd& w, int left, int top, int right, int bottom)
 QOR_FN(PyGetWindowRect, [](CQorWnd& w) {
     tagRECT rc{0, 0, 0, 0};
     w.GetWindowRect(rc);
-    return wnd_rows::RectAnswer(rc);
+    return RectAnswer(rc);
 })
 
 // ==== Edit box, check button and combo box ====
@@ -367,113 +358,12 @@ QOR_FN(PyComboBoxGetItemText, [](CQorComboBox& w, int index) {
 
 // ==== Tree walk ====
 
-namespace {
-
-// Each node on the path down with its handle, made on the way down (a
-// parent's comes first), and where the handle table keeps it.
-struct PathStep {
-    TreeNode* node;
-    int32_t handle;  // 32 bits on either data model: a step of a deep path stays small
-    uint32_t entry;
-};
-
-// A vector of the last walk, kept with its capacity: walking a tree as big
-// or as deep as one walked before allocates nothing. A walk takes it for its
-// own while it runs, so that a walk within a walk makes one of its own.
-template <class T>
-class SpareVector {
-public:
-    SpareVector() { m_items.swap(Spare()); }
-    ~SpareVector() {
-        m_items.clear();
-        if (m_items.capacity() > Spare().capacity()) m_items.swap(Spare());
-    }
-    std::vector<T>& operator*() { return m_items; }
-
-private:
-    static std::vector<T>& Spare() {
-        static std::vector<T> spare;
-        return spare;
-    }
-    std::vector<T> m_items;
-};
-
-// The node's handle, a child of `up` (the start of the walk when null). On
-// 64 bits the table is asked at `guess` first, where the walk expects the
-// node's entry.
-PathStep StepTo(CQorTreeCtrl& tree, int treeId, TreeNode* node, TreeNode* start, const PathStep* up,
-                uint32_t guess) {
-    if constexpr (qorhandle::kAddressIsHandle) {
-        (void)treeId;
-        (void)start;
-        (void)up;
-        (void)guess;
-        return {node, int32_t(NodeHandleValue(tree, node, nullptr)), 0};
-    } else {
-        const qorhandle::NodeHandles::Placed placed = qorhandle::NodeHandles::Instance().GiveInWalk(
-            &tree, treeId, node, up ? up->node : start,
-            up ? up->entry : qorhandle::NodeHandles::kNoEntry, guess);
-        return {node, placed.handle, placed.entry};
-    }
-}
-
-// Appends the handle of every node below `start` to `handles` (references
-// of the caller's), each node after its whole subtree, siblings in the
-// tree's order. The path down is kept on a stack of our own: trees deeper
-// than the C stack allows are walked too. Making a handle's long runs no
-// script code, so the tree stays as it is throughout.
-bool CollectChildNodes(CQorTreeCtrl& tree, TreeNode* start, std::vector<PyObject*>& handles) {
-    using Table = qorhandle::NodeHandles;
-    SpareVector<PathStep> buffer;
-    std::vector<PathStep>& path = *buffer;
-    const int treeId = tree.GetWndID();
-    const Table& table = Table::Instance();
-    // Where the next node's entry is expected: a tree walked before lies in
-    // the table in the order of the walk.
-    uint32_t guess =
-        qorhandle::kAddressIsHandle || start ? Table::kNoEntry : table.FirstTopEntry(&tree);
-    const uint32_t walkBase = static_cast<uint32_t>(treeId) * 2654435769u;
-    TreeNode* next = tree.GetFirstChildNode(start);
-    for (;;) {
-        if (next) {
-            path.push_back(
-                StepTo(tree, treeId, next, start, path.empty() ? nullptr : &path.back(), guess));
-            if constexpr (!qorhandle::kAddressIsHandle)
-                guess = table.FirstChildEntry(path.back().entry);
-            next = tree.GetFirstChildNode(next);
-            continue;
-        }
-        if (path.empty()) return true;
-        const PathStep done = path.back();  // its subtree is listed: now the node itself
-        path.pop_back();
-        // Where its long is kept: its entry in the table, or, where the
-        // address is the handle, its place in the walk of this tree (a tree
-        // walked again lists its nodes in the same order).
-        const uint32_t place = qorhandle::kAddressIsHandle ? walkBase + uint32_t(handles.size())
-                                                           : uint32_t(done.entry);
-        PyObject* handle = HandleLong(done.handle, place);
-        if (!handle) return false;
-        handles.push_back(handle);
-        if constexpr (!qorhandle::kAddressIsHandle) guess = table.NextSiblingEntry(done.entry);
-        next = tree.GetNextChildNode(done.node);
-    }
-}
-
-}  // namespace
-
 QOR_FN_RAW(PyGetTreeNodeAllChildNode, [](int wid, NodeArg node) -> PyObject* {
     CQorTreeCtrl* tree = FindWnd<CQorTreeCtrl>(wid);
     if (!tree) return Fail<fails::PyGetTreeNodeAllChildNode::NoTreeCtrl>();
-    SpareVector<PyObject*> buffer;
-    std::vector<PyObject*>& handles = *buffer;
-    const bool walked = CollectChildNodes(*tree, NodeOf(*tree, node), handles);
-    // The list once the walk is done, at its size: making it may run script
-    // code (a collection), which may delete the tree; the handles are ours.
-    PyObject* list = walked ? PyList_New(Py_ssize_t(handles.size())) : nullptr;
-    if (!list) {
-        for (PyObject* h : handles) Py_DECREF(h);  // longs: no script code runs
-        return nullptr;
-    }
-    for (size_t k = 0; k < handles.size(); ++k) PyList_SET_ITEM(list, Py_ssize_t(k), handles[k]);
-    return list;
+    SpareVector<ListedNode> listed;
+    ListSubtree(*tree, NodeOf(*tree, node.v), *listed);
+    // The answer once the walk is done: making the list may run script code
+    // (a collection), which may delete the tree; the handles are values.
+    return HandleList(*listed);
 })

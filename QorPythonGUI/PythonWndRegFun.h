@@ -8,4 +8,6 @@
 #undef QOR_ROW
 
 // The static method table, in registration order, ending with a zero entry.
+namespace qorapi {
 PyMethodDef* PyWindowProxyMethods();
+}  // namespace qorapi

@@ -22,6 +22,26 @@
 
 #include <Python.h>
 
+// The frame compiled a second time under another name for qorapi (the row
+// benchmarks' floors, bench/floors.cpp, copy the frame and the rows so, to
+// give them a frame of their own): the rooms below stay the library's, and
+// that name reaches them.
+#ifdef qorapi
+#pragma push_macro("qorapi")
+#undef qorapi
+#include "CWndPyHandler.h"
+#include "InProgress.h"
+#include "PyHandleTable.h"
+#include "PyWndRegistry.h"
+#include "ScriptBinding.h"
+#include "TreeWalk.h"
+namespace qorapi_below = qorapi;
+#pragma pop_macro("qorapi")
+namespace qorapi {
+using namespace qorapi_below;
+}
+#endif
+
 #include <exception>
 #include <new>
 #include <string>
@@ -32,7 +52,9 @@
 
 #include "ArgUnits.h"
 #include "CWndPyHandler.h"
+#include "ConstText.h"
 #include "InProgress.h"
+#include "PyHandleTable.h"
 #include "PyWndRegistry.h"
 #include "QorCommon/QorLog.h"
 #include "QorGUI/QorControls.h"
@@ -151,19 +173,13 @@ inline std::string ScriptText(const char* s) {
 inline PyObject* WndId(const CQorWnd* w) {
     return Long(w ? w->GetWndID() : 0);
 }
-// A node of this tree as the handle scripts hold (ArgUnits.h).
+// A node of this tree as the handle scripts hold (PyHandleTable.h).
 inline PyObject* NodeHandle(CQorTreeCtrl& tree, const TreeNode* node, const TreeNode* parent) {
-    return Long(NodeHandleValue(tree, node, parent));
+    return Long(NodeValue(tree, node, parent));
 }
 PyObject* Answer(Ans a);
 
 // ---- a body's own failures ----
-constexpr bool SameText(const char* a, const char* b) {
-    for (size_t k = 0;; ++k) {
-        if (a[k] != b[k]) return false;
-        if (!a[k]) return true;
-    }
-}
 constexpr bool IsDecimalLong(const char* s) {
     size_t k = s[0] == '-' ? 1 : 0;
     if (!s[k]) return false;

@@ -6,6 +6,8 @@
 #include "FatalCheck.h"
 #include "QorCommon/QorLog.h"
 
+namespace qorapi {
+
 namespace {
 
 // The names fetched from script.gameclient.gui.PyGUIProxy, by their place.
@@ -132,7 +134,8 @@ void ScriptBinding::Unbind() {
     for (size_t k = 0; k < n; ++k) Py_XDECREF(held[k]);
 }
 
-// The log texts name the handler's operations: hosts read their logs for them.
+// The log texts name the factories of the original's handler: hosts read
+// their logs for them.
 PyObject* NewScriptPos() {
     return CallFactory(ScriptBinding::PosFactory(), " CWndPyHandler::GetPyPosObject NULL == ret");
 }
@@ -220,3 +223,5 @@ int AttrInt32(PyObject* obj, const char* name) {
     Py_DECREF(v);
     return n;
 }
+
+}  // namespace qorapi

@@ -9,6 +9,8 @@
 
 #include <cstddef>
 
+namespace qorapi {
+
 class ScriptBinding {
 public:
     // The functions of script.gameclient.gui.PyGUIProxy (ScriptEvents.def),
@@ -111,3 +113,5 @@ int PyResultToInt32(PyObject* value);
 // is missing. `name` must be a literal: the interned name is kept by its
 // address. Leaves no error pending.
 int AttrInt32(PyObject* obj, const char* name);
+
+}  // namespace qorapi

@@ -142,6 +142,24 @@ PyObject* HandleLong(long v, uint32_t place) {
     return o;
 }
 
+PyObject* HandleList(const std::vector<ListedNode>& nodes) {
+    const size_t n = nodes.size();
+    PyObject* list = PyList_New(Py_ssize_t(n));
+    if (!list) return nullptr;
+    // Held in locals, which no call can change: the loop reads nothing again.
+    const ListedNode* node = nodes.data();
+    PyObject** items = reinterpret_cast<PyListObject*>(list)->ob_item;
+    for (size_t k = 0; k < n; ++k) {
+        PyObject* h = HandleLong(node[k].handle, node[k].place);
+        if (!h) {
+            Py_DECREF(list);  // its items are longs: no script code runs
+            return nullptr;
+        }
+        items[k] = h;
+    }
+    return list;
+}
+
 PyObject* RectObject(std::initializer_list<Attr> attrs) {
     return FilledObject(NewScriptRect(), attrs);
 }

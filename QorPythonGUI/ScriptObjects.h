@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 #include "QorGUI/QorGUIDefs.h"
+#include "TreeWalk.h"
 
 namespace qorapi {
 
@@ -23,12 +25,21 @@ void ShareSideLongs(bool share);
 // at `place` when it has the same value. A place is the caller's number for
 // the node, one a walk meets in order (taken modulo the places kept).
 PyObject* HandleLong(long v, uint32_t place);
+// A new list of the longs of the listed nodes' handles, each made at its
+// place; null with the error set when one cannot be made.
+PyObject* HandleList(const std::vector<ListedNode>& nodes);
 // Drops the attribute names made for an earlier interpreter; called when the
 // module is registered in a new one.
 void ForgetAttrNames();
 // A new object of the script factory with the attributes set in the given
 // order, or None when the factory gives nothing.
 PyObject* RectObject(std::initializer_list<Attr> attrs);
+// A rectangle answer: a new script rectangle, its sides set in the order
+// scripts have always seen (left, top, right, bottom).
+inline PyObject* RectAnswer(const tagRECT& rc) {
+    return RectObject(
+        {{"_left", rc.left}, {"_top", rc.top}, {"_right", rc.right}, {"_bottom", rc.bottom}});
+}
 PyObject* PosObject(TPos pos);
 // `obj` (a factory's new object, owned by the caller) with the attributes
 // set in the given order, each to a long; a refused one is passed over.

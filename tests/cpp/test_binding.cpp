@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace qorapi;
+
 using qortest::Eval;
 using qortest::Fixture;
 
@@ -131,15 +133,15 @@ TEST_F(Binding, RootWindowIsRegisteredAndReported) {
 
 TEST_F(Binding, FactoriesAnswerNewObjectsOrNullWithTheirMessage) {
     PyInintMoudleClass::Init();
-    PyObject* pos = GetPyHandler()->GetPyPosObject();
+    PyObject* pos = NewScriptPos();
     ASSERT_NE(pos, nullptr);
-    PyObject* pos2 = GetPyHandler()->GetPyPosObject();
+    PyObject* pos2 = NewScriptPos();
     EXPECT_NE(pos, pos2);
     Py_DECREF(pos);
     Py_DECREF(pos2);
     qortest::RunPy("import script.gameclient.gui.PyWndBaseClass as B; B.fail[0] = True");
-    EXPECT_EQ(GetPyHandler()->GetPyPosObject(), nullptr);
-    EXPECT_EQ(GetPyHandler()->GetPyRectObject(), nullptr);
+    EXPECT_EQ(NewScriptPos(), nullptr);
+    EXPECT_EQ(NewScriptRect(), nullptr);
     qortest::RunPy("B.fail[0] = False");
     EXPECT_FALSE(PyErr_Occurred());
     const auto log = qortest::LogMessages();

@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace qorapi;
+
 using qortest::Eval;
 
 std::string Sides(const tagRECT& rc) {
@@ -153,10 +155,10 @@ TEST_F(ControlsApi, WalkedNodesOfTheGuiRetireWithTheirParent) {
                    ", h) for h in walked]"),
               "['', '', 'top']");
     // Where handles are the table's, the table holds the deleted ones no more.
-    if constexpr (!qorhandle::kAddressIsHandle) {
+    if constexpr (!qorapi::kAddressIsHandle) {
         for (const char* h : {"walked[0]", "walked[1]"})
             EXPECT_EQ(
-                qorhandle::NodeHandles::Instance().Find(tree, tree->GetWndID(), std::stoi(Eval(h))),
+                qorapi::NodeHandles::Instance().Find(tree, tree->GetWndID(), std::stoi(Eval(h))),
                 nullptr)
                 << h;
     }

@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace qorapi;
+
 using qortest::Eval;
 
 constexpr int kWid = 4000;
@@ -187,10 +189,10 @@ TEST_F(Events, ChildMessageCarriesTheSenderAsA32BitHandle) {
     const long long value = std::stoll(handle);
     ASSERT_TRUE(value >= INT32_MIN && value <= INT32_MAX) << value;
     // The address itself where it fits, else what the table maps back to it.
-    if constexpr (qorhandle::kAddressIsHandle)
+    if constexpr (qorapi::kAddressIsHandle)
         EXPECT_EQ(value, int32_t(reinterpret_cast<intptr_t>(g_sender)));
     else
-        EXPECT_EQ(qorhandle::SenderHandles::Instance().Find(int32_t(value)), g_sender);
+        EXPECT_EQ(qorapi::SenderHandles::Instance().Find(int32_t(value)), g_sender);
     // No sender: handle 0 and sender id 0, nothing read through a null pointer.
     qortest::RunPy("del P.calls[:]");
     GetPyHandler()->OnChildmsg(kWid, CTRL_MSG{nullptr, 9u, 8u, 7u});

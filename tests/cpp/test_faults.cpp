@@ -29,6 +29,8 @@
 
 namespace {
 
+using namespace qorapi;
+
 namespace fs = std::filesystem;
 
 // The names the binding fetches from the event module, then the one the

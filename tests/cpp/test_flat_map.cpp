@@ -15,8 +15,8 @@
 
 namespace {
 
-using qor::FlatMap;
-using qor::FlatSet;
+using qorapi::FlatMap;
+using qorapi::FlatSet;
 using Map = FlatMap<int, std::string>;
 
 std::string ValueOf(int key) {

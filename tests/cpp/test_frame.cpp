@@ -16,6 +16,8 @@
 
 namespace {
 
+using namespace qorapi;
+
 // The registration order scripts and the client's tables have always used.
 // clang-format off
 const char* const kNames[] = {

@@ -8,14 +8,19 @@
 #include <set>
 #include <vector>
 
+#include "InProgress.h"
 #include "PyHandleTable.h"
+#include "PyWndRegistry.h"
 #include "QorGUI/QorControls.h"
+#include "QorGUI/QorSim.h"
+#include "TreeWalk.h"
 
 namespace {
 
-using qorhandle::HandleMap;
-using qorhandle::LowBits;
-using qorhandle::NodeHandles;
+using qorapi::HandleMap;
+using qorapi::LowBits;
+using qorapi::NodeHandles;
+using qorapi::PyWndRegistry;
 
 // Two objects whose addresses share their low 32 bits, as far apart as a
 // 64-bit address space puts them; on 32 bits, the same address.
@@ -263,7 +268,7 @@ TEST_F(Nodes, AWalkGivesTheSameHandlesWhateverTheTableIsAskedAtFirst) {
 }
 
 TEST(Senders, HandlesOfWindowsNoLongerHeldGoOnceTheTableHasGrown) {
-    qorhandle::SenderHandles& table = qorhandle::SenderHandles::Instance();
+    qorapi::SenderHandles& table = qorapi::SenderHandles::Instance();
     table.Clear();
     std::vector<std::unique_ptr<char>> windows;  // stand for windows nobody registered
     int32_t first = 0;
@@ -278,6 +283,126 @@ TEST(Senders, HandlesOfWindowsNoLongerHeldGoOnceTheTableHasGrown) {
     EXPECT_EQ(table.Find(first), nullptr);
     EXPECT_EQ(table.Give(nullptr), 0);
     table.Clear();
+}
+
+// ---- what the rest of the library asks, on either data model ----
+
+class Asked : public ::testing::Test {
+protected:
+    void SetUp() override {
+        NodeHandles::Instance().Clear();
+        qorapi::SenderHandles::Instance().Clear();
+        if (PyWndRegistry* r = PyWndRegistry::Existing()) PyWndRegistry::Destroy(r);
+    }
+    void TearDown() override { SetUp(); }
+    static std::unique_ptr<CQorWnd> MakeWnd(int id) {
+        QorSim::SetNextWndID(id);
+        return std::unique_ptr<CQorWnd>(CQorWndClass::CreateQorWndobject("CQorWnd"));
+    }
+};
+
+TEST_F(Asked, ANodesValueNamesItAndItsEventDeliversTheSameValue) {
+    CQorTreeCtrl tree;
+    TreeNode* top = tree.InsertNode(nullptr, "top", nullptr, nullptr, 0, 0);
+    TreeNode* kid = tree.InsertNode(top, "kid", nullptr, nullptr, 0, 0);
+    const int32_t ht = qorapi::NodeValue(tree, top, nullptr);
+    const int32_t hk = qorapi::NodeValue(tree, kid, top);
+    EXPECT_NE(ht, 0);
+    EXPECT_NE(ht, hk);
+    EXPECT_EQ(qorapi::NodeValue(tree, top, nullptr), ht);  // one value a node
+    EXPECT_EQ(qorapi::NodeOf(tree, ht), top);
+    EXPECT_EQ(qorapi::NodeOf(tree, hk), kid);
+    EXPECT_EQ(qorapi::NodeOf(tree, 0), nullptr);
+    EXPECT_EQ(qorapi::NodeValue(tree, nullptr, nullptr), 0);
+    // An event of the registered tree names the node by the GUI's value.
+    PyWndRegistry::Instance()->AddWnd(tree.GetWndID(), qorapi::ProxyWndEntry{&tree, false});
+    EXPECT_EQ(qorapi::NodeEventValue(tree.GetWndID(), CQorTreeCtrl::EventValue(kid)), hk);
+    // Retired, a node's value names nothing where the table hands values
+    // out (where it is the address, the address is all there is).
+    qorapi::RetireSubtree(ht);
+    if constexpr (!qorapi::kAddressIsHandle) {
+        EXPECT_EQ(qorapi::NodeOf(tree, ht), nullptr);
+        EXPECT_EQ(qorapi::NodeOf(tree, hk), nullptr);
+        EXPECT_NE(qorapi::NodeValue(tree, top, nullptr), ht);
+    }
+    qorapi::RetireTree(&tree);
+    EXPECT_EQ(NodeHandles::Instance().Size(), 0u);
+}
+
+TEST_F(Asked, OnlyASenderThatCanBeVouchedForComesBackAsAWindow) {
+    auto registered = MakeWnd(61);
+    auto stranger = MakeWnd(62);
+    auto delivering = MakeWnd(63);
+    PyWndRegistry::Instance()->AddWnd(61, qorapi::ProxyWndEntry{registered.get(), false});
+    const auto vouched = [](int32_t h, CQorWnd* want) {
+        CQorWnd* sender = reinterpret_cast<CQorWnd*>(1);
+        const bool ok = qorapi::VouchForSender(h, sender);
+        if (ok) {
+            EXPECT_EQ(sender, want) << h;
+        }
+        return ok;
+    };
+    EXPECT_TRUE(vouched(0, nullptr));
+    EXPECT_TRUE(vouched(qorapi::SenderValue(registered.get()), registered.get()));
+    EXPECT_FALSE(vouched(qorapi::SenderValue(stranger.get()), nullptr));
+    EXPECT_FALSE(vouched(12345, nullptr));  // forged
+    {
+        const qorapi::ChildMsgDelivery delivery(delivering.get(), 63);
+        const int32_t h = qorapi::SenderValue(delivering.get());
+        EXPECT_TRUE(vouched(h, delivering.get()));
+        // Deleted during its delivery: its address may be a new window's.
+        qorapi::ForgetSender(delivering.get());
+        EXPECT_FALSE(vouched(h, nullptr));
+        // So is it once a window registered since has that address (the
+        // same object stands for it here).
+        PyWndRegistry::Instance()->AddWnd(64, qorapi::ProxyWndEntry{delivering.get(), false});
+        EXPECT_FALSE(vouched(h, nullptr));
+        if constexpr (!qorapi::kAddressIsHandle) {
+            EXPECT_EQ(qorapi::SenderHandles::Instance().Find(h), nullptr);
+        }
+    }
+    // Its delivery over, the window registered since is vouched for.
+    EXPECT_TRUE(vouched(qorapi::SenderValue(delivering.get()), delivering.get()));
+}
+
+// A walk lists every node after its subtree, with the values the tree's
+// rows answer, and at the same places when the tree is walked again.
+TEST_F(Asked, AWalkListsEachNodeAfterItsSubtreeAtPlacesThatStay) {
+    CQorTreeCtrl tree;
+    TreeNode* a = tree.InsertNode(nullptr, "a", nullptr, nullptr, 0, 0);
+    TreeNode* a1 = tree.InsertNode(a, "a1", nullptr, nullptr, 0, 0);
+    TreeNode* a1x = tree.InsertNode(a1, "a1x", nullptr, nullptr, 0, 0);
+    TreeNode* a2 = tree.InsertNode(a, "a2", nullptr, nullptr, 0, 0);
+    TreeNode* b = tree.InsertNode(nullptr, "b", nullptr, nullptr, 0, 0);
+    const int32_t ha1 = qorapi::NodeValue(tree, a1, a);  // one handed out before the walk
+    const auto walk = [&](TreeNode* start) {
+        std::vector<qorapi::ListedNode> listed;
+        qorapi::ListSubtree(tree, start, listed);
+        return listed;
+    };
+    const std::vector<qorapi::ListedNode> first = walk(nullptr);
+    const TreeNode* const order[] = {a1x, a1, a2, a, b};
+    ASSERT_EQ(first.size(), 5u);
+    std::set<uint32_t> places;
+    for (size_t k = 0; k < first.size(); ++k) {
+        EXPECT_EQ(qorapi::NodeOf(tree, first[k].handle), order[k]) << k;
+        places.insert(first[k].place);
+    }
+    EXPECT_EQ(first[1].handle, ha1);
+    EXPECT_EQ(first[0].handle, qorapi::NodeValue(tree, a1x, a1));
+    EXPECT_EQ(places.size(), 5u);
+    const std::vector<qorapi::ListedNode> again = walk(nullptr);
+    ASSERT_EQ(again.size(), first.size());
+    for (size_t k = 0; k < first.size(); ++k) {
+        EXPECT_EQ(again[k].handle, first[k].handle) << k;
+        EXPECT_EQ(again[k].place, first[k].place) << k;
+    }
+    // Below one node: its subtree alone, with the same handles.
+    const std::vector<qorapi::ListedNode> below = walk(a);
+    ASSERT_EQ(below.size(), 3u);
+    EXPECT_EQ(below[0].handle, first[0].handle);
+    EXPECT_EQ(below[2].handle, first[2].handle);
+    EXPECT_TRUE(walk(a1x).empty());
 }
 
 }  // namespace

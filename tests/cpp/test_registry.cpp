@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace qorapi;
+
 std::unique_ptr<CQorWnd> MakeWnd(int id) {
     QorSim::SetNextWndID(id);
     return std::unique_ptr<CQorWnd>(CQorWndClass::CreateQorWndobject("CQorWnd"));
@@ -78,7 +80,7 @@ TEST_F(Registry, RemoveOfAnUnknownIdChangesNothing) {
     auto w = MakeWnd(70);
     PyWndRegistry* r = PyWndRegistry::Instance();
     r->AddWnd(70, ProxyWndEntry{w.get(), false});
-    r->RemoveWnd(71);
+    r->Take(71);
     EXPECT_TRUE(r->HasWnd(70));
     EXPECT_TRUE(r->HoldsWindow(w.get()));
 }
@@ -100,10 +102,10 @@ TEST_F(Registry, AWindowUnderTwoIdsIsHeldUntilBothGo) {
     EXPECT_TRUE(taken->adopted);
     EXPECT_FALSE(r->Take(91).has_value());
     EXPECT_TRUE(r->HoldsWindow(w.get()));
-    r->RemoveWnd(92);
+    r->Take(92);
     EXPECT_FALSE(r->HoldsWindow(other.get()));
     EXPECT_TRUE(r->HoldsWindow(w.get()));
-    r->RemoveWnd(90);
+    r->Take(90);
     EXPECT_FALSE(r->HoldsWindow(w.get()));
     EXPECT_EQ(r->Count(), 0u);
 }

@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace qorapi;
+
 class RegistryIndex : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -86,7 +88,7 @@ TEST_F(RegistryIndex, AgreesWithTheMapThroughGrowthAndRemovals) {
             std::vector<int> order(ids);
             std::shuffle(order.begin(), order.end(), rng);
             for (size_t k = 0; k < order.size() * 2 / 3; ++k, ++step) {
-                r->RemoveWnd(order[k]);
+                r->Take(order[k]);
                 model.erase(order[k]);
                 if (k % 53 == 0) ExpectAgrees(model, ids, p.name, step);
             }
@@ -94,7 +96,7 @@ TEST_F(RegistryIndex, AgreesWithTheMapThroughGrowthAndRemovals) {
         }
         while (!model.empty()) {
             const int id = model.begin()->first;
-            r->RemoveWnd(id);
+            r->Take(id);
             model.erase(model.begin());
         }
         ExpectAgrees(model, ids, p.name, step);
