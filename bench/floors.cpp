@@ -20,16 +20,19 @@
 #include <utility>
 #include <vector>
 
+// First of the library's headers: it brings the rooms below the frame in
+// under the library's own name before anything declares them under this
+// file's.
+#include "RowFrame.h"
+
 #include "CWndPyHandler.h"
 #include "PyWndRegistry.h"
 #include "PythonWndRegFun.h"
 #include "QorCommon/QorLog.h"
 #include "QorGUI/QorControls.h"
-#include "floors.h"
-
-#include "RowFrame.h"
 #include "ScriptObjects.h"
 #include "WndAdoption.h"
+#include "floors.h"
 
 namespace qorfloor {
 
