@@ -823,25 +823,24 @@ print made, PyWndBaseClass.PyWindowProxy is P
 
 
 class EmbeddedImportTest(_TestCase):
-    @_skip_unless(os.path.exists(_PLAIN_PYTHON), "needs " + _PLAIN_PYTHON)
-    def test_a_module_registered_after_the_import_is_taken_at_first_use(self):
+    def plain(self, code):
+        """What the plain interpreter prints running `code` on the script root."""
         env = dict(os.environ, PYTHONDONTWRITEBYTECODE="1")
         env.pop("PYTHONPATH", None)
-        child = subprocess.Popen([_PLAIN_PYTHON, "-S", "-c", _IMPORTED_FIRST, _ROOT],
+        child = subprocess.Popen([_PLAIN_PYTHON, "-S", "-c", code, _ROOT],
                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
         out = child.communicate()[0]
         self.assertEqual(child.returncode, 0, out)
-        self.assertEqual(out, "['CQorWnd', (5, 1, 2)] True\n")
+        return out
+
+    @_skip_unless(os.path.exists(_PLAIN_PYTHON), "needs " + _PLAIN_PYTHON)
+    def test_a_module_registered_after_the_import_is_taken_at_first_use(self):
+        self.assertEqual(self.plain(_IMPORTED_FIRST), "['CQorWnd', (5, 1, 2)] True\n")
 
     @_skip_unless(os.path.exists(_PLAIN_PYTHON), "needs " + _PLAIN_PYTHON)
     def test_modules_work_with_the_hosts_bare_streams_and_no_proxy_module(self):
-        env = dict(os.environ, PYTHONDONTWRITEBYTECODE="1")
-        env.pop("PYTHONPATH", None)
-        child = subprocess.Popen([_PLAIN_PYTHON, "-S", "-c", _EMBEDDED_LIKE, _ROOT],
-                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
-        out = child.communicate()[0]
-        self.assertEqual(child.returncode, 0, out)
-        self.assertEqual(out, "PyPos(3, 0) PyRect(0, 0, 0, 0)\n0 PyPos(3, 4) 0\n")
+        self.assertEqual(self.plain(_EMBEDDED_LIKE),
+                         "PyPos(3, 0) PyRect(0, 0, 0, 0)\n0 PyPos(3, 4) 0\n")
 
 
 class HostTest(_TestCase):

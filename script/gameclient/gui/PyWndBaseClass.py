@@ -353,12 +353,7 @@ class PyWndBase(object):
         wid = PyWindowProxy.PyGetDlgChild(self._Wid, name)
         if not wid or wid < 0:  # 0: no such child; negative: a result code
             return None
-        key = _Key(wid)
-        found = _wndList.get(key)
-        if found is None:
-            found = AddWnd((cls or PyWndBase)(wid))
-        _Bind(self, key, found)
-        return found
+        return self._Listed(wid, cls)
 
     def find(self, path, cls=None):
         """The window that ``path`` names below this one, as ``child`` answers
@@ -376,6 +371,11 @@ class PyWndBase(object):
                 raise LookupError("no window named %r below %s (looking for %r)"
                                   % (part, under, path))
             wid = found
+        return self._Listed(wid, cls)
+
+    def _Listed(self, wid, cls):
+        """The window listed under ``wid`` (listed as ``cls`` when it is not
+        yet), bound to this one: it leaves the list with it."""
         key = _Key(wid)
         listed = _wndList.get(key)
         if listed is None:
