@@ -1,7 +1,7 @@
 """Turns one run of qorbench (its JSON output) and the callgrind counts that
 scripts/bench.sh took into the tables of figures and ratios of RESULTS.md.
 
-    python2.7 bench/report.py TIMES.json [INSTR.txt]
+    python3 bench/report.py TIMES.json [INSTR.txt]
 
 Each benchmark is a group of variants timed by turns within every iteration
 (counters ns_<variant>, new_<variant>); figures are medians over the

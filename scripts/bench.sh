@@ -87,7 +87,7 @@ if [ "${QOR_BENCH_CALLGRIND:-1}" != 0 ] && command -v valgrind >/dev/null; then
     rm -f "$out/a.txt" "$out/b.txt"
 fi
 
-python2.7 "$root/bench/report.py" "$out/times.json" "$out/instr.txt"
+python3 "$root/bench/report.py" "$out/times.json" "$out/instr.txt"
 case " $suites " in *" rows "*) cat "$out/rows.md" ;; esac
 
 # Start-up: qorhost -c pass against python2.7 -c pass, by turns.
