@@ -29,16 +29,11 @@ struct EventText {
 // Each event's log texts and format, from its record in ScriptEvents.def:
 // the texts the handler logs are the ones the reference quotes.
 namespace ev {
-#define QOR_EVENT(OP, SCRIPT, SIGNATURE, FORMAT, VALUES, NOT_FOUND, FAILED, LEVEL, BACK, NOTE, \
-                  ...)                                                                         \
-    constexpr EventText OP{#OP, NOT_FOUND, FAILED, LEVEL};                                     \
+#define QOR_EVENT(OP, SCRIPT, SIGNATURE, FORMAT, VALUES, NOT_FOUND, FAILED, LEVEL, ...) \
+    constexpr EventText OP{#OP, NOT_FOUND, FAILED, LEVEL};                              \
     constexpr const char* OP##_Format = FORMAT;
-#define QOR_SCRIPT_FN(SCRIPT, FORMAT, CALLER)
 #define QOR_LOOKUP_FN(SCRIPT, FORMAT, CALLER) constexpr const char* SCRIPT##_Format = FORMAT;
 #include "ScriptEvents.def"
-#undef QOR_EVENT
-#undef QOR_SCRIPT_FN
-#undef QOR_LOOKUP_FN
 }  // namespace ev
 
 // What came back from one event function: whether the window was
@@ -276,13 +271,10 @@ void CWndPyHandler::PrintWndList() {
         return Back<RESULT>(FireCommon(ev::OP, ScriptBinding::Bound(Fn::SCRIPT), ev::OP##_Format, \
                                        wid QOR_EVENT_EACH(QOR_EVENT_PASS, __VA_ARGS__)));         \
     }
-#define QOR_EVENT(OP, SCRIPT, SIGNATURE, FORMAT, VALUES, NOT_FOUND, FAILED, LEVEL, BACK, NOTE, \
-                  HOW, RESULT, ...)                                                            \
+#define QOR_EVENT(OP, SCRIPT, SIGNATURE, FORMAT, VALUES, NOT_FOUND, FAILED, LEVEL, HOW, RESULT, \
+                  ...)                                                                          \
     QOR_EVENT_DEFINE_##HOW(OP, SCRIPT, SIGNATURE, RESULT, __VA_ARGS__)
-#define QOR_SCRIPT_FN(SCRIPT, ...)
 #include "ScriptEvents.def"
-#undef QOR_EVENT
-#undef QOR_SCRIPT_FN
 
 // ---- the events written out: each does more than test, call and log the id ----
 

@@ -40,13 +40,10 @@ public:
 
     // Every operation of IQorGUIScriptHandler after Release, one a record.
     // The interface fixes their slots; the records keep the binding's order.
-#define QOR_EVENT(OP, SCRIPT, SIGNATURE, FORMAT, VALUES, NOT_FOUND, FAILED, LEVEL, BACK, NOTE, \
-                  HOW, RESULT, ...)                                                            \
+#define QOR_EVENT(OP, SCRIPT, SIGNATURE, FORMAT, VALUES, NOT_FOUND, FAILED, LEVEL, HOW, RESULT, \
+                  ...)                                                                          \
     RESULT OP(int wid QOR_EVENT_EACH(QOR_EVENT_PARAM, __VA_ARGS__)) override;
-#define QOR_SCRIPT_FN(SCRIPT, ...)
 #include "ScriptEvents.def"
-#undef QOR_EVENT
-#undef QOR_SCRIPT_FN
 
 private:
     ~CWndPyHandler() = default;

@@ -8,7 +8,6 @@ namespace {
 PyMethodDef kMethods[] = {
 #define QOR_ROW(NAME, DOC, ...) {#NAME, NAME, METH_VARARGS, DOC},
 #include "PyWindowProxyMethods.def"
-#undef QOR_ROW
     {nullptr, nullptr, 0, nullptr},
 };
 

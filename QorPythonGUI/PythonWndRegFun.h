@@ -5,7 +5,6 @@
 
 #define QOR_ROW(NAME, ...) PyObject* NAME(PyObject* self, PyObject* args);
 #include "PyWindowProxyMethods.def"
-#undef QOR_ROW
 
 // The static method table, in registration order, ending with a zero entry.
 namespace qorapi {

@@ -99,39 +99,32 @@ constexpr size_t NameCount(const char* names) {
 // declaration names each unit of its format.
 namespace rows {
 #define QOR_ROW(NAME, DOC, KIND, CLASS, FORMAT, PARAMS, ON_PARSE, ON_MISSING, NOT_FOUND, \
-                PARSE_OWN, SUMMARY, ANSWER, FAILS, NOTE)                                 \
+                PARSE_OWN, FAILS)                                                        \
     using NAME##_Class = CLASS;                                                          \
     constexpr RowRecord NAME{#NAME,      RowKind::KIND, FORMAT,   ON_PARSE,              \
                              ON_MISSING, NOT_FOUND,     PARSE_OWN};                      \
     static_assert(NameCount(PARAMS) == UnitCount(FORMAT), #NAME ": a name for each unit");
 #include "PyWindowProxyMethods.def"
-#undef QOR_ROW
 }  // namespace rows
 
 // A failure a body answers for itself, as its row's FAILS declares it.
 struct FailRecord {
-    const char* when;
     const char* answer;  // "None", or a long in decimal
     const char* log;     // printf with the values the body gives; "": not logged
 };
 // Each row's failures by their keys: fails::ROW::KEY.
 namespace fails {
 #define QOR_FAILS(...) inline constexpr FailRecord __VA_ARGS__;
-#define QOR_FAIL(KEY, WHEN, ANSWER, LOG) \
-    KEY {                                \
-        WHEN, ANSWER, LOG                \
+#define QOR_FAIL(KEY, ANSWER, LOG) \
+    KEY {                          \
+        ANSWER, LOG                \
     }
-#define QOR_NO_FAILS
 #define QOR_ROW(NAME, DOC, KIND, CLASS, FORMAT, PARAMS, ON_PARSE, ON_MISSING, NOT_FOUND, \
-                PARSE_OWN, SUMMARY, ANSWER, FAILS, NOTE)                                 \
+                PARSE_OWN, FAILS)                                                        \
     namespace NAME {                                                                     \
     FAILS                                                                                \
     }
 #include "PyWindowProxyMethods.def"
-#undef QOR_ROW
-#undef QOR_FAILS
-#undef QOR_FAIL
-#undef QOR_NO_FAILS
 }  // namespace fails
 
 // ---- answers: always a new reference ----

@@ -15,8 +15,6 @@ constexpr const char* kContractName[ScriptBinding::kFnCount] = {
 #define QOR_EVENT(OP, SCRIPT, ...) #SCRIPT,
 #define QOR_SCRIPT_FN(SCRIPT, ...) #SCRIPT,
 #include "ScriptEvents.def"
-#undef QOR_EVENT
-#undef QOR_SCRIPT_FN
 };
 static_assert(ScriptBinding::kFnCount == 43, "43 contract names");
 

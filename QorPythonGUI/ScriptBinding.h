@@ -19,8 +19,6 @@ public:
 #define QOR_EVENT(OP, SCRIPT, ...) SCRIPT,
 #define QOR_SCRIPT_FN(SCRIPT, ...) SCRIPT,
 #include "ScriptEvents.def"
-#undef QOR_EVENT
-#undef QOR_SCRIPT_FN
         kCount
     };
     static constexpr size_t kFnCount = size_t(Fn::kCount);  // 43
@@ -29,8 +27,6 @@ public:
 #define QOR_EVENT(OP, SCRIPT, SIGNATURE, FORMAT, ...) FORMAT,
 #define QOR_SCRIPT_FN(SCRIPT, FORMAT, CALLER) FORMAT,
 #include "ScriptEvents.def"
-#undef QOR_EVENT
-#undef QOR_SCRIPT_FN
     };
 
     // Imports script.gameclient.gui.PyGUIProxy and ...PyWndBaseClass and

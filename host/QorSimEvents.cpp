@@ -149,13 +149,10 @@ const std::unordered_map<std::string, Fire>& FireTable() {
     {#OP, [](int wid, PyObject* v) -> PyObject* {                                     \
          return FireOp<&IQorGUIScriptHandler::OP>(#OP, wid, v);                       \
      }},
-#define QOR_SCRIPT_FN(SCRIPT, ...)
     // clang-format on
     static const std::unordered_map<std::string, Fire> table = {
 #include "ScriptEvents.def"
     };
-#undef QOR_EVENT
-#undef QOR_SCRIPT_FN
     return table;
 }
 

@@ -10,7 +10,9 @@ their records declare them.
 
 The records are the ones the library is built from (each function's in
 QorPythonGUI/PyWindowProxyMethods.def, each script function's in
-QorPythonGUI/ScriptEvents.def), as qorhost serves them through
+QorPythonGUI/ScriptEvents.def), with their words for people beside them
+(host/PyWindowProxyProse.def, host/ScriptEventsProse.def), as qorhost
+serves them through
 qorsim.rows() and qorsim.events_table(): this script runs qorhost
 (--qorhost, default build/normal/host/qorhost) on tools/dump_decls.py and
 renders what it answers. Nothing here reads C++.

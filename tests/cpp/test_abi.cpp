@@ -121,10 +121,7 @@ TEST(VirtualSlots, TheHandlersGeneratedOperationsTakeTheInterfacesSlots) {
     };
     const Op ops[] = {
 #define QOR_EVENT(OP, ...) {#OP, Slot(&CWndPyHandler::OP), Slot(&IQorGUIScriptHandler::OP)},
-#define QOR_SCRIPT_FN(...)
 #include "ScriptEvents.def"
-#undef QOR_EVENT
-#undef QOR_SCRIPT_FN
     };
     ASSERT_EQ(sizeof ops / sizeof ops[0], 41u);
     bool taken[42] = {};
