@@ -90,6 +90,20 @@ constexpr size_t UnitCount(const char* format) {
     while (format && format[n]) ++n;
     return n;
 }
+// Whether a file's path ends in the given one, at a folder's border; either
+// slash counts, since compilers spell __FILE__ their own way.
+constexpr bool PathEndsWith(const char* path, const char* tail) {
+    size_t p = 0, t = 0;
+    while (path[p]) ++p;
+    while (tail[t]) ++t;
+    if (t > p) return false;
+    for (size_t k = 1; k <= t; ++k) {
+        const char a = path[p - k], b = tail[t - k];
+        const bool slashes = (a == '/' || a == '\\') && (b == '/' || b == '\\');
+        if (a != b && !slashes) return false;
+    }
+    return t == p || path[p - t - 1] == '/' || path[p - t - 1] == '\\';
+}
 constexpr size_t NameCount(const char* names) {
     size_t n = names[0] ? 1 : 0;
     for (size_t k = 0; names[k]; ++k) n += names[k] == ',' ? 1 : 0;
@@ -98,11 +112,12 @@ constexpr size_t NameCount(const char* names) {
 // Each function's record, and the window class it serves, by its name; a
 // declaration names each unit of its format.
 namespace rows {
-#define QOR_ROW(NAME, DOC, KIND, CLASS, FORMAT, PARAMS, ON_PARSE, ON_MISSING, NOT_FOUND, \
-                PARSE_OWN, FAILS)                                                        \
-    using NAME##_Class = CLASS;                                                          \
-    constexpr RowRecord NAME{#NAME,      RowKind::KIND, FORMAT,   ON_PARSE,              \
-                             ON_MISSING, NOT_FOUND,     PARSE_OWN};                      \
+#define QOR_ROW(NAME, DOC, KIND, SOURCE, CLASS, FORMAT, PARAMS, ON_PARSE, ON_MISSING, NOT_FOUND, \
+                PARSE_OWN, FAILS)                                                                \
+    using NAME##_Class = CLASS;                                                                  \
+    constexpr const char* NAME##_Source = SOURCE;                                                \
+    constexpr RowRecord NAME{#NAME,      RowKind::KIND, FORMAT,   ON_PARSE,                      \
+                             ON_MISSING, NOT_FOUND,     PARSE_OWN};                              \
     static_assert(NameCount(PARAMS) == UnitCount(FORMAT), #NAME ": a name for each unit");
 #include "PyWindowProxyMethods.def"
 }  // namespace rows
@@ -119,10 +134,10 @@ namespace fails {
     KEY {                          \
         ANSWER, LOG                \
     }
-#define QOR_ROW(NAME, DOC, KIND, CLASS, FORMAT, PARAMS, ON_PARSE, ON_MISSING, NOT_FOUND, \
-                PARSE_OWN, FAILS)                                                        \
-    namespace NAME {                                                                     \
-    FAILS                                                                                \
+#define QOR_ROW(NAME, DOC, KIND, SOURCE, CLASS, FORMAT, PARAMS, ON_PARSE, ON_MISSING, NOT_FOUND, \
+                PARSE_OWN, FAILS)                                                                \
+    namespace NAME {                                                                             \
+    FAILS                                                                                        \
     }
 #include "PyWindowProxyMethods.def"
 }  // namespace fails
@@ -363,6 +378,8 @@ PyObject* RunRaw(PyObject* args, const char* format, Ans onParse, const RowText&
         static constexpr auto kBody = __VA_ARGS__;                                                 \
         constexpr const ::qorapi::RowRecord& kRow = ::qorapi::rows::NAME;                          \
         static_assert(kRow.kind == ::qorapi::RowKind::Fn, #NAME ": declared as another kind");     \
+        static_assert(::qorapi::PathEndsWith(__FILE__, ::qorapi::rows::NAME##_Source),             \
+                      #NAME ": declared in another file");                                         \
         static_assert(::qorapi::FormatMatches<decltype(kBody)>(kRow.format),                       \
                       #NAME ": format and body disagree");                                         \
         static_assert(std::is_same_v<typename ::qorapi::Sig<decltype(kBody)>::Wnd,                 \
@@ -381,6 +398,8 @@ PyObject* RunRaw(PyObject* args, const char* format, Ans onParse, const RowText&
         static constexpr auto kBody = __VA_ARGS__;                                              \
         constexpr const ::qorapi::RowRecord& kRow = ::qorapi::rows::NAME;                       \
         static_assert(kRow.kind == ::qorapi::RowKind::Raw, #NAME ": declared as another kind"); \
+        static_assert(::qorapi::PathEndsWith(__FILE__, ::qorapi::rows::NAME##_Source),          \
+                      #NAME ": declared in another file");                                      \
         static_assert(::qorapi::RawFormatMatches<decltype(kBody)>(kRow.format),                 \
                       #NAME ": format and body disagree");                                      \
         static constexpr ::qorapi::RowText kText{#NAME, nullptr, kRow.parseOwn};                \

@@ -30,8 +30,8 @@ namespace fails {
 #define QOR_FAILS(...) __VA_ARGS__,
 #define QOR_FAIL(KEY, ANSWER, LOG) \
     { #KEY, ANSWER, LOG }
-#define QOR_ROW(NAME, DOC, KIND, CLASS, FORMAT, PARAMS, ON_PARSE, ON_MISSING, NOT_FOUND, \
-                PARSE_OWN, FAILS)                                                        \
+#define QOR_ROW(NAME, DOC, KIND, SOURCE, CLASS, FORMAT, PARAMS, ON_PARSE, ON_MISSING, NOT_FOUND, \
+                PARSE_OWN, FAILS)                                                                \
     inline constexpr FailDecl NAME[] = {FAILS{nullptr, nullptr, nullptr}};
 #include "PyWindowProxyMethods.def"
 }  // namespace fails
@@ -53,7 +53,8 @@ namespace whens {
 struct RowDecl {
     const char* name;
     const char* doc;
-    const char* kind;  // "Fn", "Raw" or "Manual"
+    const char* kind;    // "Fn", "Raw" or "Manual"
+    const char* source;  // the file that holds its body, as log lines name it
     const char* cls;
     const char* format;  // null: it reads no arguments
     const char* params;  // the arguments' names, comma-separated
@@ -64,10 +65,10 @@ struct RowDecl {
     const FailDecl* fails;  // ends with a null key
 };
 inline constexpr RowDecl kRowDecls[] = {
-#define QOR_ROW(NAME, DOC, KIND, CLASS, FORMAT, PARAMS, ON_PARSE, ON_MISSING, NOT_FOUND, \
-                PARSE_OWN, FAILS)                                                        \
-    {#NAME,     DOC,         #KIND,     #CLASS,    FORMAT,     PARAMS,                   \
-     #ON_PARSE, #ON_MISSING, NOT_FOUND, PARSE_OWN, fails::NAME},
+#define QOR_ROW(NAME, DOC, KIND, SOURCE, CLASS, FORMAT, PARAMS, ON_PARSE, ON_MISSING, NOT_FOUND, \
+                PARSE_OWN, FAILS)                                                                \
+    {#NAME,  DOC,       #KIND,       SOURCE,    #CLASS,    FORMAT,                               \
+     PARAMS, #ON_PARSE, #ON_MISSING, NOT_FOUND, PARSE_OWN, fails::NAME},
 #include "PyWindowProxyMethods.def"
 };
 
@@ -140,9 +141,10 @@ inline PyObject* RowList() {
         const bool inBody = std::string(r.onMissing) == "kInBody";
         const bool reads = r.format != nullptr;
         PyObject* item = Py_BuildValue(
-            "{s:s,s:s,s:s,s:s,s:s,s:N,s:s,s:N,s:N,s:N,s:N,s:s,s:N,s:N}", "name", r.name, "summary",
-            p.summary, "doc", r.doc, "kind", r.kind, "cls", r.cls, "format", TextOrNone(r.format),
-            "params", r.params, "on_parse", TextOrNone(reads ? r.onParse : nullptr), "on_missing",
+            "{s:s,s:s,s:s,s:s,s:s,s:s,s:N,s:s,s:N,s:N,s:N,s:N,s:s,s:N,s:N}", "name", r.name,
+            "summary", p.summary, "doc", r.doc, "kind", r.kind, "source", r.source, "cls", r.cls,
+            "format", TextOrNone(r.format), "params", r.params, "on_parse",
+            TextOrNone(reads ? r.onParse : nullptr), "on_missing",
             TextOrNone(inBody ? nullptr : r.onMissing), "not_found", TextOrNone(r.notFound),
             "parse_own", TextOrNone(r.parseOwn), "answer", p.answer, "failures",
             FailureList(r.fails, p.whens), "note", TextOrNone(p.note));
@@ -223,11 +225,11 @@ inline PyObject* EventList() {
 }  // namespace qorrows
 
 // A new list of one dict per function: name, summary (one sentence), doc, kind ("Fn", "Raw",
-// "Manual"), cls, format (None: it reads no arguments), params (the
-// arguments' names, comma-separated), on_parse and on_missing (the answer's name, e.g. "kBadArgs";
-// None where the body answers for itself), not_found and parse_own (log texts, or None), answer
-// (on success, in words), failures (the body's own: a list of (when, answer, log) tuples, log ""
-// when not logged) and note (or None).
+// "Manual"), source (the file that holds its body, as log lines name it), cls, format (None: it
+// reads no arguments), params (the arguments' names, comma-separated), on_parse and on_missing (the
+// answer's name, e.g. "kBadArgs"; None where the body answers for itself), not_found and parse_own
+// (log texts, or None), answer (on success, in words), failures (the body's own: a list of (when,
+// answer, log) tuples, log "" when not logged) and note (or None).
 inline PyObject* QorRowDeclarations() {
     return qorrows::RowList();
 }

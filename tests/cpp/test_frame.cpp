@@ -252,7 +252,7 @@ TEST(ParseFailure, NonStringErrorValueLogsAnEmptyLastField) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, 3);
     const std::string& m = lines[0].message;
-    const std::string head = " QorPythonGUI/PythonWndRegFun.cpp  ";
+    const std::string head = std::string(" ") + qorapi::rows::PyDeleteWnd_Source + "  ";
     const std::string tail = " Line PyArg_ParseTuple ERROR is ";
     ASSERT_GT(m.size(), head.size() + tail.size()) << m;
     EXPECT_EQ(m.compare(0, head.size(), head), 0) << m;

@@ -22,8 +22,8 @@ MISSING = -17L
 ZERO = 0L
 NONE = None
 
-OTHER_SOURCE = "QorPythonGUI/PythonOtherWndRegFun.cpp"
-WND_SOURCE = "QorPythonGUI/PythonWndRegFun.cpp"
+# The file that holds each function's body, as its log lines name it.
+SOURCES = dict((row["name"], row["source"]) for row in qorsim.rows())
 
 # An id no test makes a window for.
 UNKNOWN_ID = 7654321
@@ -41,15 +41,14 @@ class Row(object):
     on an unknown id, and the word of its not-found message (None: it
     logs nothing)."""
 
-    def __init__(self, name, args, check, on_parse, on_missing, who,
-                 source=OTHER_SOURCE, adopts=False):
+    def __init__(self, name, args, check, on_parse, on_missing, who, adopts=False):
         self.name = name
         self.args = args
         self.check = check
         self.on_parse = on_parse
         self.on_missing = on_missing
         self.who = who
-        self.source = source
+        self.source = SOURCES[name]
         self.adopts = adopts  # answers a window id that it registered
 
     @property

@@ -13,8 +13,9 @@ import qortest
 from datamodel import TOO_LARGE
 
 SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-COMMON_PARSE = re.compile(
-    r"^ (QorPythonGUI/Python(?:Other)?WndRegFun\.cpp)  (\d+) Line PyArg_ParseTuple ERROR is (.*)$")
+COMMON_PARSE = re.compile(r"^ (\S+)  (\d+) Line PyArg_ParseTuple ERROR is (.*)$")
+# The file that holds each function's body, as its log lines name it.
+SOURCES = dict((row["name"], row["source"]) for row in qorsim.rows())
 UNKNOWN = 987653
 
 # Failures are checked in the captured log; echoed, they would bury the report.
@@ -117,7 +118,7 @@ class Frame(qortest.TestCase):
         self.assertIs(type(r), long)
         self.assertEqual(r, -18)
         path, line, text = self.parse_line()
-        self.assertEqual(path, "QorPythonGUI/PythonWndRegFun.cpp")
+        self.assertEqual(path, SOURCES["PySetStyle"])
         self.assertEqual(text, "function takes exactly 2 arguments (1 given)")
         self.assertRowAt("PySetStyle", path, line)
         self.assertNoPendingError()
@@ -133,6 +134,7 @@ class Frame(qortest.TestCase):
             qorsim.clear_log()
             getattr(P, name)()
             path, line, _ = self.parse_line()
+            self.assertEqual(path, SOURCES[name])
             self.assertRowAt(name, path, line)
             seen[name] = line
         self.assertEqual(len(set(seen.values())), len(seen), seen)

@@ -11,10 +11,10 @@ import qortest
 from script.gameclient.gui import PyGUIProxy
 from script.gameclient.gui.PyWndBaseClass import PyWndBase
 
-SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "QorPythonGUI",
-                      "PythonWndRegFun.cpp")
-COMMON_PARSE = re.compile(
-    r"^ QorPythonGUI/PythonWndRegFun\.cpp  (\d+) Line PyArg_ParseTuple ERROR is (.*)$")
+SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+COMMON_PARSE = re.compile(r"^ (\S+)  (\d+) Line PyArg_ParseTuple ERROR is (.*)$")
+# The file that holds each function's body, as its log lines name it.
+SOURCES = dict((row["name"], row["source"]) for row in qorsim.rows())
 UNKNOWN = 987654  # never registered (checked in setUp)
 
 # Failures are checked in the captured log; echoed, they would bury the report.
@@ -40,8 +40,8 @@ def alive(wid):
     return True
 
 
-def source_line(number):
-    with open(SOURCE) as f:
+def source_line(path, number):
+    with open(os.path.join(SOURCE_DIR, path)) as f:
         lines = f.readlines()
     return lines[number - 1] if 0 < number <= len(lines) else ""
 
@@ -154,9 +154,10 @@ class Lifecycle(qortest.WindowTest):
             return
         m = COMMON_PARSE.match(message)
         self.assertTrue(m, message)
-        self.assertEqual(m.group(2), parser_text)
+        self.assertEqual(m.group(1), SOURCES[name])
+        self.assertEqual(m.group(3), parser_text)
         # The line named is the row of the function that failed.
-        self.assertIn("(%s," % name, source_line(int(m.group(1))))
+        self.assertIn("(%s," % name, source_line(m.group(1), int(m.group(2))))
 
     # ---- failures, for all nine ----
 

@@ -7,7 +7,7 @@ import qorsim
 import qortest
 from script.gameclient.gui import PyGUIProxy
 from script.gameclient.gui.PyWndBaseClass import PyWndBase
-from apirows import (BAD, MISSING, NONE, ZERO, WND_SOURCE, Row, RowChecks, Windows,
+from apirows import (BAD, MISSING, NONE, ZERO, Row, RowChecks, Windows,
                      assertAnswer)
 
 
@@ -93,8 +93,7 @@ class TreeRows(RowChecks, qortest.TestCase):
             gives("root", lambda c: ("GetNodeText", c.root_gui)), NONE, NONE),
         # Defined with the window-level functions; an unknown id logs nothing.
         Row("PyGetTreeNodeAllChildNode", lambda c: (c.wid, c.root),
-            lambda test, c, got: test.assertEqual(got, [c.child]), NONE, NONE, None,
-            source=WND_SOURCE),
+            lambda test, c, got: test.assertEqual(got, [c.child]), NONE, NONE, None),
     ]
     del row
 
