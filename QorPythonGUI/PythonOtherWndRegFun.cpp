@@ -1,8 +1,8 @@
 // The control functions of "PyWindowProxy" (lists, tree, rich and item
 // windows, progress and scroll bars) and the default-handler forwarders.
 //
-// What each function does, answers and fails with, and what else a reader
-// should know of it, is in its declaration (PyWindowProxyMethods.def); a
+// Its answers and failures are in its declaration (PyWindowProxyMethods.def),
+// what it does and what else to know of it in host/PyWindowProxyProse.def; a
 // comment here says only how its body goes about it.
 
 #include "RowFrame.h"

@@ -2,8 +2,8 @@
 // hierarchy, attributes, geometry, edit box, check button and combo box, and
 // the tree walk).
 //
-// What each function does, answers and fails with, and what else a reader
-// should know of it, is in its declaration (PyWindowProxyMethods.def); a
+// Its answers and failures are in its declaration (PyWindowProxyMethods.def),
+// what it does and what else to know of it in host/PyWindowProxyProse.def; a
 // comment here says only how its body goes about it.
 
 #include "PythonWndRegFun.h"

@@ -3,13 +3,13 @@
 // the window up, call the GUI, answer a Python value. Failures are logged and
 // answered with a value; no Python exception ever reaches the script.
 //
-// A function is declared once, in PyWindowProxyMethods.def (its format,
-// parameter names, failure answers and log texts, and in words what it does
-// and answers), e.g.
-//   QOR_ROW(PySetStyle, "", Fn, CQorWnd, "iI", "wid, style", kBadArgs, kNotFound,
-//           " PySetStyle  ERROR  NULL == pWnd id is %d", nullptr, "Sets ...", "`0`",
-//           QOR_NO_FAILS, nullptr)
-// and its body is one row:
+// A function is declared once, in PyWindowProxyMethods.def (the file of its
+// body, its format, parameter names, failure answers and log texts), e.g.
+//   QOR_ROW(PySetStyle, "", Fn, "QorPythonGUI/PythonWndRegFun.cpp", CQorWnd, "iI",
+//           "wid, style", kBadArgs, kNotFound, " PySetStyle  ERROR  NULL == pWnd id is %d",
+//           nullptr, QOR_NO_FAILS)
+// (what it does and answers in words is for people, in the host's
+// PyWindowProxyProse.def) and its body is one row:
 //   QOR_FN(PySetStyle, [](CQorWnd& w, unsigned int style) { w.SetStyle(style); return Zero(); })
 // The body's first parameter is the window class the function serves, which
 // the compiler holds to the declared one; a registered window of another
