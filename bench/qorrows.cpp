@@ -57,7 +57,7 @@
 #include "QorGUI/QorWnd.h"
 #include "PyCompat.h"
 #include "QorGUIPyProxy.h"
-#include "../host/QorRowDecls.h"
+#include "QorRowDecls.h"
 #include "floors.h"
 #include "group.h"
 

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "../../host/HostEntry.h"
+#include "HostEntry.h"
 #include "qortest.h"
 
 namespace {
