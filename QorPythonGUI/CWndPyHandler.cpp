@@ -132,18 +132,15 @@ void RefuseThread(const char* op, int wid) {
     QorCommon::QorLog(3, " CWndPyHandler::%s  ERROR  not the GUI thread wid is %d", op, wid);
 }
 
-// One event: test the window, call its script function, report failures.
-// Always inlined: out of line, the call's frame would weigh on an event as
-// much as the registry lookup does, and mouse moves come thick and fast.
+// One event on the GUI thread: test the window, call its script function,
+// report failures. Always inlined: out of line, the call's frame would weigh
+// on an event as much as the registry lookup does, and mouse moves come
+// thick and fast.
 template <class... L, class... V>
-[[gnu::always_inline]] inline ScriptResult Fire(const EventText& text,
-                                                const std::tuple<L...>& logArgs, PyObject* fn,
-                                                const char* format, int wid, V... values) {
+[[gnu::always_inline]] inline ScriptResult Deliver(const EventText& text,
+                                                   const std::tuple<L...>& logArgs, PyObject* fn,
+                                                   const char* format, int wid, V... values) {
     ScriptResult res;
-    if (!OnGuiThreadOfAnyCaller()) {
-        RefuseThread(text.op, wid);
-        return res;
-    }
     if (!PyWndRegistry::Instance()->HasWnd(wid)) {
         LogWith(text.notFoundLevel, text.notFound, logArgs);
         return res;
@@ -160,6 +157,18 @@ template <class... L, class... V>
         LogWith(3, text.failed, logArgs);
     }
     return res;
+}
+
+// One event from whichever thread raised it.
+template <class... L, class... V>
+[[gnu::always_inline]] inline ScriptResult Fire(const EventText& text,
+                                                const std::tuple<L...>& logArgs, PyObject* fn,
+                                                const char* format, int wid, V... values) {
+    if (!OnGuiThreadOfAnyCaller()) {
+        RefuseThread(text.op, wid);
+        return ScriptResult();
+    }
+    return Deliver(text, logArgs, fn, format, wid, values...);
 }
 
 // The common pattern: both messages carry only the window id.
@@ -304,8 +313,8 @@ void CWndPyHandler::OnPreDestroy(int wid) {
     {
         const PyWndRegistry* registry = PyWndRegistry::Existing();
         const GoingWindowReport report(wid, registry ? registry->GetWnd(wid) : nullptr, going);
-        FireCommon(ev::OnPreDestroy, ScriptBinding::Bound(Fn::OnPreDestroy),
-                   ev::OnPreDestroy_Format, wid);
+        Deliver(ev::OnPreDestroy, std::make_tuple(wid), ScriptBinding::Bound(Fn::OnPreDestroy),
+                ev::OnPreDestroy_Format, wid);
     }
     if (going) ForgetGoing(wid);
 }
@@ -317,10 +326,11 @@ void CWndPyHandler::OnChildmsg(int wid, const CTRL_MSG& cm) {
     if (!OnGuiThreadOfAnyCaller()) return RefuseThread(ev::OnChildmsg.op, wid);
     const int senderId = cm.pSender ? cm.pSender->GetWndID() : 0;
     const ChildMsgDelivery delivery(cm.pSender, senderId);
-    Fire(ev::OnChildmsg,
-         std::make_tuple(wid, senderId, int(cm.nParam1), int(cm.nParam2), int(cm.nParam3)),
-         ScriptBinding::Bound(Fn::OnChildMsg), ev::OnChildmsg_Format, wid, SenderValue(cm.pSender),
-         senderId, IntOrLong{cm.nParam1}, IntOrLong{cm.nParam2}, IntOrLong{cm.nParam3});
+    Deliver(ev::OnChildmsg,
+            std::make_tuple(wid, senderId, int(cm.nParam1), int(cm.nParam2), int(cm.nParam3)),
+            ScriptBinding::Bound(Fn::OnChildMsg), ev::OnChildmsg_Format, wid,
+            SenderValue(cm.pSender), senderId, IntOrLong{cm.nParam1}, IntOrLong{cm.nParam2},
+            IntOrLong{cm.nParam3});
 }
 
 void CWndPyHandler::OnHeld(int wid, int xScreen, int yScreen) {
