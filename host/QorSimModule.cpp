@@ -50,6 +50,9 @@ PyMethodDef kSimMethods[] = {
     {QORHOST_GUI_FN("find", SimFind), METH_VARARGS,
      "find(wid, path): the id of the window named by the path below wid ('panel/amount': each "
      "part below the one before, as PyGetDlgChild finds it); LookupError when a part is missing"},
+    {QORHOST_GUI_FN("path", SimPath), METH_VARARGS,
+     "path(wid): the window's layout path from the root ('shop/confirm/yes'), as find takes it; "
+     "None when the window or an ancestor below the root has no name"},
     {QORHOST_GUI_FN("shows", SimShows), METH_VARARGS,
      "shows(wid): what the window shows, as a dict: class, text, enabled, visible; checked "
      "(check buttons), selected (item windows: a bool; lists and combo boxes: the index, -1 for "

@@ -32,6 +32,7 @@ PyObject* SimCheckWindowInfo(PyObject*, PyObject*);
 PyObject* SimPrintWndNum(PyObject*, PyObject*);
 PyObject* SimRows(PyObject*, PyObject*);
 PyObject* SimFind(PyObject*, PyObject* args);
+PyObject* SimPath(PyObject*, PyObject* args);
 PyObject* SimPendingError(PyObject*, PyObject*);
 PyObject* SimSetNextId(PyObject*, PyObject* args);
 PyObject* SimSetCursor(PyObject*, PyObject* args);

@@ -212,6 +212,25 @@ PyObject* SimFind(PyObject*, PyObject* args) {
     return PyInt_FromLong(w->GetWndID());
 }
 
+// path(wid): the window's layout path as find takes it from the root
+// ("shop/confirm/yes"), the names of the window and of its ancestors below
+// the root; None when one of them has no name or the window is not below
+// the root. Messages name controls by it.
+PyObject* SimPath(PyObject*, PyObject* args) {
+    int wid;
+    if (!PyArg_ParseTuple(args, "i:path", &wid)) return nullptr;
+    CQorWnd* w = LiveWnd(wid);
+    if (!w) return nullptr;
+    CQorWnd* root = g_root && QorSim::FindWnd(g_rootId) == g_root ? g_root : nullptr;
+    std::string path;
+    for (CQorWnd* p = w; p != root; p = p->GetParentWnd()) {
+        if (!p || p->GetWndName().empty()) Py_RETURN_NONE;
+        path = p->GetWndName() + (path.empty() ? "" : "/" + path);
+    }
+    if (path.empty()) Py_RETURN_NONE;
+    return PyString_FromStringAndSize(path.data(), Py_ssize_t(path.size()));
+}
+
 PyObject* SimRows(PyObject*, PyObject*) {
     return QorRowDeclarations();
 }

@@ -233,6 +233,10 @@ def lookup(wid: Any) -> Any:
     """whether GetQorWndByPyWndID finds it"""
 
 
+def path(wid: Any) -> Any:
+    """the window's layout path from the root ('shop/confirm/yes'), as find takes it; None when the window or an ancestor below the root has no name"""
+
+
 def pending_error() -> Any:
     """the error left pending, cleared; or None"""
 

@@ -73,6 +73,19 @@ class Gestures(qortest.TestCase):
     def wid(self, name):
         return self.w[name]._Wid
 
+    def test_messages_name_a_control_by_its_layout_path(self):
+        self.assertEqual("dlg/button", qorsim.path(self.wid("button")))
+        self.assertEqual('"dlg/check"', qortest.control_name(self.w["check"]))
+        self.assertEqual(None, qorsim.path(qorsim.root()))
+        unnamed = P.PyNewWnd("CQorCheckButton")
+        self.addCleanup(P.PyDeleteWnd, unnamed)
+        self.assertEqual(None, qorsim.path(unnamed))
+        self.assertEqual("CQorCheckButton #%d" % unnamed, qortest.control_name(unnamed))
+        self.assertEqual("window 987654321", qortest.control_name(987654321))
+        with self.assertRaises(AssertionError) as failed:
+            self.assertShows(self.wid("button"), text="nope")
+        self.assertTrue(str(failed.exception).startswith('"dlg/button" '), str(failed.exception))
+
     def test_each_gesture_sends_its_sequence(self):
         # Dialog at (100, 100); the button at (110, 110) to (160, 130), its centre (25, 10).
         B = "button"

@@ -52,7 +52,7 @@ class Shows(qortest.TestCase):
 
     def test_a_window_the_gui_does_not_know_is_refused_by_every_function(self):
         calls = [
-            ("shows", ()), ("picture", ()), ("find", ("panel",)),
+            ("shows", ()), ("picture", ()), ("find", ("panel",)), ("path", ()),
             ("fire", ("OnLButtonDown", 1, 2)), ("click", ()), ("double_click", ()),
             ("right_click", ()), ("hover", ()), ("drag", ((0, 0), (5, 5))), ("wheel", (120,)),
             ("type_text", ("a",)), ("key", (13,)), ("delete_window", ()), ("register", ()),

@@ -48,7 +48,8 @@ after the class). to_json writes a layout where 2.5 has no json module.
 
 The kit's modules: qortest.tracing (each report told at the author's
 line), qortest.case25 and qortest.runner25 (2.7's unittest on 2.5),
-qortest.strict (TestCase, main, discover), qortest.pictures (reference
+qortest.strict (TestCase, main, discover), qortest.naming (control_name:
+how messages name a control), qortest.pictures (reference
 pictures), qortest.records (to_json, SessionTest) and qortest.fixtures
 (layout_file, WindowTest). Scripts take every name from qortest itself.
 """
@@ -63,6 +64,7 @@ from qortest.pictures import UPDATE_PICTURES, picture_difference, picture_window
 from qortest.strict import HAS_REFCOUNT, TestCase, discover, main
 from qortest.records import SessionTest, run_script, to_json
 from qortest.fixtures import WindowTest, layout_file
+from qortest.naming import control_name
 
 # The kit's own tests reach these helpers by the kit's name.
 from qortest.pictures import _pictures_folder

@@ -18,6 +18,7 @@ from qortest.pictures import (UPDATE_PICTURES, _PICTURE_NAME, _pictures_folder, 
                               _remove, _shown_path, _updating_pictures, _write,
                               picture_difference)
 from qortest.runner25 import _Loader, _Runner, _tests_from_command_line
+from qortest.naming import control_name
 from qortest.tracing import (CALL_FAILED, _failure_text, _failures_outside, _is_failure,
                              _note_outside, _outcome_line, describe)
 
@@ -309,8 +310,8 @@ class TestCase(_BaseTestCase):
                 wrong.append("  %s: expected %s, shows %s" % (key, _safe_repr(want),
                                                               _safe_repr(got)))
         if wrong:
-            standard = "%s #%d %r shows otherwise:\n%s" % (shown["class"], wid, shown["text"],
-                                                          "\n".join(wrong))
+            standard = "%s %r shows otherwise:\n%s" % (control_name(wid), shown["text"],
+                                                      "\n".join(wrong))
             self.fail(msg and ("%s\n%s" % (standard, msg)) or standard)
 
     # ---- what a dialog looks like ----
