@@ -28,6 +28,8 @@
 //
 //   qorrows [benchmark flags]      the groups (scripts/bench.sh runs them)
 //   qorrows --list                 every CASE --instr takes
+//   qorrows --list-apart           the events whose handler calls no script
+//                                  (listed apart from the counted ones)
 //   qorrows --instr [--blocks N1 N2] [--only VARIANT] CASE...
 //                                  under valgrind --tool=callgrind
 //                                  --collect-atstart=no: for each case
@@ -509,6 +511,10 @@ int main(int argc, char** argv) {
         status = Instr(std::vector<std::string>(argv + 2, argv + argc));
     } else if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
         for (const std::string& n : Names("names")) std::printf("%s\n", n.c_str());
+    } else if (argc == 2 && std::strcmp(argv[1], "--list-apart") == 0) {
+        for (const std::string& n : Names("names"))
+            if (n.rfind("event.", 0) == 0 && !MakeCase(n).dispatched)
+                std::printf("%s\n", n.c_str());
     } else {
         for (const std::string& n : Names("names"))
             benchmark::RegisterBenchmark(n.c_str(), BM_Case, n);

@@ -1,5 +1,6 @@
 """Turns one run of qorbench (its JSON output) and the callgrind counts that
-scripts/bench.sh took into the tables of figures and ratios of RESULTS.md.
+scripts/bench.sh took into tables of figures and ratios (bench/RESULTS.md keeps
+them through bench/results.py --take-classic).
 
     python3 bench/report.py TIMES.json [INSTR.txt]
 

@@ -1,5 +1,6 @@
-#!/usr/bin/env python3
-"""The tables of RESULTS.md for every row and event, and the script side.
+"""The tables by time and by instructions of every row and event, and the
+script side, of one run of scripts/bench.sh (printed; the kept figures are
+the test builds' counts, bench/ROWS.md).
 
     python3 bench/rows_report.py ROWS_TIMES.json ROWS_INSTR.txt SCRIPT_TIMES.json SCRIPT_INSTR.txt
 

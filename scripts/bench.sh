@@ -87,9 +87,20 @@ if [ "${QOR_BENCH_CALLGRIND:-1}" != 0 ] && command -v valgrind >/dev/null; then
     rm -f "$out/a.txt" "$out/b.txt"
 fi
 
-python3 "$root/bench/report.py" "$out/times.json" "$out/instr.txt"
+python3 "$root/bench/report.py" "$out/times.json" "$out/instr.txt" >"$out/classic.md"
+cat "$out/classic.md"
 case " $suites " in *" rows "*) cat "$out/rows.md" ;; esac
 
 # Start-up: qorhost -c pass against python2.7 -c pass, by turns.
 echo "== start-up ==" >&2
-python3 "$root/bench/startup.py" "$dir/host/qorhost" --runs "${QOR_BENCH_STARTUP_RUNS:-300}"
+python3 "$root/bench/startup.py" "$dir/host/qorhost" --runs "${QOR_BENCH_STARTUP_RUNS:-300}" \
+    | tee -a "$out/classic.md"
+
+# What the page's record of this run says of it: the commit (and whether
+# the tree held changes) and the settings. The page keeps it with
+#   python3 bench/results.py --take-classic BUILD/bench-out/classic.md
+commit=$(git -C "$root" rev-parse HEAD 2>/dev/null || echo unknown)
+git -C "$root" diff --quiet HEAD 2>/dev/null || commit="$commit (with changes)"
+printf '{"commit": "%s", "command": "%s"}\n' "$commit" \
+    "JOBS=${JOBS:-2} QOR_BENCH_REPS=${QOR_BENCH_REPS:-7} QOR_BENCH_STARTUP_RUNS=${QOR_BENCH_STARTUP_RUNS:-300} sh scripts/bench.sh" \
+    >"$out/classic.md.json"

@@ -1,16 +1,20 @@
 #!/usr/bin/env python3
 """Instruction counts of every function and event against a committed baseline.
 
-    python3 tests/instr_guard.py QORROWS BASELINE [--jobs N] [--update]
+    python3 tests/instr_guard.py QORROWS [--baseline FILE] [--records OUT]
+                                 [--jobs N] [--update]
 
-Counts, under callgrind (bench/instr.py), the instructions per call of the
-library's side ("lib") of every case qorrows lists: each of the 200 functions
-of PyWindowProxy, each of the 41 events, the guard's failure and tree-walk
-paths, and the "script." paths (an event through PyGUIProxy, a PyWndBase
-method, PyGetWindowRect with the factory) with the shipped script framework,
-as plain Python. It fails when a path grows more than 10% over its baseline,
-naming each with its count, baseline and ratio, and when a path is measured
-but not in the baseline or in the baseline but not measured.
+Counts, under callgrind (bench/instr.py), the instructions per call of every
+variant of every case qorrows lists: each of the 200 functions of
+PyWindowProxy (the library, its floor and the bare loop), each of the 41
+events (the library and its floor), the guard's failure and tree-walk paths,
+and the "script." paths (an event through PyGUIProxy, a PyWndBase method,
+PyGetWindowRect with the factory) with the shipped script framework, as
+plain Python. With a baseline it fails when the library's side ("lib") of a
+path grows more than 10% over it, naming each with its count, baseline and
+ratio, and when a path is measured but not in the baseline or in the
+baseline but not measured. With --records it writes every count as JSON,
+which bench/results.py holds RESULTS.md's tables against.
 
 The count of a call is the difference of two blocks of calls, so it is exact,
 and it repeats exactly for one build however the guard is started: the
@@ -28,7 +32,10 @@ of others' changes) takes the whole baseline again, and the commit says why:
 (which builds qorrows and runs this script with --update).
 """
 import argparse
+import json
 import os
+import platform
+import subprocess
 import sys
 import time
 
@@ -52,26 +59,49 @@ def read_baseline(path):
 
 
 def measure(binary, jobs):
-    """{CASE.lib: instructions per call} of every case, both frameworks."""
-    got = instr.count(binary, instr.list_cases(binary), jobs, only=VARIANT)
+    """{CASE.VARIANT: instructions per call} of every case, both frameworks."""
+    got = instr.count(binary, instr.list_cases(binary), jobs)
     # The script side's cases run with the shipped framework, the rest with
     # the benchmark's own script functions.
-    got.update(instr.count(binary, instr.list_cases(binary, shipped=True), jobs,
-                           shipped=True, only=VARIANT))
+    got.update(instr.count(binary, instr.list_cases(binary, shipped=True), jobs, shipped=True))
     return got
+
+
+def write_records(path, binary, got):
+    """Every count, by case and variant, and the events listed apart."""
+    cases = {}
+    for tag, count in got.items():
+        case, variant = tag.rsplit(".", 1)
+        cases.setdefault(case, {})[variant] = round(count, 1)
+    apart = subprocess.run([os.path.abspath(binary), "--list-apart"], check=True,
+                           capture_output=True, text=True, env=instr.client_env(False),
+                           cwd="/").stdout.split()
+    bits = subprocess.run(["file", "-b", os.path.realpath(binary)], capture_output=True,
+                          text=True).stdout
+    model = "i386" if "32-bit" in bits else platform.machine()
+    with open(path, "w") as f:
+        json.dump({"data_model": model, "cases": cases, "apart": apart}, f, indent=1,
+                  sort_keys=True)
+        f.write("\n")
 
 
 def main(argv):
     parser = argparse.ArgumentParser(prog="instr_guard")
     parser.add_argument("binary", help="bench/qorrows of the normal build")
-    parser.add_argument("baseline", help="tests/instr_baseline.txt")
+    parser.add_argument("--baseline", help="tests/instr_baseline.txt")
+    parser.add_argument("--records", help="write every count here as JSON")
     parser.add_argument("--jobs", type=int, default=None)
     parser.add_argument("--update", action="store_true", help="write the baseline instead")
     opts = parser.parse_args(argv)
     binary, baseline, jobs, update = opts.binary, opts.baseline, opts.jobs, opts.update
-    head, want = read_baseline(baseline)
     start = time.time()
-    got = measure(binary, jobs)
+    every = measure(binary, jobs)
+    if opts.records:
+        write_records(opts.records, binary, every)
+    if not baseline:
+        return 0
+    head, want = read_baseline(baseline)
+    got = dict((t, c) for t, c in every.items() if t.endswith("." + VARIANT))
     took = "%d paths in %.0f s on %d jobs" % (len(got), time.time() - start,
                                                jobs or instr.default_jobs())
     if update:
