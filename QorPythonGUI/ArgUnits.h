@@ -266,8 +266,11 @@ bool QuickLong(PyObject* o, long& v);
     return QuickUnit(o, out.v);
 }
 
+// Inlined too: out of line, the one copy each set of units shares costs a
+// call and the tuple of units in memory, some 15 instructions a cheap row.
 template <class... A, size_t... I>
-bool QuickParse(PyObject* args, std::tuple<A...>& units, std::index_sequence<I...>) {
+[[gnu::always_inline]] inline bool QuickParse(PyObject* args, std::tuple<A...>& units,
+                                              std::index_sequence<I...>) {
     if (!PyTuple_Check(args) || PyTuple_GET_SIZE(args) != Py_ssize_t(sizeof...(A))) return false;
     return (QuickUnit(PyTuple_GET_ITEM(args, I), std::get<I>(units)) && ...);
 }

@@ -13,7 +13,11 @@
 // Each map stirs its keys with a value of its own: a map filled in another
 // map's order (a walk over one table retiring into another) would otherwise
 // receive its keys sorted by home slot, every one landing at the start of
-// its smaller table, and each search walk the whole cluster.
+// its smaller table, and each search walk the whole cluster. A map of ids
+// that only their owner hands out, one after another (the registry's window
+// ids), hashes them with one multiply and no stir (kIds): consecutive keys
+// then land far apart, nearly every search ends at its home slot, and no
+// other map's order reaches it.
 
 #include <atomic>
 #include <cstddef>
@@ -31,7 +35,11 @@ namespace detail {
 inline std::atomic<uint32_t> g_flatMapsMade{0};
 }  // namespace detail
 
-template <class K, class V>
+enum class Keys { Stirred, Ids };
+constexpr Keys kStirred = Keys::Stirred;
+constexpr Keys kIds = Keys::Ids;
+
+template <class K, class V, Keys kKeys = kStirred>
 class FlatMap {
     static_assert(std::is_integral_v<K> || std::is_pointer_v<K>, "keys are integers or pointers");
 
@@ -127,7 +135,10 @@ private:
     size_t Home(K key) const {
         constexpr Word kGolden =  // 2^32 / phi and 2^64 / phi, odd
             kWordBits == 32 ? Word(0x9E3779B9u) : Word(0x9E3779B97F4A7C15ull);
-        return size_t(Word((Word(Bits(key) * kGolden) ^ m_stir) * kGolden) >> m_shift);
+        if constexpr (kKeys == kIds)
+            return size_t(Word(Bits(key) * kGolden) >> m_shift);
+        else
+            return size_t(Word((Word(Bits(key) * kGolden) ^ m_stir) * kGolden) >> m_shift);
     }
     // The slot holding the key, or the free slot that ends its search.
     const Slot& Probe(K key) const {

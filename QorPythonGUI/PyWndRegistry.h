@@ -52,7 +52,7 @@ private:
     // Every script call and every event looks an id up. A free slot holds an
     // empty entry, so that GetWnd reads no window for an unknown id without
     // a test of its own.
-    FlatMap<int, ProxyWndEntry> m_entries;
+    FlatMap<int, ProxyWndEntry, kIds> m_entries;
     FlatMap<const CQorWnd*, int> m_windows;  // window -> number of ids
 
     static PyWndRegistry* s_registry;

@@ -284,8 +284,10 @@ void ReportParseFailure(const RowText& text, const char* file, int line);
 // exactly that class, the usual case, skips the dynamic_cast, whose walk of
 // the class tree costs far more than comparing the type. Mid-destruction the
 // type is already a base's, so the cast still decides.
+// Inlined into each row: out of line it costs a call, some 5 instructions
+// of a cheap row's 60 over its floor.
 template <class W>
-W* FindWnd(int wid) {
+[[gnu::always_inline]] inline W* FindWnd(int wid) {
     CQorWnd* w = PyWndRegistry::Instance()->GetWnd(wid);
     if constexpr (std::is_same_v<W, CQorWnd>) {
         return w;
