@@ -98,6 +98,19 @@ PyObject* NewTupleItem(IntOrLong u) {
     return AsVarArg(u);
 }
 
+// A node's value as the GUI gives it, which the event hands on as the
+// handle the tree's rows answer, once the tree is found on the GUI thread.
+struct NodeGui {
+    int32_t v;
+};
+template <class V>
+V Resolved(const CQorWnd*, int, V v) {
+    return v;
+}
+int Resolved(const CQorWnd* tree, int treeId, NodeGui node) {
+    return NodeEventValue(tree, treeId, node.v);
+}
+
 template <class... V>
 bool FormatTakes(const char* format, V... values) {
     size_t k = 0;
@@ -141,13 +154,14 @@ template <class... L, class... V>
                                                    const std::tuple<L...>& logArgs, PyObject* fn,
                                                    const char* format, int wid, V... values) {
     ScriptResult res;
-    if (!PyWndRegistry::Instance()->HasWnd(wid)) {
+    const ProxyWndEntry* entry = PyWndRegistry::Instance()->GetEntry(wid);
+    if (!entry) {
         LogWith(text.notFoundLevel, text.notFound, logArgs);
         return res;
     }
     res.found = true;
     if (fn) {
-        res.r = CallScript(ScopedRef(fn), format, wid, values...);
+        res.r = CallScript(ScopedRef(fn), format, wid, Resolved(entry->wnd, wid, values)...);
     } else {
         // What the call of a null function raises, without building its arguments.
         PyErr_SetString(PyExc_SystemError, "null argument to internal routine");
@@ -259,7 +273,7 @@ void CWndPyHandler::PrintWndList() {
     , IntOrLong {                \
         n                        \
     }
-#define QOR_EVENT_PASS_NODE(n) , NodeEventValue(wid, n)
+#define QOR_EVENT_PASS_NODE(n) , NodeGui{n}
 // A value's parameter as SIGNATURE writes it.
 #define QOR_EVENT_TEXT(v) QOR_EVENT_TEXT_##v
 #define QOR_EVENT_TEXT_

@@ -214,13 +214,13 @@ void NodeHandles::DropTree(const CQorWnd* tree) {
     m_gathered.swap(gathered);
 }
 
-int32_t NodeHandles::EventValue(const CQorWnd* tree, int treeId, int32_t gui) const {
+int32_t NodeHandles::EventValue(const CQorWnd* tree, int treeId, int32_t gui,
+                                int32_t moved) const {
+    // A node of this tree holding the low bits themselves is the one meant.
     if (const uint32_t i = EntryOf(tree, treeId, gui);
         i != kNoEntry && LowBits(m_slab[i].node) == gui)
         return gui;
-    if (m_moved.empty()) return gui;  // the usual case: no node was given another value
-    const int32_t* moved = m_moved.find(gui);
-    if (moved && EntryOf(tree, treeId, *moved) != kNoEntry) return *moved;
+    if (EntryOf(tree, treeId, moved) != kNoEntry) return moved;
     return gui;
 }
 

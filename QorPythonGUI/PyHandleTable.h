@@ -116,7 +116,13 @@ public:
     // The value a node event delivers for the GUI's 32-bit value of a node:
     // the node's handle when it has one in this tree, the GUI's value as it
     // came otherwise.
-    int32_t EventValue(const CQorWnd* tree, int treeId, int32_t gui) const;
+    // Inline: the usual case, no node of those low bits given another
+    // handle, answers the GUI's value whatever the tree, with no lookup of
+    // the node.
+    int32_t EventValue(const CQorWnd* tree, int treeId, int32_t gui) const {
+        const int32_t* moved = m_moved.empty() ? nullptr : m_moved.find(gui);
+        return moved ? EventValue(tree, treeId, gui, *moved) : gui;
+    }
     size_t Size() const { return m_map.Size(); }
     void Clear();
 
@@ -169,6 +175,8 @@ private:
         Chain tops;       // entries without a parent
     };
 
+    // `moved`: the handle a node of the GUI's value's low bits was given.
+    int32_t EventValue(const CQorWnd* tree, int treeId, int32_t gui, int32_t moved) const;
     bool Holds(uint32_t i, const CQorWnd* tree, int treeId, const TreeNode* node) const {
         if (i >= m_slab.size()) return false;
         const Entry& e = m_slab[i];
@@ -250,14 +258,14 @@ inline int32_t NodeValue(const CQorWnd& tree, const TreeNode* node, const TreeNo
     else
         return NodeHandles::Instance().Give(&tree, tree.GetWndID(), node, parent);
 }
-// What a node event of the tree registered under `treeId` delivers for the
-// GUI's 32-bit value of a node: the handle the tree's rows answer for it.
-inline int32_t NodeEventValue(int treeId, int32_t gui) {
+// What a node event of the tree registered under `treeId` (the window
+// `tree`) delivers for the GUI's 32-bit value of a node: the handle the
+// tree's rows answer for it.
+inline int32_t NodeEventValue(const CQorWnd* tree, int treeId, int32_t gui) {
     if constexpr (kAddressIsHandle) {
         return gui;
     } else {
-        const CQorWnd* tree = PyWndRegistry::Instance()->GetWnd(treeId);
-        return tree ? NodeHandles::Instance().EventValue(tree, treeId, gui) : gui;
+        return NodeHandles::Instance().EventValue(tree, treeId, gui);
     }
 }
 // Before the tree deletes the node the handle names: the handles of the

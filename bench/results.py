@@ -40,6 +40,21 @@ PAGES = [os.path.join(HERE, "RESULTS.md"), os.path.join(HERE, "ROWS.md")]
 RECORDS = os.path.join(HERE, "records")
 MODELS = (("x86_64", "64-bit"), ("i386", "i386"))
 BOUND = {"row": 1.15, "event": 1.10}
+BOUNDS = os.path.join(HERE, "bounds.txt")
+
+
+def bounds():
+    """{case: (bound, why)} of the cases that have their own."""
+    own = {}
+    for line in read_text(BOUNDS).splitlines():
+        if line.strip() and not line.startswith("#"):
+            case, bound, why = line.split(None, 2)
+            own[case] = (float(bound), why.strip())
+    return own
+
+
+def bound_of(case, own):
+    return own[case][0] if case in own else BOUND[case.split(".", 1)[0]]
 # How far a fresh count's ratio may stray from the committed record's: the
 # counts of rows that hash addresses move a little with the heap's layout,
 # which the build's folder moves.
@@ -47,9 +62,19 @@ TOLERANCE = 0.05
 BLOCK = re.compile(r"(<!-- generated: (\S+) -->\n)(.*?)(<!-- end: \2 -->)", re.S)
 
 
+def read_text(path):
+    with open(path) as f:
+        return f.read()
+
+
+def load_json(path):
+    with open(path) as f:
+        return json.load(f)
+
+
 def rows_record(model):
     path = os.path.join(RECORDS, "rows-%s.json" % model)
-    return json.load(open(path)) if os.path.exists(path) else None
+    return load_json(path) if os.path.exists(path) else None
 
 
 def ratio(case, v):
@@ -99,6 +124,9 @@ def block_rows_summary(recs):
             cells[1].append("%.3f" % median([g[1] for g in got]))
             cells[2].append("%.3f (%s)" % (worst[1], worst[0]))
         rows.append(["%s within %.2f of their floor" % (what, BOUND[kind])] + cells[0])
+        own = [c for c in bounds() if c.startswith(kind + ".")]
+        rows.append(["%s with a bound of their own (bench/bounds.txt)" % what]
+                    + ["%d" % len(own) for m, _ in MODELS if recs.get(m)])
         rows.append(["median %s ratio" % what[:-1]] + cells[1])
         rows.append(["highest %s ratio" % what[:-1]] + cells[2])
     return table(head, rows)
@@ -192,7 +220,7 @@ def block_classic(classic):
 def blocks():
     recs = dict((m, rows_record(m)) for m, _ in MODELS)
     classic_path = os.path.join(RECORDS, "classic.json")
-    classic = json.load(open(classic_path)) if os.path.exists(classic_path) else None
+    classic = load_json(classic_path) if os.path.exists(classic_path) else None
     return {
         "rows-summary": block_rows_summary(recs),
         "rows-highest": block_rows_highest(recs),
@@ -218,7 +246,7 @@ def render_all():
     made = blocks()
     out, seen = {}, set()
     for path in PAGES:
-        page = open(path).read()
+        page = read_text(path)
         seen.update(m.group(2) for m in BLOCK.finditer(page))
         out[path] = (page, render(page, made))
     missing = sorted(set(made) - seen)
@@ -254,6 +282,15 @@ def compare(fresh):
             wrong.append("%s: measured (%.3f), not in the record" % (case, got[case]))
         elif abs(got[case] / want[case] - 1) > TOLERANCE:
             wrong.append("%s: %.3f now, %.3f in the record" % (case, got[case], want[case]))
+    own = bounds()
+    for case in sorted(c for c in got if c.startswith(("row.", "event."))):
+        if case in fresh["apart"]:
+            continue
+        if got[case] > bound_of(case, own):
+            wrong.append("%s: %.3f now, over its bound %.2f" % (case, got[case],
+                                                                bound_of(case, own)))
+    for case in sorted(set(own) - set(got)):
+        wrong.append("%s: has a bound in bench/bounds.txt, not measured" % case)
     if sorted(rec["apart"]) != sorted(fresh["apart"]):
         wrong.append("events listed apart: %s now, %s in the record"
                      % (fresh["apart"], rec["apart"]))
@@ -269,13 +306,13 @@ def main(argv):
                         "the page")
     opts = parser.parse_args(argv)
     if opts.take:
-        fresh = json.load(open(opts.take))
+        fresh = load_json(opts.take)
         with open(os.path.join(RECORDS, "rows-%s.json" % fresh["data_model"]), "w") as f:
             json.dump(fresh, f, indent=1, sort_keys=True)
             f.write("\n")
     if opts.take_classic:
-        kept = json.load(open(os.path.join(opts.take_classic + ".json")))
-        kept["tables"] = open(opts.take_classic).read()
+        kept = load_json(os.path.join(opts.take_classic + ".json"))
+        kept["tables"] = read_text(opts.take_classic)
         with open(os.path.join(RECORDS, "classic.json"), "w") as f:
             json.dump(kept, f, indent=1, sort_keys=True)
             f.write("\n")
@@ -283,7 +320,8 @@ def main(argv):
     if not opts.check:
         for path, (page, made) in pages.items():
             if made != page:
-                open(path, "w").write(made)
+                with open(path, "w") as f:
+                    f.write(made)
         print("results: %s written" % ", ".join(os.path.relpath(p) for p in PAGES))
         return 0
     failed = False
@@ -293,16 +331,17 @@ def main(argv):
                   "`python3 bench/results.py`" % os.path.basename(path))
             failed = True
     if opts.fresh:
-        wrong = compare(json.load(open(opts.fresh)))
+        wrong = compare(load_json(opts.fresh))
         if wrong:
-            print("results: %d figure%s of bench/records/rows-%s.json no longer hold "
-                  "(within %d%%):" % (len(wrong), "" if len(wrong) == 1 else "s",
-                                      json.load(open(opts.fresh))["data_model"],
-                                      round(TOLERANCE * 100)))
+            print("results: %d figure%s of this build against bench/records/rows-%s.json "
+                  "(each ratio within %d%% of its record and under its bound):"
+                  % (len(wrong), "" if len(wrong) == 1 else "s",
+                     load_json(opts.fresh)["data_model"], round(TOLERANCE * 100)))
             for line in wrong:
                 print("  " + line)
-            print("On purpose? Take the records again and say why in the commit: "
-                  "cmake --build BUILD --target bench_records")
+            print("A ratio over its bound is a drift to mend (or a bound to argue in "
+                  "bench/bounds.txt); a record that moved on purpose is taken again, with the "
+                  "reason in the commit: cmake --build BUILD --target bench_records")
             failed = True
     if not failed:
         print("results: the page is its records'%s" % (

@@ -316,7 +316,7 @@ TEST_F(Asked, ANodesValueNamesItAndItsEventDeliversTheSameValue) {
     EXPECT_EQ(qorapi::NodeValue(tree, nullptr, nullptr), 0);
     // An event of the registered tree names the node by the GUI's value.
     PyWndRegistry::Instance()->AddWnd(tree.GetWndID(), qorapi::ProxyWndEntry{&tree, false});
-    EXPECT_EQ(qorapi::NodeEventValue(tree.GetWndID(), CQorTreeCtrl::EventValue(kid)), hk);
+    EXPECT_EQ(qorapi::NodeEventValue(&tree, tree.GetWndID(), CQorTreeCtrl::EventValue(kid)), hk);
     // Retired, a node's value names nothing where the table hands values
     // out (where it is the address, the address is all there is).
     qorapi::RetireSubtree(ht);
