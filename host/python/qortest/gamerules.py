@@ -81,15 +81,17 @@ def misnamed_events(cls, base):
     lowered = dict((e.lower(), e) for e in events)
     known = set(events) | set(dir(base)) | set(getattr(cls, "notEvents", ()))
     found = []
-    for name, value in sorted(vars(cls).items()):
+    for name, value in vars(cls).items():
         if name in known or not _like_an_event(name, lowered):
             continue
-        if not isinstance(value, (types.FunctionType, staticmethod, classmethod)):
+        function = getattr(value, "__func__", value)  # a static or a class method's
+        if not isinstance(function, types.FunctionType):
             continue
         nearest = lowered.get(name.lower()) or difflib.get_close_matches(
             name, events, 1, 0.0)[0]
-        found.append((name, nearest))
-    return found
+        found.append((function.func_code.co_firstlineno, name, nearest))
+    found.sort()  # as the class defines them
+    return [(name, nearest) for _, name, nearest in found]
 
 
 def _class_place(cls):
@@ -194,6 +196,7 @@ _UNARY = dict((_OPS[n], f) for n, f in [("UNARY_NEGATIVE", operator.neg),
                                          ("UNARY_POSITIVE", operator.pos)])
 _LOAD_ATTR = _OPS["LOAD_ATTR"]
 _CALL = _OPS["CALL_FUNCTION"]
+_CALL_VAR = _OPS["CALL_FUNCTION_VAR"]
 _NUMBERS = (int, long, float, bool)
 _PLAIN = _NUMBERS + (str, unicode, type(None))
 
@@ -293,6 +296,12 @@ def _play(frame, part):
             stack.append(_name(frame, (code.co_cellvars + code.co_freevars)[arg], [local]))
         elif op == _LOAD_ATTR:
             stack.append(_attribute(stack.pop(), code.co_names[arg]))
+        elif op == _CALL and arg == 2 and len(stack) > 2 and stack[-3] is getattr:
+            # getattr(module, name): how a table of calls reaches its function
+            name, base = stack.pop(), stack.pop()
+            if type(name) is not str or not isinstance(base, types.ModuleType):
+                raise _Unknown()
+            stack[-1] = getattr(base, name)
         elif op in _UNARY:
             value = stack.pop()
             if type(value) not in _NUMBERS:
@@ -313,27 +322,40 @@ def _play(frame, part):
     return stack[0]
 
 
+_UNREAD = object()  # an argument whose value cannot be read exactly
+
+
+def _played(frame, part):
+    try:
+        return _play(frame, part)
+    except Exception:  # _Unknown, or a name unbound, a key missing: not what was passed
+        return _UNREAD
+
+
 def call_in(frame):
-    """(function, [argument values]) of the call `frame` is running; raises
-    _Unknown when they cannot be read exactly."""
+    """(function, [argument values]) of the call `frame` is running, each
+    _UNREAD that cannot be read exactly; raises _Unknown when the call's
+    arguments cannot even be told apart."""
     try:
         ins = _instructions(frame.f_code)
         at = [k for k, i in enumerate(ins) if i[0] == frame.f_lasti]
-        if not at or ins[at[0]][1] != _CALL or ins[at[0]][2] >> 8:
+        if not at or ins[at[0]][1] not in (_CALL, _CALL_VAR) or ins[at[0]][2] >> 8:
             raise _Unknown()
-        parts = _operands(ins, at[0], 1 + ins[at[0]][2])
-        values = [_play(frame, part) for part in parts]
-    except _Unknown:
-        raise
-    except Exception:  # a name unbound, a key missing: not what was passed
+        starred = ins[at[0]][1] == _CALL_VAR
+        parts = _operands(ins, at[0], 1 + ins[at[0]][2] + starred)
+    except Exception:
         raise _Unknown()
+    values = [_played(frame, part) for part in parts]
+    if starred:  # f(a, *rest)
+        rest = values.pop()
+        values.extend(type(rest) in (tuple, list) and rest or [_UNREAD])
     return values[0], values[1:]
 
 
 def _units(function):
     name = getattr(function, "__name__", None)
     proxy = sys.modules.get("PyWindowProxy")
-    if proxy is None or getattr(proxy, name, None) is not function:
+    if type(name) is not str or proxy is None or getattr(proxy, name, None) is not function:
         return None, None
     for row in qorsim.rows():
         if row["name"] == name:
@@ -390,7 +412,7 @@ class FloatWatch(object):
             return ("a call was given a float where the game reads an integer, which it "
                     "truncates (%s)" % FLOAT_TEXT)
         name, units = _units(function)
-        name = name or getattr(function, "__name__", "a function")
+        name = name or getattr(function, "__name__", None) or "a call"
         floats = [k for k, v in enumerate(values)
                   if isinstance(v, float) and (units is None or (k < len(units) and
                                                                  units[k] in _INT_UNITS))]
