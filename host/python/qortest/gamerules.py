@@ -84,7 +84,9 @@ def misnamed_events(cls, base):
     for name, value in vars(cls).items():
         if name in known or not _like_an_event(name, lowered):
             continue
-        function = getattr(value, "__func__", value)  # a static or a class method's
+        if isinstance(value, (staticmethod, classmethod)):
+            value = getattr(value.__get__(None, cls), "im_func", value.__get__(None, cls))
+        function = value
         if not isinstance(function, types.FunctionType):
             continue
         nearest = lowered.get(name.lower()) or difflib.get_close_matches(
@@ -197,6 +199,7 @@ _UNARY = dict((_OPS[n], f) for n, f in [("UNARY_NEGATIVE", operator.neg),
 _LOAD_ATTR = _OPS["LOAD_ATTR"]
 _CALL = _OPS["CALL_FUNCTION"]
 _CALL_VAR = _OPS["CALL_FUNCTION_VAR"]
+_BUILD = {_OPS["BUILD_TUPLE"]: tuple, _OPS["BUILD_LIST"]: list}
 _NUMBERS = (int, long, float, bool)
 _PLAIN = _NUMBERS + (str, unicode, type(None))
 
@@ -233,6 +236,8 @@ def _effect(op, arg):
         return 1, 1
     if op in _BINARY:
         return 2, 1
+    if op in _BUILD:
+        return arg, 1
     if op == _CALL:
         return 1 + (arg & 0xFF) + 2 * (arg >> 8), 1
     raise _Unknown()
@@ -302,6 +307,10 @@ def _play(frame, part):
             if type(name) is not str or not isinstance(base, types.ModuleType):
                 raise _Unknown()
             stack[-1] = getattr(base, name)
+        elif op in _BUILD:
+            items = arg and stack[-arg:] or []
+            del stack[len(stack) - arg:]
+            stack.append(_BUILD[op](items))
         elif op in _UNARY:
             value = stack.pop()
             if type(value) not in _NUMBERS:
