@@ -129,16 +129,25 @@ def _names_below(wid, name):
 
 
 class _Rules(object):
-    """The framework's hook (PyWndBaseClass._rules)."""
+    """The framework's hook (PyWndBaseClass._rules). What the kit cannot
+    tell (a window gone, a call off the GUI's thread) it leaves untold: the
+    script goes on as it would in the game."""
 
     def NewClass(self, cls):
-        _check_class(cls, _stack(sys._getframe(1)))
+        try:
+            _check_class(cls, _stack(sys._getframe(1)))
+        except Exception:
+            pass
 
     def NoChild(self, wnd, name):
         from qortest.naming import control_name
+        try:
+            where = control_name(wnd._Wid)
+        except Exception:
+            where = repr(wnd)
         note("child(%s) of %s: no such child; the names there: %s (child(name, "
              "optional=True) when it may be missing)" % (
-                 _quoted(name), control_name(wnd._Wid), _names_below(wnd._Wid, name)),
+                 _quoted(name), where, _names_below(wnd._Wid, name)),
              _stack(sys._getframe(1)))
 
 

@@ -388,10 +388,10 @@ class PyWndBase(object):
     def child(self, name, cls=None, optional=False):
         """The child window called ``name``, or None when there is none.
 
-        A child already on the window list is answered as it is; otherwise a
-        new ``cls`` (default ``PyWndBase``) is listed for it, so that its
-        events reach the script from now on.  Either way it leaves the list
-        with this window.
+        A child already on the window list is answered as it is (but see
+        ``cls``); otherwise a new ``cls`` (default ``PyWndBase``) is listed
+        for it, so that its events reach the script from now on.  Either way
+        it leaves the list with this window.
 
         With ``cls``, the answer is a ``cls``: a plain ``PyWndBase`` listed
         before (as ``child`` and ``find`` list one) gives way to a new ``cls``,
