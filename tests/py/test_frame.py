@@ -198,7 +198,8 @@ class Frame(qortest.TestCase):
         ]
         for name, args, text in cases:
             qorsim.clear_log()
-            getattr(P, name)(*args)
+            with self.allowWarning("is the float"):  # a float, on purpose
+                getattr(P, name)(*args)
             if text is None:
                 self.assertFalse([m for m in self.messages() if "PyArg_ParseTuple" in m],
                                  (name, args))

@@ -29,6 +29,9 @@ line. A test that means to provoke them says so:
         PyWindowProxy.PyShowQorWnd(maybe_gone, 0)
 
 and a line checked with assertLogged or assertLogEquals is expected too.
+A strict test also fails on a float the game would truncate, an event
+method under no event's name and a child() that found nothing
+(expectWarning and allowWarning declare them).
 assertShows(ctrl, text=..., checked=...) checks what a control shows, and
 assertLooksLike(dialog, "name") how it looks, against the reference picture
 pictures/name.svg beside the test (QORTEST_UPDATE_PICTURES=1 writes it).
@@ -47,7 +50,9 @@ SkipTest (2.5 has no class decorators: `Cls = qortest.skipIf(...)(Cls)`
 after the class). to_json writes a layout where 2.5 has no json module.
 
 The kit's modules: qortest.tracing (each report told at the author's
-line), qortest.case25 and qortest.runner25 (2.7's unittest on 2.5),
+line), qortest.gamerules (what the game takes quietly and a strict
+test does not: a float truncated, an event misnamed, a child missing),
+qortest.case25 and qortest.runner25 (2.7's unittest on 2.5),
 qortest.strict (TestCase, main, discover), qortest.naming (control_name:
 how messages name a control), qortest.pictures (reference
 pictures), qortest.records (to_json, SessionTest) and qortest.fixtures

@@ -14,6 +14,7 @@ import warnings
 
 import qorsim
 from qortest.case25 import NATIVE_UNITTEST, _BaseTestCase, _safe_repr
+from qortest.gamerules import FloatWatch, GameRules, take_reports
 from qortest.pictures import (UPDATE_PICTURES, _PICTURE_NAME, _pictures_folder, _read,
                               _remove, _shown_path, _updating_pictures, _write,
                               picture_difference)
@@ -87,9 +88,9 @@ def _checked_fixture(func, name):
     GUI reported while it ran."""
 
     def fixture(cls):
-        _note_outside(qorsim.take_reports())
+        _note_outside(take_reports())
         func(cls)
-        reports = qorsim.take_reports()
+        reports = take_reports()
         if not cls.strict:
             return
         tolerated = [re.compile(p) for p in cls.tolerated]
@@ -111,7 +112,7 @@ class _StrictFixtures(type):
                 setattr(cls, fixture, _checked_fixture(getattr(cls, fixture).im_func, fixture))
 
 
-class TestCase(_BaseTestCase):
+class TestCase(GameRules, _BaseTestCase):
     __metaclass__ = _StrictFixtures
     strict = True
     # Regular expressions: reports whose text matches one are expected
@@ -126,7 +127,7 @@ class TestCase(_BaseTestCase):
         go to the result as they came."""
         if result is None:
             result = self.defaultTestResult()
-        _note_outside(qorsim.take_reports())  # what came before is not the test's own
+        _note_outside(take_reports())  # what came before is not the test's own
         self._pending = []
         saved = sys.__excepthook__
         if self.strict:
@@ -140,10 +141,12 @@ class TestCase(_BaseTestCase):
                     saved(*exc_info)
 
             sys.__excepthook__ = quiet
+        floats = self.strict and FloatWatch()
         try:
             return _BaseTestCase.run(self, _Gate(result, self))
         finally:
             sys.__excepthook__ = saved
+            floats and floats.stop()
 
     def _settle(self, result, held):
         """The test's end: its reports decide what `result` hears."""
@@ -186,7 +189,7 @@ class TestCase(_BaseTestCase):
         pending = getattr(self, "_pending", None)
         if pending is None:
             pending = self._pending = []
-        pending.extend(qorsim.take_reports())
+        pending.extend(take_reports())
         return pending
 
     def assertNoScriptFailure(self):

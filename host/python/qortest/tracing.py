@@ -12,6 +12,7 @@ import traceback
 import unittest
 
 import qorsim
+from qortest.gamerules import WARNING, take_reports
 
 # The kit's frames are unittest's own: tracebacks leave them out, on 2.5 as
 # on 2.7 (both read this name in a frame's globals).
@@ -122,6 +123,8 @@ def describe(report):
     if kind == "traceback":
         return "%s: a script function the library called raised:\n%s" % (where,
                                                                          text.rstrip("\n"))
+    if kind == WARNING:  # the kit's own: the text names what was called
+        return "%s: %s" % (where, text)
     if kind == "gui":
         return "%s%s: the GUI reported: QorGUI: %s" % (where, calling, text)
     return "%s%s: the library logged [%d] %r" % (where, calling, level, text)
@@ -189,7 +192,7 @@ def _note_outside(reports):
 
 def _failures_outside():
     """Takes the failures no test owned; prints them; answers whether any."""
-    _note_outside(qorsim.take_reports())
+    _note_outside(take_reports())
     found = _outside[:]
     del _outside[:]
     if found:

@@ -53,6 +53,23 @@ except ImportError:
     PyWindowProxy = _NotYetRegistered()
 
 
+# A test kit that checks a run sets this to an object of its own, told of
+# each window class defined (``NewClass(cls)``) and of each ``child`` that
+# found nothing (``NoChild(wnd, name)``); None in the game, where neither
+# costs more than this test. Events never look at it.
+_rules = None
+
+
+class _WndClass(type):
+    """The type of ``PyWndBase`` and its subclasses: tells ``_rules`` of each
+    class defined."""
+
+    def __init__(cls, name, bases, namespace):
+        type.__init__(cls, name, bases, namespace)
+        if _rules is not None:
+            _rules.NewClass(cls)
+
+
 # ---- the window list (PyGUIProxy re-exports it) ----
 
 _wndList = {}  # window id -> script window
@@ -171,6 +188,25 @@ def _Relist(wnd):
             _wndList[key] = w
         return True
     _Walk(wnd, put)
+
+
+def _Reclassed(old, cls):
+    """A new ``cls`` listed in the place of ``old``, a plain ``PyWndBase``:
+    bound wherever ``old`` was among the listed windows, and holding what
+    ``old`` had bound below it."""
+    if type(old) is not PyWndBase:
+        raise TypeError("window %d is listed as %s; it cannot be a %s too (one object "
+                        "hears its events)" % (old._Wid, type(old).__name__, cls.__name__))
+    key = _Key(old._Wid)
+    new = AddWnd(cls(old._Wid))
+    bound = old.__dict__.get("_BoundWnds")
+    if bound is not None:
+        new.__dict__["_BoundWnds"] = bound
+    for w in _wndList.values():
+        held = w.__dict__.get("_BoundWnds")
+        if held is not None and held.get(key) is old:
+            held[key] = new
+    return new
 
 
 def _Int32(value):
@@ -303,7 +339,14 @@ class PyWndBase(object):
     that go back to the GUI library: ``OnCommand`` and ``OnPreShowtMouseDesc``
     an int, ``OnSetCursor`` a true value when the script set the cursor,
     ``OnDrag`` a ``PyPos`` (or an ``(x, y)`` pair) where the drag goes.
+
+    A method whose name starts with ``On`` but names no event never runs
+    (``OnLButtonUP``): a strict test run reports it where the class stands,
+    naming the nearest event. One meant as a helper is named in the class's
+    ``notEvents`` (``notEvents = ("OnBuy",)``).
     """
+
+    __metaclass__ = _WndClass
 
     def __init__(self, wid):
         self._Wid = int(wid)
@@ -342,16 +385,29 @@ class PyWndBase(object):
         _Unlist(self)
         return result
 
-    def child(self, name, cls=None):
+    def child(self, name, cls=None, optional=False):
         """The child window called ``name``, or None when there is none.
 
-        A child already on the window list is answered as it is; otherwise a
-        new ``cls`` (default ``PyWndBase``) is listed for it, so that its
-        events reach the script from now on.  Either way it leaves the list
-        with this window.
+        A child already on the window list is answered as it is (but see
+        ``cls``); otherwise a new ``cls`` (default ``PyWndBase``) is listed
+        for it, so that its events reach the script from now on.  Either way
+        it leaves the list with this window.
+
+        With ``cls``, the answer is a ``cls``: a plain ``PyWndBase`` listed
+        before (as ``child`` and ``find`` list one) gives way to a new ``cls``,
+        listed in its place (its events reach the new one, which leaves the
+        list with the windows the old one went with); a window listed as
+        another class of the script's raises TypeError, since only one
+        object hears a window's events.
+
+        None is the answer scripts test for; a strict test run reports it
+        at the caller's line unless ``optional`` says the child may be
+        missing.
         """
         wid = PyWindowProxy.PyGetDlgChild(self._Wid, name)
         if not wid or wid < 0:  # 0: no such child; negative: a result code
+            if not optional and _rules is not None:
+                _rules.NoChild(self, name)
             return None
         return self._Listed(wid, cls)
 
@@ -375,11 +431,14 @@ class PyWndBase(object):
 
     def _Listed(self, wid, cls):
         """The window listed under ``wid`` (listed as ``cls`` when it is not
-        yet), bound to this one: it leaves the list with it."""
+        yet, or only as a plain ``PyWndBase``), bound to this one: it leaves
+        the list with it."""
         key = _Key(wid)
         listed = _wndList.get(key)
         if listed is None:
             listed = AddWnd((cls or PyWndBase)(wid))
+        elif cls is not None and not isinstance(listed, cls):
+            listed = _Reclassed(listed, cls)
         _Bind(self, key, listed)
         return listed
 
