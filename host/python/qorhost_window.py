@@ -17,6 +17,9 @@ showed. A path the written test could not follow back to that very control
 written as a comment, and the person told, rather than as a gesture on, or
 a check of, some other control. A test that cannot be written where asked
 is written to a temporary file (or shown) and the host exits with status 1.
+
+For the inspector (F12 in the window) it answers the line a test finds a
+control by, and prints what the person's click on a control took.
 """
 
 import gc
