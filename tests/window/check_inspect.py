@@ -3,7 +3,8 @@
 the shop (inspect_dialog.py); hovering a control boxes it and a click
 prints its panel and locator and puts the locator on the clipboard, for a
 disabled button, one in a disabled pane, a ticked check box and a label
-without a name. Meanwhile the dialog hears nothing but the pointer leaving
+without a name; a button in a hidden drawer only where the captions draw
+it. Meanwhile the dialog hears nothing but the pointer leaving
 it, and the session recorded (--record) holds only what was done after F12
 turned the inspector off again.
 
@@ -13,7 +14,6 @@ turned the inspector off again.
 import os
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xsession import WindowRun  # noqa: E402
@@ -40,6 +40,10 @@ CASES = [
                            "    text   'Gift wrap'",
                            "    state  enabled, visible, checked=1",
                            "qorhost: copied self.find('shop/gift')"]),
+    # The hidden drawer is not drawn, nor inspected: the shop is.
+    ((DX + 70, DY + 225), ["qorhost: inspected shop",
+                           "    rect   (100, 80)-(420, 340), 320x260",
+                           "qorhost: copied self.find('shop')"]),
     ((DX + 240, DY + 101), ["qorhost: inspected (no name) in shop",
                             "    class  CQorWnd, id ",
                             "    text   'price: 5'",
@@ -103,8 +107,8 @@ def main():
                 check(shot.at(shot.width - 4, 4) == BANNER, "the inspector's banner")
             mark = len(said.text())
             screen.xdotool("click", 1)
-            copied = [line for line in want if line.startswith("qorhost: copied")][0]
-            check(said.wait_for(copied, run.proc, count=1 + said.text()[:mark].count(copied)),
+            last = want[-1]  # printed last: the lines before it are there by then
+            check(said.wait_for(last, run.proc, count=1 + said.text()[:mark].count(last)),
                   "a click on %s copies" % (at,))
             check(has_lines(lines_after(said.text(), mark), want),
                   "at %s: wanted %s, printed %s" % (at, want, lines_after(said.text(), mark)))
@@ -138,6 +142,23 @@ def main():
                     and not l.strip().startswith("self.assert")]
         check(len(gestures) == 1 and gestures[0].startswith("self.click('shop/buy', "),
               "the session holds the one click made after inspecting: %s" % gestures)
+    # With the captions hidden windows are drawn, and inspected.
+    with WindowRun() as shown:
+        shown.screen.env["QORHOST_CAPTIONS"] = "1"
+        wid = shown.start([qorhost, "--window", dialog])
+        said = shown.said
+        shown.check(said.wait_for("ready", shown.proc), "the dialog started (captions)")
+        shown.screen.key(wid, "F12")
+        shown.check(said.wait_for("qorhost: inspector on", shown.proc), "on (captions)")
+        shown.screen.click(wid, DX + 70, DY + 225)
+        want = ["qorhost: inspected shop/drawer/secret",
+                "    state  enabled, hidden (shop/drawer is hidden)",
+                "qorhost: copied self.find('shop/drawer/secret')"]
+        shown.check(said.wait_for(want[-1], shown.proc), "the hidden button inspected")
+        shown.check(has_lines(said.text().splitlines(), want),
+                    "wanted %s, printed %s" % (want, said.text()))
+        shown.end()
+    run.failures += shown.failures
     return run.report("the inspector names controls and keeps the dialog out of it")
 
 

@@ -1,7 +1,7 @@
 """A shop dialog for check_inspect.py whose windows tell every event they
 hear, one line "event NAME WINDOW values" each: a button, a disabled one,
-a ticked check box, a button inside a disabled pane, and a label without a
-name."""
+a ticked check box, a button inside a disabled pane, a label without a
+name, and a button in a hidden drawer."""
 
 import atexit
 import os
@@ -16,14 +16,16 @@ NAMES = ["OnMouseEnter", "OnMouseLeave", "OnMouseMove", "OnLButtonDown", "OnLBut
          "OnKeyUp", "OnChar", "OnImeChar", "OnDrag"]
 
 LAYOUT = """{
-  "class": "CQorWnd", "name": "shop", "text": "Shop", "rect": [100, 80, 420, 300],
+  "class": "CQorWnd", "name": "shop", "text": "Shop", "rect": [100, 80, 420, 340],
   "children": [
     {"name": "buy", "text": "Buy", "rect": [20, 40, 120, 70]},
     {"name": "sell", "text": "Sell", "rect": [140, 40, 240, 70]},
     {"class": "CQorCheckButton", "name": "gift", "text": "Gift wrap", "rect": [20, 90, 160, 112]},
     {"text": "price: 5", "rect": [180, 90, 300, 112]},
     {"name": "pane", "text": "", "rect": [20, 130, 300, 200], "children": [
-      {"name": "deep", "text": "Deep", "rect": [10, 10, 110, 40]}]}
+      {"name": "deep", "text": "Deep", "rect": [10, 10, 110, 40]}]},
+    {"name": "drawer", "text": "", "rect": [20, 205, 200, 245], "show": false, "children": [
+      {"name": "secret", "text": "Secret", "rect": [5, 5, 95, 35]}]}
   ]
 }
 """
