@@ -146,7 +146,8 @@ std::string Xml(const std::string& bytes) {
 }
 
 // The cells a line of the panel takes in the monospaced font, a wide
-// character (CJK) two of them; and the points, at 6.6 a cell.
+// character (CJK) two of them; and the points, at 6.8 a cell (a little
+// over the font's advance, which the renderer may round up).
 long long Cells(const std::string& utf8) {
     long long cells = 0;
     for (size_t k = 0; k < utf8.size(); ++k) {
@@ -158,7 +159,7 @@ long long Cells(const std::string& utf8) {
 }
 
 long long Advance(const std::string& utf8) {
-    return (Cells(utf8) * 66 + 9) / 10;
+    return (Cells(utf8) * 68 + 9) / 10;
 }
 
 // A long line (a note) on the panel as lines of kPanelCells at most, at
@@ -412,7 +413,7 @@ std::string Inspector::Frame(int width, int height) {
         lines.push_back(f.locator.empty() ? "no locator" : "click: copy " + f.locator);
         long long w = 0;
         for (const std::string& line : lines) w = std::max(w, Advance(line));
-        w += 16;
+        w += 20;
         const long long h = (long long)lines.size() * 15 + 10;
         long long x = (long long)x_ + 16, y = (long long)y_ + 20;
         if (x + w > width) x = std::max(0LL, (long long)x_ - 8 - w);

@@ -660,7 +660,8 @@ def clickable():
 # ---- the inspector (F12 in the window) ----
 
 def _script_class(wid):
-    """The class of the script window of that id, as module.name; ''."""
+    """The class of the script window of that id, as module.name (the
+    framework's by its name); ''."""
     try:
         from script.gameclient.gui import PyGUIProxy
         wnd = PyGUIProxy.FindWnd(wid)
@@ -669,6 +670,8 @@ def _script_class(wid):
     if wnd is None:
         return ""
     cls = type(wnd)
+    if cls.__module__.startswith("script.gameclient.gui."):
+        return cls.__name__  # the framework's own: PyWndBase needs no module
     return "%s.%s" % (cls.__module__, cls.__name__)
 
 

@@ -62,8 +62,8 @@ class Locator(qortest.TestCase):
         # A window beside the root, which no path reaches: no locator.
         beside = PyWndBase.new("CQorWnd")
         try:
-            locator, note, _ = W.inspect_locator(beside._Wid, "", 1)
-            self.assertEqual("", locator)
+            locator, note, script = W.inspect_locator(beside._Wid, "", 1)
+            self.assertEqual(("", "PyWndBase"), (locator, script))
             self.assertTrue(note.startswith("neither it nor a window holding it has a name"), note)
         finally:
             beside.delete()
