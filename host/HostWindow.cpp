@@ -4,6 +4,7 @@
 // the picture changes. What the person does goes to the GUI as raw input
 // (QorGUI/QorInput.h), which routes it as it routes the test gestures.
 
+#include "HostInspector.h"
 #include "HostPlatform.h"
 #include "HostWindow.h"  // the entry points it gives
 
@@ -307,12 +308,14 @@ public:
         if (!window_) return false;
         arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
         hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+        cross_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
         return true;
     }
 
     ~Screen() {
         if (arrow_) SDL_FreeCursor(arrow_);
         if (hand_) SDL_FreeCursor(hand_);
+        if (cross_) SDL_FreeCursor(cross_);
         if (window_) SDL_DestroyWindow(window_);
     }
 
@@ -321,33 +324,31 @@ public:
         if (c) SDL_SetCursor(c);
     }
 
-    // Draws the picture when it differs from the one shown (or when told).
-    void Draw(SnapshotView view, bool force) {
+    void SetCross() {
+        if (cross_) SDL_SetCursor(cross_);
+    }
+
+    void Size(int& width, int& height) { SDL_GetWindowSize(window_, &width, &height); }
+
+    // Draws the picture, and the overlay over it (the inspector's; "" for
+    // none), when they differ from those shown (or when told).
+    void Draw(SnapshotView view, bool force, const std::string& overlay) {
         SDL_GetWindowSize(window_, &view.width, &view.height);
         std::vector<int> clickable;
         SnapshotLook look;
         look.captions = CaptionsAsked();
         if (AskClickable(clickable)) look.clickable = &clickable;
         const std::string svg = SnapshotSvg("", &view, nullptr, &look);
-        if (!force && svg == shown_) return;
+        if (!force && svg == shown_ && overlay == overlaid_) return;
         shown_ = svg;
+        overlaid_ = overlay;
         SDL_Surface* target = SDL_GetWindowSurface(window_);
         if (!target) return;
         cairo_surface_t* image =
             cairo_image_surface_create(CAIRO_FORMAT_ARGB32, target->w, target->h);
         cairo_t* cr = cairo_create(image);
-        GError* error = nullptr;
-        RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()),
-                                                       gsize(svg.size()), &error);
-        if (handle) {
-            const RsvgRectangle all{0, 0, double(view.width), double(view.height)};
-            if (!rsvg_handle_render_document(handle, cr, &all, &error) && error)
-                std::fprintf(stderr, "qorhost: the picture did not draw: %s\n", error->message);
-            g_object_unref(handle);
-        } else if (error) {
-            std::fprintf(stderr, "qorhost: the picture did not read: %s\n", error->message);
-        }
-        if (error) g_error_free(error);
+        Render(cr, svg, view);
+        if (!overlay.empty()) Render(cr, overlay, view);
         cairo_destroy(cr);
         cairo_surface_flush(image);
         SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -362,10 +363,26 @@ public:
     }
 
 private:
+    static void Render(cairo_t* cr, const std::string& svg, const SnapshotView& view) {
+        GError* error = nullptr;
+        RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()),
+                                                       gsize(svg.size()), &error);
+        if (handle) {
+            const RsvgRectangle all{0, 0, double(view.width), double(view.height)};
+            if (!rsvg_handle_render_document(handle, cr, &all, &error) && error)
+                std::fprintf(stderr, "qorhost: the picture did not draw: %s\n", error->message);
+            g_object_unref(handle);
+        } else if (error) {
+            std::fprintf(stderr, "qorhost: the picture did not read: %s\n", error->message);
+        }
+        if (error) g_error_free(error);
+    }
+
     SDL_Window* window_ = nullptr;
     SDL_Cursor* arrow_ = nullptr;
     SDL_Cursor* hand_ = nullptr;
-    std::string shown_;
+    SDL_Cursor* cross_ = nullptr;
+    std::string shown_, overlaid_;
 };
 
 bool OpenDisplay(std::string& why) {
@@ -416,7 +433,7 @@ int Run(const std::string& script, bool watch, const std::string& record) {
     {
         Screen screen;
         const std::string base = script.substr(script.find_last_of('/') + 1);
-        if (!screen.Open("qorhost: " + base + (watch ? " (watching)" : ""))) {
+        if (!screen.Open("qorhost: " + base + (watch ? " (watching)" : "") + " - F12: inspector")) {
             std::fprintf(stderr, "qorhost: --window could not open a window: %s\n", SDL_GetError());
             Py_DECREF(helper);
             SDL_Quit();
@@ -427,10 +444,25 @@ int Run(const std::string& script, bool watch, const std::string& record) {
         Uint32 restSince = SDL_GetTicks(), lastWatch = SDL_GetTicks();
         bool asked = false, force = true, running = true;
         int px = INT_MIN, py = INT_MIN;  // where the pointer was last moved to
+        // Sees each event first; what it takes, the GUI and the recorder never do.
+        inspector::Inspector inspector(helper);
         while (running) {
             SDL_Event ev;
-            bool got = SDL_WaitEventTimeout(&ev, 50) != 0;
+            bool got = SDL_WaitEventTimeout(&ev, 50) != 0, toggled = false;
             while (got) {
+                const inspector::Took took = inspector.Take(ev);
+                if (took == inspector::Took::Toggled) {
+                    toggled = true;
+                    view.tip.clear();
+                    asked = inspector.On();
+                    restSince = SDL_GetTicks();
+                    px = inspector.X();
+                    py = inspector.Y();
+                }
+                if (took != inspector::Took::No) {
+                    got = running && SDL_PollEvent(&ev) != 0;
+                    continue;
+                }
                 switch (ev.type) {
                     case SDL_QUIT:
                         running = false;
@@ -515,11 +547,14 @@ int Run(const std::string& script, bool watch, const std::string& record) {
                 running = false;
             }
             CQorWnd* over = QorInput::WindowOver();
-            if (over != lastOver) {
+            if (over != lastOver || toggled) {
                 lastOver = over;
-                screen.SetHand(over && QorInput::AskCursor());
+                if (inspector.On())
+                    screen.SetCross();
+                else
+                    screen.SetHand(over && QorInput::AskCursor());
             }
-            if (!asked && over && SDL_GetTicks() - restSince >= kTipDelayMs) {
+            if (!asked && over && !inspector.On() && SDL_GetTicks() - restSince >= kTipDelayMs) {
                 asked = true;
                 view.tip = QorInput::AskDescription();
                 int x = 0, y = 0;
@@ -536,13 +571,16 @@ int Run(const std::string& script, bool watch, const std::string& record) {
                     failure = TakeText(CallHelper(helper, "rerun", moved));
                     lastOver = nullptr;
                     view.tip.clear();
+                    inspector.Forget();
                 }
                 Py_XDECREF(moved);
             }
             const std::string raised = TakeText(CallHelper(helper, "handler_failure", nullptr));
             if (!raised.empty()) handlerFailure = raised;
             view.error = failure.empty() ? handlerFailure : failure;
-            screen.Draw(view, force);
+            int width = 0, height = 0;
+            screen.Size(width, height);
+            screen.Draw(view, force, inspector.Frame(width, height));
             force = false;
         }
         status = failure.empty() ? 0 : 1;

@@ -17,6 +17,9 @@ showed. A path the written test could not follow back to that very control
 written as a comment, and the person told, rather than as a gesture on, or
 a check of, some other control. A test that cannot be written where asked
 is written to a temporary file (or shown) and the host exits with status 1.
+
+For the inspector (F12 in the window) it answers the line a test finds a
+control by, and prints what the person's click on a control took.
 """
 
 import gc
@@ -652,3 +655,67 @@ def clickable():
                 break
     found.sort()
     return found
+
+
+# ---- the inspector (F12 in the window) ----
+
+def _script_class(wid):
+    """The class of the script window of that id, as module.name (the
+    framework's by its name); ''."""
+    try:
+        from script.gameclient.gui import PyGUIProxy
+        wnd = PyGUIProxy.FindWnd(wid)
+    except Exception:
+        return ""
+    if wnd is None:
+        return ""
+    cls = type(wnd)
+    if cls.__module__.startswith("script.gameclient.gui."):
+        return cls.__name__  # the framework's own: PyWndBase needs no module
+    return "%s.%s" % (cls.__module__, cls.__name__)
+
+
+def inspect_locator(wid, path, named):
+    """For the inspector: (the line a test finds the control by, why that
+    line may not reach it, the script window's class); '' for none. `path`
+    names the control as the recorder does: by the nearest named window
+    holding it (`named`: the control itself)."""
+    import qorsim
+    script = _script_class(wid)
+    if not path:
+        if wid == qorsim.root():
+            return "self.find('')", "", script
+        return ("", "neither it nor a window holding it has a name below the root: a test"
+                " reaches it by a point on the screen, self.click('', x, y)", script)
+    notes = []
+    if not named:
+        notes.append("it has no name of its own: this finds the named window holding it"
+                     " (dashed), as a recorded gesture names it, with a point in it")
+    try:
+        why = naming(path)
+    except Exception, e:
+        why = "whether it leads there could not be told (%s)" % (e,)
+    if why:
+        notes.append(why)
+    return "self.find(%r)" % path, "; ".join(notes), script
+
+
+def inspect_report(panel, locator, not_copied):
+    """Prints what the inspector's click took: the panel, then the locator
+    as it went to the clipboard (or why it did not)."""
+    lines = panel.splitlines()
+    print "qorhost: inspected %s" % (lines and lines[0] or "a control")
+    for line in lines[1:]:
+        print "    " + line
+    if not locator:
+        print "qorhost: no locator to copy"
+    elif not_copied:
+        print "qorhost: locator (the clipboard took nothing: %s): %s" % (not_copied, locator)
+    else:
+        print "qorhost: copied %s" % locator
+    # The same outside a SessionTest.
+    if locator == "self.find('')":
+        print "    or: qorsim.root()"
+    elif locator.startswith("self.find("):
+        print "    or: qorsim.find(qorsim.root(), %s)" % locator[len("self.find("):-1]
+    sys.stdout.flush()
