@@ -31,7 +31,7 @@ GUI_ONLY = [
     ("delete_window", ("C",)), ("register", ("W",)), ("unregister", ("W",)),
     ("lookup", ("W",)), ("root", ()), ("set_root", ("W",)), ("init", ()), ("finit", ()),
     ("check_window_info", ()), ("print_wnd_num", ()), ("record", (0,)), ("find", ("W", "check")),
-    ("shows", ("C",)), ("tree_node", ("T", "x")), ("set_next_id", (77,)),
+    ("shows", ("C",)), ("path", ("C",)), ("tree_node", ("T", "x")), ("set_next_id", (77,)),
     ("set_cursor", (5, 5)), ("snapshot", ("/nonexistent/never.svg",)), ("picture", ("W",)),
 ]
 # Reads and clears of the host's records, and plain tables.
@@ -138,8 +138,9 @@ class HostThreads(qortest.TestCase):
 
     def test_the_records_answer_on_any_thread(self):
         named = set(n for n, _ in GUI_ONLY)
-        functions = set(n for n in dir(qorsim)
-                        if callable(getattr(qorsim, n)) and not n.startswith("_"))
+        functions = set(n for n in dir(qorsim)  # not NotActionable, a class
+                        if callable(getattr(qorsim, n)) and not n.startswith("_") and
+                        not isinstance(getattr(qorsim, n), type))
         self.assertEqual(set(), functions - named - ANYWHERE, "each function is placed")
         self.assertEqual(set(), named & ANYWHERE)
         P.PySetQorWndText(self.dlg._Wid, "seen")
