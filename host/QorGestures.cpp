@@ -48,7 +48,7 @@ int Wrap(long long v) {
 std::string Shown(PyObject* v) {
     Py_INCREF(v);  // a repr may drop the list that held it
     const bool integer = PyInt_Check(v) || PyLong_Check(v);
-    std::string out = integer ? "int" : Py_TYPE(v)->tp_name;
+    std::string out = integer ? "int" : v->ob_type->tp_name;  // 2.5 has no Py_TYPE
     // str, not repr, of a number: a float's repr differs between versions.
     PyObject* text = integer || PyFloat_Check(v) ? PyObject_Str(v) : PyObject_Repr(v);
     if (text && PyString_Check(text)) {
@@ -231,8 +231,9 @@ std::string Point(int x, int y) {
     return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
 }
 
-// Why a player could not aim at the window (at the screen point sx, sy,
-// the local x, y, for the pointer), or "" when a player could.
+// Why a player could not aim at the window, or "" when a player could: the
+// pointer's gestures give the screen point aimed at ({sx, sy}) and the same
+// point in the window (x, y, as the message shows it); the keyboard's none.
 std::string Refusal(CQorWnd* w, const int* screen, int x, int y) {
     if (w == qorsim::Root()) return "";
     std::string why;

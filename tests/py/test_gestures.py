@@ -434,7 +434,14 @@ class Gestures(qortest.TestCase):
                             lambda: qorsim.key(B, "ctrl+shift+a"),
                             lambda: qorsim.type_text(B, "a\xc1\xfa\n"),
                             lambda: qorsim.type_text(B, u"\u9f99x"),
-                            lambda: qorsim.click(self.wid("check"))]:
+                            lambda: qorsim.click(self.wid("check")),
+                            lambda: qorsim.click((B, 1, 2), force=True),
+                            lambda: self.assertRaises(qorsim.NotActionable, qorsim.click,
+                                                      self.wid("under"), 60, 20),
+                            lambda: self.assertRaises(qorsim.NotActionable, qorsim.key,
+                                                      self.wid("offkid"), "ctrl+a"),
+                            lambda: self.assertRaises(TypeError, qorsim.drag, (B, 1, 1),
+                                                      [2.5, 1])]:
                 self.assertNoLeak(gesture, repeat=20)
         finally:
             Recorder.quiet = False
