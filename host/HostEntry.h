@@ -2,10 +2,11 @@
 // The edge between the host's C++ and the interpreter. Every function of the
 // host's modules (qorsim and its gestures, the console's raw_input, the
 // import finder, the exit function, help) is entered in its method table
-// through one of two guards:
+// through one of two guards (each with a variant taking keywords):
 //
 //   {QORHOST_FN("log", SimLog), METH_NOARGS, "..."}
-//   {QORHOST_GUI_FN("click", GClick), METH_VARARGS, "..."}
+//   {QORHOST_GUI_FN("shows", SimShows), METH_VARARGS, "..."}
+//   {QORHOST_GUI_KEYWORD_FN("click", GClick), METH_VARARGS | METH_KEYWORDS, "..."}
 //
 // Both keep C++ exceptions out of the interpreter, which they would tear
 // through to std::terminate: an allocation that fails is a MemoryError, any
@@ -81,6 +82,12 @@ inline PyObject* CallWithKeywords(const char* name, HostKeywordFunction fn, PyOb
     }
 }
 
+inline PyObject* CallOnGuiWithKeywords(const char* name, HostKeywordFunction fn, PyObject* self,
+                                       PyObject* args, PyObject* kwds) noexcept {
+    if (!OnGuiThread(name)) return nullptr;
+    return CallWithKeywords(name, fn, self, args, kwds);
+}
+
 }  // namespace qorhost
 
 // A method table's name and function, the function behind its guard.
@@ -97,4 +104,9 @@ inline PyObject* CallWithKeywords(const char* name, HostKeywordFunction fn, PyOb
     NAME, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(                        \
               +[](PyObject* self_, PyObject* args_, PyObject* kwds_) noexcept -> PyObject* { \
                   return ::qorhost::CallWithKeywords(NAME, FN, self_, args_, kwds_);         \
+              }))
+#define QORHOST_GUI_KEYWORD_FN(NAME, FN)                                                     \
+    NAME, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(                        \
+              +[](PyObject* self_, PyObject* args_, PyObject* kwds_) noexcept -> PyObject* { \
+                  return ::qorhost::CallOnGuiWithKeywords(NAME, FN, self_, args_, kwds_);    \
               }))

@@ -54,9 +54,10 @@ PyMethodDef kSimMethods[] = {
      "path(wid): the window's layout path from the root ('shop/confirm/yes'), as find takes it; "
      "None when the window or an ancestor below the root has no name"},
     {QORHOST_GUI_FN("shows", SimShows), METH_VARARGS,
-     "shows(wid): what the window shows, as a dict: class, text, enabled, visible; checked "
-     "(check buttons), selected (item windows: a bool; lists and combo boxes: the index, -1 for "
-     "none), pos (progress and scroll bars); read without calling the library"},
+     "shows(wid): what the window shows, as a dict: class, text, enabled, visible (as the "
+     "player sees it: it and every window it lies in shown); checked (check buttons), selected "
+     "(item windows: a bool; lists and combo boxes: the index, -1 for none), pos (progress and "
+     "scroll bars); read without calling the library"},
     {QORHOST_GUI_FN("tree_node", SimTreeNode), METH_VARARGS,
      "tree_node(wid, text): a node as its events carry it"},
     {QORHOST_FN("pending_error", SimPendingError), METH_NOARGS,

@@ -5,6 +5,8 @@
 
 #include <Python.h>
 
+#include <string>
+
 class CQorWnd;
 namespace QorCommon {
 struct LogLine;
@@ -18,6 +20,15 @@ namespace qorsim {
 CQorWnd* LiveWnd(int wid);
 // The root window, by its address and id (a script may delete it).
 void HoldRoot(CQorWnd* w);
+// The root window while it lives, else null.
+CQorWnd* Root();
+// The window's layout path below the root ("shop/confirm/yes"), as find
+// takes it; false when the window or an ancestor below the root has no name,
+// or the window is the root or not below it.
+bool LayoutPath(CQorWnd* w, std::string& path);
+// How messages name a control: '"shop/confirm/yes"' by its layout path, or
+// 'CQorButton #77' when it has none (as qortest.control_name does).
+std::string ControlName(CQorWnd* w);
 
 PyObject* SimHostWindow(PyObject*, PyObject* args);
 PyObject* SimDeleteWindow(PyObject*, PyObject* args);

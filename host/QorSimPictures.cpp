@@ -30,8 +30,9 @@ bool Put(PyObject* dict, const char* key, PyObject* value) {
 namespace qorsim {
 
 // shows(wid): what the window shows, read from the GUI as the player sees
-// it, by no call of the library (a test asking logs nothing, adopts
-// nothing, and leaves the journal as it was).
+// it (visible: it and every window it lies in are shown), by no call of the
+// library (a test asking logs nothing, adopts nothing, and leaves the
+// journal as it was).
 PyObject* SimShows(PyObject*, PyObject* args) {
     int wid;
     if (!PyArg_ParseTuple(args, "i:shows", &wid)) return nullptr;
@@ -44,7 +45,11 @@ PyObject* SimShows(PyObject*, PyObject* args) {
     std::optional<QuietJournal> quiet(std::in_place);
     const std::string cls = w->GetWndClassName();
     const std::string text = w->GetQorWndText();
-    const bool enabled = w->IsEnable(), visible = w->IsShow();
+    const bool enabled = w->IsEnable();
+    // Visible as the player sees it: shown, and so is every window it lies
+    // in (a control keeps its own flag when its panel closes).
+    bool visible = true;
+    for (CQorWnd* p = w; p && visible; p = p->GetParentWnd()) visible = p->IsShownFlag();
     int checked = -1, index = -2, pos = 0;
     bool hasPos = false, item = false, selected = false;
     if (auto* c = dynamic_cast<CQorCheckButton*>(w)) checked = c->GetCheck();

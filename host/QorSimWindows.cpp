@@ -17,6 +17,7 @@
 #include "QorRowDecls.h"
 #include "QorSimModule.h"
 #include "QorSimParts.h"
+#include "QorSnapshot.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ PyObject* SimLookup(PyObject*, PyObject* args) {
 }
 
 PyObject* SimRoot(PyObject*, PyObject*) {
-    return PyInt_FromLong(g_root && QorSim::FindWnd(g_rootId) == g_root ? g_rootId : 0);
+    return PyInt_FromLong(Root() ? g_rootId : 0);
 }
 
 PyObject* SimInit(PyObject*, PyObject*) {
@@ -212,6 +213,27 @@ PyObject* SimFind(PyObject*, PyObject* args) {
     return PyInt_FromLong(w->GetWndID());
 }
 
+CQorWnd* Root() {
+    return g_root && QorSim::FindWnd(g_rootId) == g_root ? g_root : nullptr;
+}
+
+bool LayoutPath(CQorWnd* w, std::string& path) {
+    path.clear();
+    CQorWnd* root = Root();
+    for (CQorWnd* p = w; p != root; p = p->GetParentWnd()) {
+        if (!p || p->GetWndName().empty()) return false;
+        path = p->GetWndName() + (path.empty() ? "" : "/" + path);
+    }
+    return !path.empty();
+}
+
+std::string ControlName(CQorWnd* w) {
+    std::string path;
+    if (LayoutPath(w, path)) return "\"" + path + "\"";
+    const QuietJournal quiet;  // naming a window is no operation of the scripts'
+    return std::string(w->GetWndClassName()) + " #" + std::to_string(w->GetWndID());
+}
+
 // path(wid): the window's layout path as find takes it from the root
 // ("shop/confirm/yes"), the names of the window and of its ancestors below
 // the root; None when one of them has no name or the window is not below
@@ -221,13 +243,8 @@ PyObject* SimPath(PyObject*, PyObject* args) {
     if (!PyArg_ParseTuple(args, "i:path", &wid)) return nullptr;
     CQorWnd* w = LiveWnd(wid);
     if (!w) return nullptr;
-    CQorWnd* root = g_root && QorSim::FindWnd(g_rootId) == g_root ? g_root : nullptr;
     std::string path;
-    for (CQorWnd* p = w; p != root; p = p->GetParentWnd()) {
-        if (!p || p->GetWndName().empty()) Py_RETURN_NONE;
-        path = p->GetWndName() + (path.empty() ? "" : "/" + path);
-    }
-    if (path.empty()) Py_RETURN_NONE;
+    if (!LayoutPath(w, path)) Py_RETURN_NONE;
     return PyString_FromStringAndSize(path.data(), Py_ssize_t(path.size()));
 }
 

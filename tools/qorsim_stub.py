@@ -1,7 +1,7 @@
 """Writes host/python/qorsim.pyi, the stubs of qorhost's module "qorsim" that
 script authors' editors read, from the module itself: its functions and
 their docstrings ("name(args): what it does"; a docstring without the
-name takes no arguments). Runs inside qorhost:
+name takes no arguments), and its exception classes. Runs inside qorhost:
 
     qorhost tools/qorsim_stub.py            # rewrite the stubs
     qorhost tools/qorsim_stub.py --check    # exit 1 when they are stale
@@ -46,12 +46,25 @@ def stub_params(text):
             continue
         cur += c
     for part, opt in parts:
+        if part == "*":  # the keywords after it are given by name only
+            out.append("*")
+            continue
+        if "=" in part:  # "force=False": a keyword with a default
+            part, opt = part.split("=")[0], True
         star = "*" if part.startswith("*") else ""
         name = "_".join(re.findall(r"\w+", part))
         if keyword.iskeyword(name):
             name += "_"
         out.append("%s%s: Any%s" % (star, name, " = ..." if opt and not star else ""))
     return ", ".join(out)
+
+
+def render_exception(name, cls):
+    """An exception class of the module (qorsim.NotActionable) as a class
+    deriving from its built-in base."""
+    base = cls.__bases__[0].__name__
+    return ["class %s(%s):" % (name, base),
+            '    """%s"""' % (cls.__doc__ or "").strip().replace('"', "'")]
 
 
 def render_constants(name, module):
@@ -74,6 +87,9 @@ def render():
         value = getattr(qorsim, name)
         if isinstance(value, types.ModuleType):
             out += ["", ""] + render_constants(name, value)
+            continue
+        if isinstance(value, type) and issubclass(value, BaseException):
+            out += ["", ""] + render_exception(name, value)
             continue
         doc = (value.__doc__ or "").strip()
         m = re.match(r"%s\((.*?)\):\s*(.*)$" % re.escape(name), doc, re.S)

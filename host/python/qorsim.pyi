@@ -6,6 +6,10 @@ The GUI's side, played by the host.
 from typing import Any
 
 
+class NotActionable(AssertionError):
+    """A gesture a player could not make: the control is hidden or disabled (itself or a window it lies in), or another window lies on top of it at the point. The message names the control by its layout path and says why. Nothing was sent to the GUI; force=True sends the raw input."""
+
+
 def check_window_info() -> Any:
     """CheckWindowInfo"""
 
@@ -22,20 +26,20 @@ def clear_log() -> Any:
     """forget the log lines seen so far"""
 
 
-def click(wid: Any, x: Any = ..., y: Any = ...) -> Any:
-    """move there, left button down and up; answers the id of the window that took it, or None"""
+def click(wid: Any, x: Any = ..., y: Any = ..., *, force: Any = ...) -> Any:
+    """move there, left button down and up; answers the id of the window that took it, or None. The window may be given as a target (wid, x, y). Raises NotActionable, sending nothing, when a player could not do it: the window hidden or disabled (or one it lies in), or another window on top at the point; force=True sends it raw, to whatever lies there."""
 
 
 def delete_window(wid: Any) -> Any:
     """the GUI deletes it"""
 
 
-def double_click(wid: Any, x: Any = ..., y: Any = ...) -> Any:
-    """down, up, double click, up"""
+def double_click(wid: Any, x: Any = ..., y: Any = ..., *, force: Any = ...) -> Any:
+    """down, up, double click, up. The window may be given as a target (wid, x, y). Raises NotActionable, sending nothing, when a player could not do it: the window hidden or disabled (or one it lies in), or another window on top at the point; force=True sends it raw, to whatever lies there."""
 
 
-def drag(wid: Any, x1_y1: Any, x2_y2: Any, steps: Any = ...) -> Any:
-    """press, move in steps with OnDrag, release"""
+def drag(wid: Any, x1_y1: Any, x2_y2: Any, steps: Any = ..., *, force: Any = ...) -> Any:
+    """press, move in steps with OnDrag, release; a target (wid, x1, y1) gives the start. What a player could not aim at the start raises NotActionable, sending nothing; force=True sends it raw."""
 
 
 def echo_log(flag: Any) -> Any:
@@ -74,8 +78,8 @@ def host_window(class_: Any) -> Any:
     """a GUI-owned window's id"""
 
 
-def hover(wid: Any, x: Any = ..., y: Any = ...) -> Any:
-    """move the pointer there (leave, enter, move); hover(None) leaves"""
+def hover(wid: Any, x: Any = ..., y: Any = ..., *, force: Any = ...) -> Any:
+    """move the pointer there (leave, enter, move); hover(None) leaves. The window may be given as a target (wid, x, y). Raises NotActionable, sending nothing, when a player could not do it: the window hidden or disabled (or one it lies in), or another window on top at the point; force=True sends it raw, to whatever lies there."""
 
 
 def init() -> Any:
@@ -86,8 +90,8 @@ def journal(wid: Any) -> Any:
     """the operations called on a window"""
 
 
-def key(wid: Any, vk: Any) -> Any:
-    """key down and up; vk is a code (qorsim.keys.RETURN), a chord ('ctrl+a': down in order, up in reverse) or a tuple of codes; key('ctrl+a') alone answers the codes"""
+def key(wid: Any, vk: Any, *, force: Any = ...) -> Any:
+    """key down and up; vk is a code (qorsim.keys.RETURN), a chord ('ctrl+a': down in order, up in reverse) or a tuple of codes; key('ctrl+a') alone answers the codes. The window may be given as a target (wid, x, y), its point unused. Raises NotActionable, sending nothing, when the window is hidden or disabled (or one it lies in); force=True types raw (into nothing, answering None, where it takes no input)."""
 
 
 class keys:
@@ -257,8 +261,8 @@ def register(wid: Any) -> Any:
     """RegisterProxyWnd"""
 
 
-def right_click(wid: Any, x: Any = ..., y: Any = ...) -> Any:
-    """right button down, up"""
+def right_click(wid: Any, x: Any = ..., y: Any = ..., *, force: Any = ...) -> Any:
+    """right button down, up. The window may be given as a target (wid, x, y). Raises NotActionable, sending nothing, when a player could not do it: the window hidden or disabled (or one it lies in), or another window on top at the point; force=True sends it raw, to whatever lies there."""
 
 
 def root() -> Any:
@@ -282,7 +286,7 @@ def set_root(wid: Any) -> Any:
 
 
 def shows(wid: Any) -> Any:
-    """what the window shows, as a dict: class, text, enabled, visible; checked (check buttons), selected (item windows: a bool; lists and combo boxes: the index, -1 for none), pos (progress and scroll bars); read without calling the library"""
+    """what the window shows, as a dict: class, text, enabled, visible (as the player sees it: it and every window it lies in shown); checked (check buttons), selected (item windows: a bool; lists and combo boxes: the index, -1 for none), pos (progress and scroll bars); read without calling the library"""
 
 
 def snapshot(path: Any, title: Any = ..., captions: Any = ...) -> Any:
@@ -297,8 +301,8 @@ def tree_node(wid: Any, text: Any) -> Any:
     """a node as its events carry it"""
 
 
-def type_text(wid: Any, text: Any) -> Any:
-    """key down, char, key up for each character (GBK)"""
+def type_text(wid: Any, text: Any, *, force: Any = ...) -> Any:
+    """key down, char, key up for each character (GBK). The window may be given as a target (wid, x, y), its point unused. Raises NotActionable, sending nothing, when the window is hidden or disabled (or one it lies in); force=True types raw (into nothing, answering None, where it takes no input)."""
 
 
 def unregister(wid: Any) -> Any:
@@ -309,5 +313,5 @@ def watch(flag: Any) -> Any:
     """gather reports for take_reports"""
 
 
-def wheel(wid: Any, delta: Any, x: Any = ..., y: Any = ...) -> Any:
-    """turn the wheel (120 a notch)"""
+def wheel(wid: Any, delta: Any, x: Any = ..., y: Any = ..., *, force: Any = ...) -> Any:
+    """turn the wheel (120 a notch); or wheel((wid, x, y), delta). The window may be given as a target (wid, x, y). Raises NotActionable, sending nothing, when a player could not do it: the window hidden or disabled (or one it lies in), or another window on top at the point; force=True sends it raw, to whatever lies there."""

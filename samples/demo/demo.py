@@ -140,9 +140,14 @@ def main(picture):
     expect((rect._left, rect._top) == (40, 0), "the dialog kept on the screen at (40, 0)")
 
     step(8, "Start is pressed too early; then the player ticks Ready.")
-    took = click(dialog.start)
-    host("Start is disabled: the click went to the window beneath it, #%d" % took)
-    expect(took == dialog._Wid, "the early click taken by the dialog")
+    try:
+        click(dialog.start)
+        expect(False, "the early click refused")
+    except qorsim.NotActionable, e:
+        host("a player cannot click it: %s" % e)
+    took = qorsim.click(dialog.start._Wid, force=True)
+    host("the raw click (force=True) went to the window beneath it, #%d" % took)
+    expect(took == dialog._Wid, "the early raw click taken by the dialog")
     # The box ticks itself (its own handling of OnCheck), then tells its dialog.
     click(dialog.ready)
     climbed = [e for e in qorsim.journal(qorsim.root()) if e[0] == "OnChildMsg"]

@@ -67,8 +67,10 @@ class PartyPlanner(qortest.TestCase):
         rect = P.PyGetWindowRect(d._Wid)
         self.assertEqual((40, 0), (rect._left, rect._top))
 
-        # Start is disabled: the click falls through to the dialog.
-        self.assertEqual(d._Wid, qorsim.click(d.start._Wid))
+        # Start is disabled: a player cannot click it; the raw click falls
+        # through to the dialog.
+        self.assertRaises(qorsim.NotActionable, qorsim.click, d.start._Wid)
+        self.assertEqual(d._Wid, qorsim.click(d.start._Wid, force=True))
         self.assertEqual("Party planner (4/4)", self.text(d.title))
 
         # Ticking Ready tells the dialog, which enables Start.

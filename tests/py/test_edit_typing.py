@@ -167,8 +167,11 @@ class EditTyping(qortest.TestCase):
     def test_a_disabled_box_types_nothing(self):
         wid = self.edit()
         P.PyEnableWindow(wid, 0)
-        self.assertIsNone(qorsim.type_text(wid, "x"))
-        self.assertIsNone(qorsim.key(wid, K.BACK))
+        self.assertRaises(qorsim.NotActionable, qorsim.type_text, wid, "x")
+        self.assertRaises(qorsim.NotActionable, qorsim.key, wid, K.BACK)
+        # Typed raw, the keys reach nothing: the GUI gives a disabled box none.
+        self.assertIsNone(qorsim.type_text(wid, "x", force=True))
+        self.assertIsNone(qorsim.key(wid, K.BACK, force=True))
         self.assertShows(wid, text="", enabled=False)
 
     def test_a_box_no_script_knows_types_too(self):

@@ -1,7 +1,9 @@
 """Gestures: each one sends what the GUI would, in its order, to the window
 under the pointer; hidden and disabled windows take no input; a held button
 keeps the mouse on its window; a check button's click ticks it and tells
-its parents."""
+its parents. A gesture refuses what a player could not do (a hidden,
+disabled or covered control), sending nothing, unless asked raw; its values
+are read alike on every build, and its window may come as a target."""
 from __future__ import with_statement
 
 
@@ -20,8 +22,21 @@ DIALOG = {
         {"name": "disabled", "rect": [130, 10, 180, 30]},
         {"name": "under", "rect": [10, 70, 90, 110]},
         {"name": "over", "rect": [50, 80, 130, 120]},  # later: above "under"
+        {"name": "panel", "rect": [140, 40, 190, 70], "show": False,
+         "children": [{"name": "inner", "rect": [5, 5, 30, 20]}]},
+        {"name": "off", "rect": [140, 80, 190, 110],  # disabled in setUp
+         "children": [{"name": "offkid", "rect": [5, 5, 30, 20]}]},
     ],
 }
+
+
+def names(children):
+    """The names of the windows of a layout, children after their parents."""
+    found = []
+    for child in children:
+        found.append(child["name"])
+        found.extend(names(child.get("children", [])))
+    return found
 EVENTS = []  # (window name, event, values) as the scripts heard them
 
 
@@ -56,11 +71,12 @@ class Gestures(qortest.TestCase):
         self.dlg.name = "dlg"
         self.assertEqual(1, self.dlg.load(self.path, 0))
         self.w = {"dlg": self.dlg}
-        for child in DIALOG["children"]:
-            wnd = self.dlg.child(child["name"], Recorder)
-            wnd.name = child["name"]
-            self.w[child["name"]] = wnd
+        for name in names(DIALOG["children"]):
+            wnd = self.dlg.child(name, Recorder)
+            wnd.name = name
+            self.w[name] = wnd
         P.PyEnableWindow(self.w["disabled"]._Wid, 0)
+        P.PyEnableWindow(self.w["off"]._Wid, 0)
         qorsim.hover(None)
         del EVENTS[:]
 
@@ -114,18 +130,23 @@ class Gestures(qortest.TestCase):
             ("moving within a window only moves", lambda: (qorsim.hover(self.wid(B), 1, 1),
                                                            qorsim.hover(self.wid(B), 2, 2))[1], B,
              [(B, "OnMouseEnter", ()), (B, "OnMouseMove", (1, 1)), (B, "OnMouseMove", (2, 2))]),
-            ("a hidden window is passed through", lambda: qorsim.click(self.wid("hidden"), 5, 5),
-             "dlg",
+            # Raw (force=True), a gesture goes where the GUI's routing takes it.
+            ("a hidden window is passed through",
+             lambda: qorsim.click(self.wid("hidden"), 5, 5, force=True), "dlg",
              [("dlg", "OnMouseEnter", ()), ("dlg", "OnMouseMove", (75, 15)),
               ("dlg", "OnLButtonDown", (75, 15)), ("dlg", "OnLButtonUp", (75, 15))]),
             ("a disabled window is passed through",
-             lambda: qorsim.click(self.wid("disabled"), 5, 5), "dlg",
+             lambda: qorsim.click(self.wid("disabled"), 5, 5, force=True), "dlg",
              [("dlg", "OnMouseEnter", ()), ("dlg", "OnMouseMove", (135, 15)),
               ("dlg", "OnLButtonDown", (135, 15)), ("dlg", "OnLButtonUp", (135, 15))]),
-            ("the later sibling lies on top", lambda: qorsim.click(self.wid("under"), 60, 20),
-             "over",
+            ("the later sibling lies on top",
+             lambda: qorsim.click(self.wid("under"), 60, 20, force=True), "over",
              [("over", "OnMouseEnter", ()), ("over", "OnMouseMove", (20, 10)),
               ("over", "OnLButtonDown", (20, 10)), ("over", "OnLButtonUp", (20, 10))]),
+            ("a window's own controls lie on it", lambda: qorsim.click(self.wid("dlg"), 30, 20),
+             B,
+             [(B, "OnMouseEnter", ()), (B, "OnMouseMove", (20, 10)),
+              (B, "OnLButtonDown", (20, 10)), (B, "OnLButtonUp", (20, 10))]),
             ("drag in two steps", lambda: qorsim.drag(self.wid(B), (5, 5), (45, 15), 2), B,
              [(B, "OnMouseEnter", ()), (B, "OnMouseMove", (5, 5)), (B, "OnLButtonDown", (5, 5)),
               (B, "OnMouseMove", (25, 10)), (B, "OnDrag", (115, 115, 135, 120)),
@@ -152,10 +173,10 @@ class Gestures(qortest.TestCase):
               (B, "OnKeyUp", (0xE5, 0))]),
             ("a key", lambda: qorsim.key(self.wid(B), qorsim.keys.LEFT), B,
              [(B, "OnKeyDown", (0x25, 0)), (B, "OnKeyUp", (0x25, 0))]),
-            ("no keys for a disabled window", lambda: qorsim.type_text(self.wid("disabled"), "a"),
-             None, []),
-            ("no keys for a hidden window",
-             lambda: qorsim.key(self.wid("hidden"), qorsim.keys.RETURN), None, []),
+            ("no raw keys for a disabled window",
+             lambda: qorsim.type_text(self.wid("disabled"), "a", force=True), None, []),
+            ("no raw keys for a hidden window",
+             lambda: qorsim.key(self.wid("hidden"), qorsim.keys.RETURN, force=True), None, []),
             ("nothing under the point", lambda: qorsim.click(self.wid("dlg"), -50, -50), None, []),
         ]
         for what, gesture, took, expected in rows:
@@ -164,6 +185,179 @@ class Gestures(qortest.TestCase):
             answer = gesture()
             self.assertEqual(expected, EVENTS, what)
             self.assertEqual(None if took is None else self.wid(took), answer, what)
+
+    def test_a_gesture_refuses_what_a_player_cannot_do(self):
+        self.assertTrue(issubclass(qorsim.NotActionable, AssertionError))
+        pointer = [
+            ("click", lambda w, x, y: qorsim.click(w, x, y)),
+            ("double_click", lambda w, x, y: qorsim.double_click(w, x, y)),
+            ("right_click", lambda w, x, y: qorsim.right_click(w, x, y)),
+            ("hover", lambda w, x, y: qorsim.hover(w, x, y)),
+            ("drag", lambda w, x, y: qorsim.drag(w, (x, y), (x + 40, y + 3), 2)),
+            ("wheel", lambda w, x, y: qorsim.wheel(w, 120, x, y)),
+        ]
+        keyboard = [
+            ("type_text", lambda w, x, y: qorsim.type_text(w, "a")),
+            ("key", lambda w, x, y: qorsim.key(w, "ctrl+a")),
+        ]
+        hidden = '"dlg/hidden" is hidden'
+        inner = '"dlg/panel/inner" is hidden: its parent "dlg/panel" is hidden'
+        disabled = '"dlg/disabled" is disabled'
+        offkid = '"dlg/off/offkid" is disabled: its parent "dlg/off" is disabled'
+        # The control, the point aimed at in it, and why a pointer gesture
+        # and a keyboard one are refused (None: a player can do it).
+        cases = [
+            ("hidden", (5, 5), hidden, hidden),
+            ("inner", (5, 5), inner, inner),
+            ("disabled", (5, 5), disabled, disabled),
+            ("offkid", (5, 5), offkid, offkid),
+            ("under", (60, 20), '"dlg/under" is covered at (60, 20) by "dlg/over"', None),
+            ("button", (80, 5),
+             '"dlg/button" is not at (80, 5), which lies outside it: "dlg" is there', None),
+            ("under", (5, 5), None, None),
+            ("dlg", (30, 20), None, None),  # its button lies there: a part of it
+        ]
+        for name, (x, y), why_pointer, why_keys in cases:
+            for (gesture, do), why in [(p, why_pointer) for p in pointer] + \
+                    [(k, why_keys) for k in keyboard]:
+                what = (name, (x, y), gesture)
+                qorsim.hover(self.wid("check"))  # a pointer that moved would leave it
+                at = P.PyGetCursorPos(self.wid("dlg"))
+                del EVENTS[:]
+                qorsim.clear_journal()
+                qorsim.record(1)
+                try:
+                    try:
+                        answer = do(self.wid(name), x, y)
+                    except qorsim.NotActionable, e:
+                        self.assertEqual(why, str(e), what)
+                    else:
+                        self.assertEqual(None, why, what)
+                        self.assertNotEqual(None, answer, what)
+                        self.assertNotEqual([], EVENTS, what)
+                        continue
+                finally:
+                    qorsim.record(0)
+                self.assertEqual([], EVENTS, what)
+                self.assertEqual([], [(w, e) for w in self.w.values()
+                                      for e in qorsim.journal(w._Wid)], what)
+                now = P.PyGetCursorPos(self.wid("dlg"))
+                self.assertEqual((at._x, at._y), (now._x, now._y), what)
+
+    def test_a_raw_gesture_and_the_screen_are_not_refused(self):
+        # The root stands for the screen: a point on it reaches what lies there.
+        self.assertEqual(self.wid("over"), qorsim.click(qorsim.root(), 180, 190))
+        self.assertEqual(self.wid("dlg"), qorsim.wheel(self.wid("inner"), 120, force=True))
+        self.assertEqual(self.wid("dlg"), qorsim.drag(self.wid("offkid"), (5, 5), (9, 9),
+                                                      force=True))
+        self.assertEqual(None, qorsim.hover(None, force=False))  # the pointer goes away
+        self.assertRaises(TypeError, qorsim.click, self.wid("button"), forse=True)
+
+    def test_gestures_read_their_values_alike_on_every_build(self):
+        B = self.wid("button")
+        refused = [
+            (lambda: qorsim.click(B, 20.5, 37.0), TypeError,
+             "click: x must be an int, not float 20.5"),
+            (lambda: qorsim.double_click(B, 1, 2.0), TypeError,
+             "double_click: y must be an int, not float 2.0"),
+            (lambda: qorsim.right_click(B + 0.5), TypeError,
+             "right_click: wid must be an int, not float %s" % (B + 0.5)),
+            (lambda: qorsim.hover((B, 1.5, 2)), TypeError,
+             "hover: x must be an int, not float 1.5"),
+            (lambda: qorsim.drag(B, (1, 1), (5.25, 5)), TypeError,
+             "drag: x2 must be an int, not float 5.25"),
+            (lambda: qorsim.drag(B, (1, 1), (5, 5), 2.0), TypeError,
+             "drag: steps must be an int, not float 2.0"),
+            (lambda: qorsim.drag(B, 1, (5, 5)), TypeError,
+             "drag: the start must be a pair (x1, y1), not int 1"),
+            (lambda: qorsim.wheel(B, 120.0), TypeError,
+             "wheel: delta must be an int, not float 120.0"),
+            (lambda: qorsim.type_text(B * 1.0, "a"), TypeError,
+             "type_text: wid must be an int, not float %s" % (B * 1.0)),
+            (lambda: qorsim.key(B, 13.0), TypeError, "key: the key must be a code, a chord's text "
+             "(\"ctrl+a\") or a tuple of codes, not float 13.0"),
+            (lambda: qorsim.click(B, "1", 2), TypeError, "click: x must be an int, not str '1'"),
+            (lambda: qorsim.click(B, 2 ** 40, 2), OverflowError,
+             "click: x must fit an int, not 1099511627776"),
+            (lambda: qorsim.click(B, 1), TypeError, "click: give both x and y, or neither"),
+            (lambda: qorsim.click(B, 1, 2, 3), TypeError,
+             "click takes wid[, x, y] or a target (wid, x, y), not 4 values"),
+        ]
+        for call, kind, text in refused:
+            try:
+                call()
+            except kind, e:
+                self.assertEqual(text, str(e))
+            else:
+                self.fail("no %s: %s" % (kind.__name__, text))
+        self.assertEqual([], EVENTS)
+        # A long (and a bool) is an int.
+        for call in [lambda: qorsim.click(long(B), 3L, 4L),
+                     lambda: qorsim.drag(B, (3L, 4L), (3, 4), 1L),
+                     lambda: qorsim.wheel(B, 120L, 3L, 4)]:
+            qorsim.hover(None)
+            del EVENTS[:]
+            self.assertEqual(B, call())
+            self.assertEqual(("button", "OnMouseMove", (3, 4)), EVENTS[1])
+        self.assertEqual(B, qorsim.click(B, True, False))
+        self.assertEqual(("button", "OnLButtonUp", (1, 0)), EVENTS[-1])
+
+    def test_a_target_names_the_window_and_the_point(self):
+        # As a locator answers it: (wid, x, y), the point in the window.
+        B = self.wid("button")
+        pairs = [
+            (lambda: qorsim.click(B, 3, 4), lambda: qorsim.click((B, 3, 4))),
+            (lambda: qorsim.double_click(B, 3, 4), lambda: qorsim.double_click((B, 3, 4))),
+            (lambda: qorsim.right_click(B, 3, 4), lambda: qorsim.right_click((B, 3, 4))),
+            (lambda: qorsim.hover(B, 3, 4), lambda: qorsim.hover((B, 3, 4))),
+            (lambda: qorsim.drag(B, (3, 4), (40, 12), 2),
+             lambda: qorsim.drag((B, 3, 4), (40, 12), 2)),
+            (lambda: qorsim.wheel(B, -120, 3, 4), lambda: qorsim.wheel((B, 3, 4), -120)),
+            (lambda: qorsim.type_text(B, "a"), lambda: qorsim.type_text((B, 3, 4), "a")),
+            (lambda: qorsim.key(B, "ctrl+a"), lambda: qorsim.key((B, 3, 4), "ctrl+a")),
+        ]
+        for plain, target in pairs:
+            heard = []
+            for gesture in (plain, target):
+                qorsim.hover(None)
+                del EVENTS[:]
+                self.assertEqual(B, gesture())
+                heard.append(list(EVENTS))
+            self.assertEqual(heard[0], heard[1])
+            self.assertNotEqual([], heard[0])
+        self.assertEqual(self.wid("over"), qorsim.click((self.wid("under"), 60, 20), force=True))
+        for call, text in [
+                (lambda: qorsim.click((self.wid("under"), 60, 20)),
+                 '"dlg/under" is covered at (60, 20) by "dlg/over"'),
+                (lambda: qorsim.click((B, 3)),
+                 "click: a target is (wid, x, y), not tuple (%d, 3)" % B),
+                (lambda: qorsim.click((B, 3, 4), 5, 6),
+                 "click takes wid[, x, y] or a target (wid, x, y), not 3 values"),
+                (lambda: qorsim.drag((B, 3, 4), (5, 6), (7, 8)),
+                 "drag: steps must be an int, not tuple (7, 8)")]:
+            try:
+                call()
+            except (TypeError, qorsim.NotActionable), e:
+                self.assertEqual(text, str(e))
+            else:
+                self.fail("not refused: " + text)
+
+    def test_visible_is_what_the_player_sees(self):
+        import qorhost_window
+        inner, panel = self.wid("inner"), self.wid("panel")
+        self.assertIs(True, P.PyIsShow(inner))  # its own flag: its panel is closed
+        self.assertIs(False, qorsim.shows(inner)["visible"])
+        self.assertShows(inner, visible=False)
+        with self.assertRaises(AssertionError) as failed:
+            self.assertShows(inner, visible=True)
+        self.assertIn("visible: expected True, shows False", str(failed.exception))
+        # What --record writes at the end of a session, as it checks each control.
+        self.assertEqual([("dlg/panel/inner", "text='', enabled=True, visible=False")],
+                         qorhost_window._finals(["dlg/panel/inner"]))
+        P.PyShowQorWnd(panel, 1)
+        self.assertShows(inner, visible=True)
+        P.PyShowQorWnd(inner, 0)
+        self.assertShows(inner, visible=False)
 
     def test_a_check_button_ticks_and_tells_its_parents(self):
         C = "check"
@@ -240,7 +434,14 @@ class Gestures(qortest.TestCase):
                             lambda: qorsim.key(B, "ctrl+shift+a"),
                             lambda: qorsim.type_text(B, "a\xc1\xfa\n"),
                             lambda: qorsim.type_text(B, u"\u9f99x"),
-                            lambda: qorsim.click(self.wid("check"))]:
+                            lambda: qorsim.click(self.wid("check")),
+                            lambda: qorsim.click((B, 1, 2), force=True),
+                            lambda: self.assertRaises(qorsim.NotActionable, qorsim.click,
+                                                      self.wid("under"), 60, 20),
+                            lambda: self.assertRaises(qorsim.NotActionable, qorsim.key,
+                                                      self.wid("offkid"), "ctrl+a"),
+                            lambda: self.assertRaises(TypeError, qorsim.drag, (B, 1, 1),
+                                                      [2.5, 1])]:
                 self.assertNoLeak(gesture, repeat=20)
         finally:
             Recorder.quiet = False

@@ -138,8 +138,9 @@ class HostThreads(qortest.TestCase):
 
     def test_the_records_answer_on_any_thread(self):
         named = set(n for n, _ in GUI_ONLY)
-        functions = set(n for n in dir(qorsim)
-                        if callable(getattr(qorsim, n)) and not n.startswith("_"))
+        functions = set(n for n in dir(qorsim)  # not NotActionable, a class
+                        if callable(getattr(qorsim, n)) and not n.startswith("_") and
+                        not isinstance(getattr(qorsim, n), type))
         self.assertEqual(set(), functions - named - ANYWHERE, "each function is placed")
         self.assertEqual(set(), named & ANYWHERE)
         P.PySetQorWndText(self.dlg._Wid, "seen")

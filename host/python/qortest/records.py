@@ -129,34 +129,36 @@ class SessionTest(TestCase):
             return self.find(ctrl)
         return getattr(ctrl, "_Wid", ctrl)
 
-    def _at(self, gesture, ctrl, x, y):
+    # Each gesture refuses what a player could not do, as qorsim's do;
+    # force=True sends it raw.
+    def _at(self, gesture, ctrl, x, y, force):
         if x is None:
-            return gesture(self._id(ctrl))
-        return gesture(self._id(ctrl), x, y)
+            return gesture(self._id(ctrl), force=force)
+        return gesture(self._id(ctrl), x, y, force=force)
 
-    def click(self, ctrl, x=None, y=None):
-        return self._at(qorsim.click, ctrl, x, y)
+    def click(self, ctrl, x=None, y=None, force=False):
+        return self._at(qorsim.click, ctrl, x, y, force)
 
-    def double_click(self, ctrl, x=None, y=None):
-        return self._at(qorsim.double_click, ctrl, x, y)
+    def double_click(self, ctrl, x=None, y=None, force=False):
+        return self._at(qorsim.double_click, ctrl, x, y, force)
 
-    def right_click(self, ctrl, x=None, y=None):
-        return self._at(qorsim.right_click, ctrl, x, y)
+    def right_click(self, ctrl, x=None, y=None, force=False):
+        return self._at(qorsim.right_click, ctrl, x, y, force)
 
-    def drag(self, ctrl, start, end, steps=5):
-        return qorsim.drag(self._id(ctrl), start, end, steps)
+    def drag(self, ctrl, start, end, steps=5, force=False):
+        return qorsim.drag(self._id(ctrl), start, end, steps, force=force)
 
-    def wheel(self, ctrl, delta, x=None, y=None):
+    def wheel(self, ctrl, delta, x=None, y=None, force=False):
         wid = self._id(ctrl)
         if x is None:
-            return qorsim.wheel(wid, delta)
-        return qorsim.wheel(wid, delta, x, y)
+            return qorsim.wheel(wid, delta, force=force)
+        return qorsim.wheel(wid, delta, x, y, force=force)
 
-    def type_text(self, ctrl, text):
-        return qorsim.type_text(self._id(ctrl), text)
+    def type_text(self, ctrl, text, force=False):
+        return qorsim.type_text(self._id(ctrl), text, force=force)
 
-    def key(self, ctrl, keys):
-        return qorsim.key(self._id(ctrl), keys)
+    def key(self, ctrl, keys, force=False):
+        return qorsim.key(self._id(ctrl), keys, force=force)
 
     def assertShows(self, ctrl, msg=None, **expected):
         TestCase.assertShows(self, self._id(ctrl), msg, **expected)

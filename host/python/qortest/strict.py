@@ -288,10 +288,11 @@ class TestCase(GameRules, _BaseTestCase):
 
     def assertShows(self, ctrl, msg=None, **expected):
         """The control (a script window or an id) shows what the keywords
-        say, and only those are checked: text, enabled, visible, checked
-        (a check button's 0 or 1), selected (an item window's bool; a list's
-        or a combo box's index, -1 for none), pos (a progress or a scroll
-        bar's). Read from the GUI itself, by no call of the library."""
+        say, and only those are checked: text, enabled, visible (as the
+        player sees it: the control and every window it lies in shown),
+        checked (a check button's 0 or 1), selected (an item window's bool;
+        a list's or a combo box's index, -1 for none), pos (a progress or a
+        scroll bar's). Read from the GUI itself, by no call of the library."""
         wid = getattr(ctrl, "_Wid", ctrl)
         shown = qorsim.shows(wid)
         known = ("text", "enabled", "visible", "checked", "selected", "pos")

@@ -18,8 +18,10 @@ class LoginTest(qortest.TestCase):
         qortest.TestCase.tearDown(self)
 
     def test_ok_waits_for_a_name(self):
-        # OK is disabled: the click falls through to the dialog beneath it.
-        self.assertEqual(self.dlg._Wid, qorsim.click(self.dlg.ok._Wid))
+        # OK is disabled: a player cannot click it.
+        self.assertShows(self.dlg.ok, enabled=False)
+        with self.assertRaises(qorsim.NotActionable):
+            qorsim.click(self.dlg.ok._Wid)
         self.assertIsNone(self.dlg.user)
 
     def test_a_name_and_enter_log_in(self):
