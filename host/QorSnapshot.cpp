@@ -132,9 +132,8 @@ Kind KindOf(CQorWnd& w, const SnapshotLook& look) {
 constexpr int kMaxDrawDepth = 64;
 
 // The rows of lists, tables and trees: below a heading strip (the
-// control's text, a table's column titles), a fixed height each, so that
-// a script can tell the row under a click.
-constexpr long long kRowsTop = 24, kRowHeight = 13;
+// control's text, a table's column titles), where the GUI takes their clicks.
+constexpr long long kRowsTop = QorRows::kTop, kRowHeight = QorRows::kHeight;
 
 class Painter {
 public:
@@ -388,8 +387,7 @@ private:
             case Kind::Tree: {
                 Sunken(box, st);
                 Heading(box, text);
-                long long y = box.top + kRowsTop;
-                Nodes(static_cast<CQorTreeCtrl&>(w).m_root, 0, y, box);
+                Nodes(static_cast<CQorTreeCtrl&>(w), box.top + kRowsTop, box);
                 break;
             }
             case Kind::Progress: {
@@ -478,15 +476,15 @@ private:
         }
     }
 
-    void Nodes(const TreeNode& parent, int level, long long& y, const Box& box) {
-        for (const TreeNode* n : parent.children) {
+    void Nodes(const CQorTreeCtrl& tree, long long y, const Box& box) {
+        for (const CQorTreeCtrl::ShownNode& at : tree.ShownNodes()) {
             if (y >= box.bottom) return;
+            const TreeNode* n = at.node;
             const char* mark = n->children.empty() ? "\xc2\xb7 " : (n->expanded ? "- " : "+ ");
             if (n->selected) Fill(box.left + 2, y, box.Width() - 4, kRowHeight, "sel");
-            Label(box.left + 6 + 12 * level, y + 10, mark + Text(n->text),
-                  n->selected ? "item on" : "item");
+            Label(box.left + QorRows::kTextLeft + QorRows::kIndent * at.level, y + 10,
+                  mark + Text(n->text), n->selected ? "item on" : "item");
             y += kRowHeight;
-            if (n->expanded && level < 32) Nodes(*n, level + 1, y, box);
         }
     }
 
@@ -498,8 +496,8 @@ private:
         const size_t caret = size_t(std::clamp<int>(edit.m_nCaret, 0, int(gbk.size())));
         const bool caretShown = st.focus && st.enabled;
         if (gbk.empty() && !caretShown) return;
-        out_ << "    <text x=\"" << box.left + 5 << "\" y=\"" << Middle(box) << "\" class=\""
-             << (st.enabled ? "txt" : "txt off") << "\" xml:space=\"preserve\">"
+        out_ << "    <text x=\"" << box.left + CQorEditBox::kTextLeft << "\" y=\"" << Middle(box)
+             << "\" class=\"" << (st.enabled ? "txt" : "txt off") << "\" xml:space=\"preserve\">"
              << Text(gbk.substr(0, caret));
         if (caretShown) out_ << "<tspan class=\"caret\" dx=\"-1.5\">|</tspan><tspan dx=\"-1.5\">";
         out_ << Text(gbk.substr(caret)) << (caretShown ? "</tspan>" : "") << "</text>\n";

@@ -3,6 +3,7 @@
 // of range is refused quietly (-1 where an int is answered).
 
 #include <algorithm>
+#include <cstdint>
 
 #include "QorGUI/QorControls.h"
 #include "QorGUI/QorSim.h"
@@ -48,6 +49,20 @@ int RemoveListItem(std::vector<QorListItem>& items, int& sel, int index) {
     items.erase(items.begin() + index);
     ShiftOnRemove(sel, index);
     return static_cast<int>(items.size());
+}
+
+// A player's click on a row: the row is selected and, when that changed the
+// selection, the list tells its parents. A script's SetSel tells nobody.
+void ClickRow(CQorWnd& list, int& sel, size_t rows, unsigned int y) {
+    const int row = QorRows::At(int(y));
+    const tagRECT& rc = list.GetRect();
+    const long long height = (long long)rc.bottom - rc.top;
+    if (!InRange(row, rows) || height <= 0 ||
+        !QorRows::Shown(row, int(std::min<long long>(height, INT32_MAX))) || row == sel)
+        return;
+    sel = row;
+    // Last: the parents' handling is script code, which may delete the list.
+    list.TellParent(CTRL_MSG{&list, QorRows::kMsgSelected, unsigned(row), 0});
 }
 
 int FindText(const std::vector<QorListItem>& items, const std::string& text) {
@@ -262,6 +277,11 @@ void CQorListBox::SetItemSelectFx(const char* fx) {
     m_strSelectFx = fx ? fx : "";
 }
 
+void CQorListBox::OnLButtonDown(unsigned int x, unsigned int y) {
+    CQorWnd::OnLButtonDown(x, y);
+    ClickRow(*this, m_nSel, m_items.size(), y);
+}
+
 // ---- CQorListCtrl ----
 
 const char* CQorListCtrl::GetWndClassName() {
@@ -328,6 +348,11 @@ const std::string& CQorListCtrl::GetSubItemText(int item, int sub) {
 void CQorListCtrl::SelectItem(int item) {
     QOR_NOTE("SelectItem", item);
     if (InRange(item, m_rows.size())) m_nSel = item;
+}
+
+void CQorListCtrl::OnLButtonDown(unsigned int x, unsigned int y) {
+    CQorWnd::OnLButtonDown(x, y);
+    ClickRow(*this, m_nSel, m_rows.size(), y);
 }
 
 // ---- CQorListCtrl2 ----
