@@ -14,6 +14,7 @@
 
 #include "QorGUI/QorControls.h"
 #include "QorGUI/QorInput.h"
+#include "QorSimLocators.h"
 #include "QorSimParts.h"
 
 namespace {
@@ -71,7 +72,63 @@ bool RowTexts(CQorWnd* w, std::vector<std::string>& texts) {
     return false;
 }
 
+// The first shown node a path of texts leads to, as node() walks it.
+const TreeNode* FirstByPath(const CQorTreeCtrl& tree, const std::vector<std::string>& parts) {
+    const TreeNode* at = &tree.m_root;
+    for (const std::string& part : parts) {
+        const TreeNode* next = nullptr;
+        for (const TreeNode* n : at->children)
+            if (n->text == part) {
+                next = n;
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+    }
+    return at;
+}
+
 }  // namespace
+
+LocatedItem LocateAt(CQorWnd* w, int sx, int sy) {
+    LocatedItem item;
+    if (!w || w->GetWndName().empty()) return item;
+    const tagRECT rc = w->GetScreenRect();
+    const long long x = (long long)sx - rc.left, y = (long long)sy - rc.top;
+    if (y < 0 || y > INT_MAX || x < 0 || x > INT_MAX) return item;
+    const int row = QorRows::At(int(y));
+    if (row < 0 || !QorRows::Shown(row, Height(*w))) return item;
+    std::vector<std::string> texts;
+    if (RowTexts(w, texts)) {
+        if (size_t(row) >= texts.size()) return item;
+        // row() finds the first row of a text: a later one of the same is
+        // recorded by its point.
+        if (std::find(texts.begin(), texts.end(), texts[size_t(row)]) - texts.begin() != row)
+            return item;
+        item.kind = LocatedItem::Row;
+        item.text = texts[size_t(row)];
+        return item;
+    }
+    auto* tree = dynamic_cast<CQorTreeCtrl*>(w);
+    if (!tree) return item;
+    const std::vector<CQorTreeCtrl::ShownNode> shown = tree->ShownNodes();
+    if (size_t(row) >= shown.size()) return item;
+    const CQorTreeCtrl::ShownNode& at = shown[size_t(row)];
+    const long long text = QorRows::kTextLeft + (long long)QorRows::kIndent * at.level;
+    if (x < text + QorRows::kMarkWidth) return item;  // on the expander, or left of it
+    std::vector<std::string> parts;
+    for (const TreeNode* n = at.node; n && n != &tree->m_root; n = n->parent)
+        parts.insert(parts.begin(), n->text);
+    std::string path;
+    for (const std::string& part : parts) {
+        if (part.empty() || part.find('/') != std::string::npos) return item;
+        path += (path.empty() ? "" : "/") + part;
+    }
+    if (FirstByPath(*tree, parts) != at.node) return item;
+    item.kind = LocatedItem::Node;
+    item.text = path;
+    return item;
+}
 
 namespace qorsim {
 

@@ -129,7 +129,19 @@ class SessionTest(TestCase):
             return self.find(ctrl)
         return getattr(ctrl, "_Wid", ctrl)
 
+    def row(self, ctrl, text):
+        """The target (wid, x, y) of the list's row showing `text`, as
+        qorsim.row answers it; the gestures take it in the control's place."""
+        return qorsim.row(self._id(ctrl), text)
+
+    def node(self, ctrl, path):
+        """The target (wid, x, y) of the tree's node at the path of texts
+        ("Potions/Healing"), as qorsim.node answers it."""
+        return qorsim.node(self._id(ctrl), path)
+
     def _at(self, gesture, ctrl, x, y):
+        if isinstance(ctrl, tuple):  # a target: (wid, x, y)
+            return gesture(*ctrl)
         if x is None:
             return gesture(self._id(ctrl))
         return gesture(self._id(ctrl), x, y)
