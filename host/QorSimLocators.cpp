@@ -58,6 +58,12 @@ PyObject* Target(int wid, long long x, long long y) {
     return Py_BuildValue("(iii)", wid, int(x), int(y));
 }
 
+std::vector<std::string> ItemTexts(const std::vector<QorListItem>& items) {
+    std::vector<std::string> texts;
+    for (const QorListItem& item : items) texts.push_back(item.text);
+    return texts;
+}
+
 // The texts of a list's rows (a table's first column), or false for a
 // window that has no rows a click selects.
 bool RowTexts(CQorWnd* w, std::vector<std::string>& texts) {
@@ -96,6 +102,16 @@ LocatedItem LocateAt(CQorWnd* w, int sx, int sy) {
     const tagRECT rc = w->GetScreenRect();
     const long long x = (long long)sx - rc.left, y = (long long)sy - rc.top;
     if (y < 0 || y > INT_MAX || x < 0 || x > INT_MAX) return item;
+    if (auto* combo = dynamic_cast<CQorComboBox*>(w)) {
+        const int k = combo->DroppedRowAt(x, y);
+        if (k < 0) return item;
+        const std::vector<std::string> texts = ItemTexts(combo->m_items);
+        if (std::find(texts.begin(), texts.end(), texts[size_t(k)]) - texts.begin() != k)
+            return item;
+        item.kind = LocatedItem::Row;
+        item.text = texts[size_t(k)];
+        return item;
+    }
     const int row = QorRows::At(int(y));
     if (row < 0 || !QorRows::Shown(row, Height(*w))) return item;
     std::vector<std::string> texts;
@@ -140,12 +156,26 @@ PyObject* SimRow(PyObject*, PyObject* args) {
     CQorWnd* w = LiveWnd(wid);
     if (!w) return nullptr;
     std::vector<std::string> texts;
-    if (dynamic_cast<CQorComboBox*>(w)) {
-        const std::string name = ControlName(w);
-        return PyErr_Format(PyExc_ValueError,
-                            "row: %s is a combo box, and the stand-in GUI draws no drop-down "
-                            "list to click a row of (select with PyComboBoxSetSel)",
-                            name.c_str());
+    if (auto* combo = dynamic_cast<CQorComboBox*>(w)) {
+        // Its rows lie in the list a click on the box opens, below the box.
+        const std::vector<std::string> items = ItemTexts(combo->m_items);
+        const bool open = combo->m_bDropped;
+        const int height = Height(*w), width = Width(*w);
+        const auto at = std::find(items.begin(), items.end(), std::string(text));
+        if (at == items.end() || !open) {
+            const std::string name = ControlName(w);
+            if (at == items.end())
+                return PyErr_Format(PyExc_LookupError,
+                                    "row: %s has no row \"%s\"; the rows there: %s", name.c_str(),
+                                    text, Listed(items).c_str());
+            return PyErr_Format(PyExc_ValueError,
+                                "row: the list of %s is closed, so a player cannot click its row "
+                                "\"%s\" (a click on the box opens it)",
+                                name.c_str(), text);
+        }
+        const long long row = at - items.begin();
+        return Target(wid, width / 2,
+                      (long long)height + row * QorRows::kHeight + QorRows::kHeight / 2);
     }
     if (!RowTexts(w, texts)) {
         const std::string cls = w->GetWndClassName();

@@ -63,8 +63,8 @@ PyMethodDef kSimMethods[] = {
      "tree_node(wid, text): a node as its events carry it"},
     {QORHOST_GUI_FN("row", SimRow), METH_VARARGS,
      "row(wid, text): the target (wid, x, y) a click on the list's row showing that text (a "
-     "table's first column) takes, its middle; LookupError naming the rows there when none "
-     "shows it, ValueError for a row out of sight"},
+     "table's first column; a combo box's row in its open list) takes, its middle; LookupError "
+     "naming the rows there when none shows it, ValueError for a row out of sight"},
     {QORHOST_GUI_FN("node", SimNode), METH_VARARGS,
      "node(wid, 'Potions/Healing'): the target (wid, x, y) on the label of the tree's node that "
      "the path of texts leads to; LookupError naming the nodes there when a part is missing, "

@@ -166,6 +166,27 @@ public:
     }
 
     int Drawn() const { return drawn_; }
+
+    // The open combo box lists, over every window, below their boxes: the
+    // rows where the GUI takes their clicks.
+    void DropDowns() {
+        for (const Drop& d : drops_) {
+            const CQorComboBox& combo = *d.combo;
+            const long long rows = static_cast<long long>(combo.m_items.size());
+            const Box list{d.box.left, d.box.bottom, d.box.right,
+                           d.box.bottom + rows * kRowHeight + 1};
+            out_ << "<g class=\"dropdown\">\n";
+            Frame(list, "#ffffff", "#7d8590");
+            long long y = list.top;
+            for (long long k = 0; k < rows; ++k, y += kRowHeight) {
+                const bool sel = int(k) == combo.m_nSel;
+                if (sel) Fill(list.left + 1, y, list.Width() - 2, kRowHeight, "sel");
+                Label(list.left + 5, y + 10, Text(combo.m_items[size_t(k)].text),
+                      sel ? "item on" : "item");
+            }
+            out_ << "</g>\n";
+        }
+    }
     int TooDeep() const { return tooDeep_; }
 
     // Draws one window; whether it, or a window it lies in, is hidden.
@@ -200,6 +221,8 @@ public:
                        QorInput::Captured() == &w && QorInput::WindowOver() == &w,
                        QorInput::Focused() == &w};
         Draw(w, kind, box, st);
+        if (kind == Kind::Combo && !hidden && static_cast<CQorComboBox&>(w).m_bDropped)
+            drops_.push_back(Drop{&static_cast<CQorComboBox&>(w), box});
         if (look_.captions && !shown)
             out_ << "    <rect x=\"" << box.left << ".5\" y=\"" << box.top << ".5\" width=\""
                  << box.Width() - 1 << "\" height=\"" << box.Height() - 1
@@ -503,6 +526,11 @@ private:
         out_ << Text(gbk.substr(caret)) << (caretShown ? "</tspan>" : "") << "</text>\n";
     }
 
+    struct Drop {
+        const CQorComboBox* combo;
+        Box box;
+    };
+    std::vector<Drop> drops_;
     std::ostringstream& out_;
     const SnapshotLook& look_;
     int drawn_ = 0;
@@ -525,6 +553,9 @@ void Extent(CQorWnd& top, Box& all) {
             all.top = std::min<long long>(all.top, rc.top);
             all.right = std::max<long long>(all.right, rc.right);
             all.bottom = std::max<long long>(all.bottom, rc.bottom);
+            if (auto* combo = dynamic_cast<CQorComboBox*>(w); combo && combo->m_bDropped)
+                all.bottom = std::max<long long>(
+                    all.bottom, rc.bottom + (long long)combo->m_items.size() * kRowHeight + 1);
         }
         for (CQorWnd* child : w->GetChildren()) todo.emplace_back(child, depth + 1);
     }
@@ -616,6 +647,7 @@ std::string SnapshotSvg(const std::string& title, const SnapshotView* view, int*
     std::ostringstream body;
     Painter painter(body, look);
     for (size_t k = 0; k < tops.size(); ++k) painter.Windows(*tops[k], std::to_string(k));
+    painter.DropDowns();
     if (drawnOut) *drawnOut = painter.Drawn();
 
     std::ostringstream svg;

@@ -274,7 +274,7 @@ def root() -> Any:
 
 
 def row(wid: Any, text: Any) -> Any:
-    """the target (wid, x, y) a click on the list's row showing that text (a table's first column) takes, its middle; LookupError naming the rows there when none shows it, ValueError for a row out of sight"""
+    """the target (wid, x, y) a click on the list's row showing that text (a table's first column; a combo box's row in its open list) takes, its middle; LookupError naming the rows there when none shows it, ValueError for a row out of sight"""
 
 
 def rows() -> Any:

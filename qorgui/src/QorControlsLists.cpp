@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "QorGUI/QorControls.h"
+#include "QorGUI/QorInput.h"
 #include "QorGUI/QorSim.h"
 
 namespace {
@@ -136,6 +137,46 @@ void CQorComboBox::GetSelText(std::string& out) {
 void CQorComboBox::GetItemText(int index, std::string& out) {
     QOR_NOTE("GetItemText", index);
     if (InRange(index, m_items.size())) out = m_items[index].text;
+}
+
+long long ComboHeight(const CQorWnd& w) {
+    const tagRECT& rc = w.GetRect();
+    return std::max<long long>((long long)rc.bottom - rc.top, 0);
+}
+
+int CQorComboBox::DroppedRowAt(long long x, long long y) const {
+    const tagRECT& rc = GetRect();
+    const long long width = (long long)rc.right - rc.left, below = y - ComboHeight(*this);
+    if (!m_bDropped || x < 0 || x >= width || below < 0) return -1;
+    const long long row = below / QorRows::kHeight;
+    return row < static_cast<long long>(m_items.size()) ? static_cast<int>(row) : -1;
+}
+
+void CQorComboBox::Drop(bool open) {
+    auto* other = dynamic_cast<CQorComboBox*>(QorInput::Dropped());
+    if (open && other && other != this) other->m_bDropped = false;  // one list open at a time
+    m_bDropped = open;
+    if (open) {
+        QorInput::SetDropped(this);
+    } else if (QorInput::Dropped() == this) {
+        QorInput::SetDropped(nullptr);
+    }
+}
+
+void CQorComboBox::OnLButtonDown(unsigned int x, unsigned int y) {
+    CQorWnd::OnLButtonDown(x, y);
+    // The GUI's unsigned point: one above or left of the box wraps, read back signed.
+    const int row = DroppedRowAt(static_cast<int>(x), static_cast<int>(y));
+    if (static_cast<int>(y) < ComboHeight(*this)) {
+        Drop(!m_bDropped);
+        return;
+    }
+    if (!m_bDropped) return;
+    Drop(false);
+    if (row < 0 || row == m_nSel) return;
+    m_nSel = row;
+    // Last: the parents' handling is script code, which may delete the box.
+    TellParent(CTRL_MSG{this, QorRows::kMsgSelected, unsigned(row), 0});
 }
 
 // ---- CQorListBox ----

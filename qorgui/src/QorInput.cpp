@@ -22,6 +22,7 @@ struct Pointer {
     bool leftHeld = false;
     TPos dragFrom{0, 0};  // where the held window's drag got to
     QorWndRef focus;      // the window the keyboard types into
+    QorWndRef dropped;    // the combo box whose list is open
 } g_pointer;
 
 constexpr unsigned int kMsgChecked = 1;  // what a check button tells its parents
@@ -159,7 +160,22 @@ CQorWnd* MouseHolder() {
 
 namespace QorInput {
 
+void SetDropped(CQorWnd* combo) {
+    g_pointer.dropped = QorWndRef(combo);
+}
+
+CQorWnd* Dropped() {
+    return g_pointer.dropped.Live();
+}
+
 CQorWnd* WindowAt(int x, int y) {
+    // An open combo box's list lies over everything.
+    if (auto* combo = dynamic_cast<CQorComboBox*>(Dropped())) {
+        const tagRECT rc = combo->GetScreenRect();
+        if (combo->m_bDropped && TakesInput(combo) &&
+            combo->DroppedRowAt((long long)x - rc.left, (long long)y - rc.top) >= 0)
+            return combo;
+    }
     // Each window's place on the screen is its parent's plus its own: asking
     // each window for it would climb to the top level every time, a cost of
     // the square of the depth for a long chain.
@@ -224,6 +240,9 @@ void PointerLeft() {
 
 CQorWnd* ButtonDown(Button b) {
     CQorWnd* target = MouseHolder();
+    // A press off an open combo box's list closes it, as it loses the mouse.
+    if (auto* combo = dynamic_cast<CQorComboBox*>(Dropped()))
+        if (combo != target) combo->Drop(false);
     if (!target) return nullptr;
     g_pointer.capture = QorWndRef(target);
     g_pointer.focus = QorWndRef(target);

@@ -122,11 +122,31 @@ class Shop(qortest.TestCase):
             qorsim.row(self.items, "Axe")
         self.assertIn('row 4 ("Axe") of "shop/items" is out of sight, below the 4 rows it '
                       'shows', str(caught.exception))
-        for wnd, says in [(self.dlg.find("sort")._Wid, "draws no drop-down"),
-                          (self.qty, "not a list box")]:
-            with self.assertRaises(ValueError) as caught:
-                qorsim.row(wnd, "x")
-            self.assertIn(says, str(caught.exception))
+        with self.assertRaises(ValueError) as caught:
+            qorsim.row(self.qty, "x")
+        self.assertIn("not a list box", str(caught.exception))
+
+    def test_a_combo_box_opens_its_list_and_a_click_on_a_row_selects_it(self):
+        sort = self.dlg.find("sort")._Wid
+        for text in ["Name", "Price", "Weight"]:
+            P.PyComboBoxAddItem(sort, text, 0, 0, 0, 0)
+        with self.assertRaises(ValueError) as caught:
+            qorsim.row(sort, "Price")
+        self.assertIn('the list of "shop/sort" is closed', str(caught.exception))
+        qorsim.click(sort)
+        # Below the box (20 high), over the dialog: the open list takes the click there.
+        self.assertEqual((sort, 70, 39), qorsim.row(sort, "Price"))
+        self.assertIn('class="dropdown"', qorsim.picture(self.dlg._Wid))
+        self.assertEqual(sort, qorsim.click(*qorsim.row(sort, "Weight")))
+        self.assertShows(sort, rows=["Name", "Price", "Weight"], selected="Weight")
+        self.assertEqual([("OnChildMsg", sort, MSG_SELECTED, 2)], self.dlg.heard)
+        self.assertRaises(ValueError, qorsim.row, sort, "Price")  # closed again
+        # A press anywhere else closes the list, selecting nothing.
+        qorsim.click(sort)
+        qorsim.click(self.qty)
+        self.assertNotEqual(sort, qorsim.click(sort, 70, 39))
+        self.assertShows(sort, selected="Weight")
+        self.assertNotIn('class="dropdown"', qorsim.picture(self.dlg._Wid))
 
     def test_assert_shows_tells_rows_and_selection(self):
         P.PyQorListBoxSetSel(self.items, 2)

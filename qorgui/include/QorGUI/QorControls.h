@@ -109,10 +109,19 @@ public:
     void SetSel(int index, bool notify);
     void GetSelText(std::string& out);
     virtual void GetItemText(int index, std::string& out);
+    // A click on the box opens its list below it (a row kHeight high each,
+    // over every other window) or closes it; one on a row of the open list
+    // selects it, telling the parents as a list does, and closes it. A
+    // press anywhere else closes it too.
+    void OnLButtonDown(unsigned int x, unsigned int y) override;
+    void Drop(bool open);
+    // The open list's row at a point in the box's coordinates, or -1.
+    int DroppedRowAt(long long x, long long y) const;
 
     std::vector<QorListItem> m_items;
     int m_nItemHeight = 16;
     int m_nSel = -1;
+    bool m_bDropped = false;
 };
 
 class QORGUI_API CQorListCtrl : public CQorWnd {

@@ -87,6 +87,11 @@ QORGUI_API bool KeyHeld(int vk);
 // shown and enabled with all above them. Answers the one that has it, or null.
 QORGUI_API CQorWnd* TabFrom(CQorWnd* from, bool back);
 
+// The combo box whose list is open (one at a time), or null: its list is
+// hit-tested over every other window. A combo box sets it as it opens.
+QORGUI_API void SetDropped(CQorWnd* combo);
+QORGUI_API CQorWnd* Dropped();
+
 // ---- questions ----
 
 // The topmost window taking input at the screen point, or null.
