@@ -311,9 +311,8 @@ class TestCase(_BaseTestCase):
             want, got = expected[key], shown[key]
             if (key == "selected" and "rows" in shown and isinstance(got, int)
                     and not isinstance(want, (int, long))):
-                got = 0 <= got < len(shown["rows"]) and shown["rows"][got] or None
-                if got is None and shown["selected"] >= 0:
-                    got = ""  # a row without text
+                got = 0 <= got < len(shown["rows"]) and [shown["rows"][got]] or [None]
+                got = got[0]  # the selected row's text; None for none
             if key in ("rows", "expanded") and isinstance(want, tuple):
                 want = list(want)
             if key in ("enabled", "visible") or (key == "selected" and isinstance(got, bool)):
