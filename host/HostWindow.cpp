@@ -25,6 +25,7 @@
 #include "QorGUI/QorSim.h"
 #include "QorGUI/QorWnd.h"
 #include "QorGestures.h"
+#include "QorSimLocators.h"
 #include "QorSnapshot.h"
 
 namespace {
@@ -234,7 +235,9 @@ public:
     // a drag where it moved.
     void Press(CQorWnd* over, bool left, bool twice, int sx, int sy) {
         if (!on_) return;
-        press_ = Pressed{true, left, twice, SpotOf(over, sx, sy), sx, sy};
+        // The row or node before the press reaches the GUI, which may select
+        // or open what is there.
+        press_ = Pressed{true, left, twice, SpotOf(over, sx, sy), sx, sy, LocateAt(over, sx, sy)};
         if (!over) press_.held = false;  // nothing took it
     }
 
@@ -243,10 +246,13 @@ public:
         press_.held = false;
         const int dx = sx - press_.sx, dy = sy - press_.sy;
         const Spot& at = press_.at;
+        // A row or a node goes by its text (the kind 1 or 2 after the point).
+        const std::string& item = press_.item.text;
+        const int kind = int(press_.item.kind);
         if (press_.twice)
-            Note("double_click", at, "", at.x, at.y);
+            Note("double_click", at, item, at.x, at.y, kind);
         else if (std::abs(dx) + std::abs(dy) <= 3)
-            Note(press_.left ? "click" : "right_click", at, "", at.x, at.y);
+            Note(press_.left ? "click" : "right_click", at, item, at.x, at.y, kind);
         else if (press_.left)
             Note("drag", at, "", at.x, at.y, at.x + dx, at.y + dy);
     }
@@ -286,6 +292,7 @@ private:
         bool held = false, left = true, twice = false;
         Spot at;
         int sx = 0, sy = 0;
+        LocatedItem item;
     };
     PyObject* helper_;
     bool on_;

@@ -56,10 +56,23 @@ PyMethodDef kSimMethods[] = {
     {QORHOST_GUI_FN("shows", SimShows), METH_VARARGS,
      "shows(wid): what the window shows, as a dict: class, text, enabled, visible (as the "
      "player sees it: it and every window it lies in shown); checked (check buttons), selected "
-     "(item windows: a bool; lists and combo boxes: the index, -1 for none), pos (progress and "
-     "scroll bars); read without calling the library"},
+     "(item windows: a bool; lists and combo boxes: the index, -1 for none; trees: the path of "
+     "texts of the node selected, or None), rows (lists and combo boxes: the rows' texts, a "
+     "table's first column), expanded (trees: the paths of the nodes expanded), pos (progress "
+     "and scroll bars); read without calling the library"},
     {QORHOST_GUI_FN("tree_node", SimTreeNode), METH_VARARGS,
      "tree_node(wid, text): a node as its events carry it"},
+    {QORHOST_GUI_FN("row", SimRow), METH_VARARGS,
+     "row(wid, text): the target (wid, x, y) a click on the list's row showing that text (a "
+     "table's first column; a combo box's row in its open list) takes, its middle; LookupError "
+     "naming the rows there when none shows it, ValueError for a row out of sight"},
+    {QORHOST_GUI_FN("node", SimNode), METH_VARARGS,
+     "node(wid, 'Potions/Healing'): the target (wid, x, y) on the label of the tree's node that "
+     "the path of texts leads to; LookupError naming the nodes there when a part is missing, "
+     "ValueError for a node under a collapsed one or out of sight"},
+    {QORHOST_GUI_FN("focused", SimFocused), METH_NOARGS,
+     "the id of the window the keyboard types into (the last clicked, or where Tab moved it), "
+     "or None"},
     {QORHOST_FN("pending_error", SimPendingError), METH_NOARGS,
      "the error left pending, cleared; or None"},
     {QORHOST_GUI_FN("set_next_id", SimSetNextId), METH_VARARGS,

@@ -78,4 +78,10 @@ PyObject* SimShows(PyObject*, PyObject* args);
 PyObject* SimSnapshot(PyObject*, PyObject* args);
 PyObject* SimPicture(PyObject*, PyObject* args);
 
+// ---- QorSimLocators.cpp: rows and nodes by their texts, the keyboard's window ----
+
+PyObject* SimRow(PyObject*, PyObject* args);
+PyObject* SimNode(PyObject*, PyObject* args);
+PyObject* SimFocused(PyObject*, PyObject*);
+
 }  // namespace qorsim

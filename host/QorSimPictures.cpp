@@ -25,6 +25,45 @@ bool Put(PyObject* dict, const char* key, PyObject* value) {
     return r == 0;
 }
 
+std::vector<std::string> ItemTexts(const std::vector<QorListItem>& items) {
+    std::vector<std::string> texts;
+    for (const QorListItem& item : items) texts.push_back(item.text);
+    return texts;
+}
+
+// A list of str made of the texts; null when one could not be made.
+PyObject* Texts(const std::vector<std::string>& texts) {
+    PyObject* list = PyList_New(Py_ssize_t(texts.size()));
+    for (size_t k = 0; list && k < texts.size(); ++k) {
+        PyObject* t = PyString_FromStringAndSize(texts[k].data(), Py_ssize_t(texts[k].size()));
+        if (!t) {
+            Py_CLEAR(list);
+            break;
+        }
+        PyList_SET_ITEM(list, Py_ssize_t(k), t);
+    }
+    return list;
+}
+
+// The tree's first selected node and its expanded ones, depth first, each
+// as the path of texts from the top ("Potions/Healing"), as qorsim.node
+// takes it. An explicit stack: a tree may be deeper than the C stack allows.
+void TreeState(const CQorTreeCtrl& tree, std::optional<std::string>& selected,
+               std::optional<std::vector<std::string>>& expanded) {
+    expanded.emplace();
+    std::vector<std::pair<const TreeNode*, std::string>> todo;
+    for (auto it = tree.m_root.children.rbegin(); it != tree.m_root.children.rend(); ++it)
+        todo.emplace_back(*it, (*it)->text);
+    while (!todo.empty()) {
+        auto [n, path] = std::move(todo.back());
+        todo.pop_back();
+        if (n->selected && !selected) selected = path;
+        if (n->expanded && !n->children.empty()) expanded->push_back(path);
+        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
+            todo.emplace_back(*it, path + "/" + (*it)->text);
+    }
+}
+
 }  // namespace
 
 namespace qorsim {
@@ -54,9 +93,20 @@ PyObject* SimShows(PyObject*, PyObject* args) {
     bool hasPos = false, item = false, selected = false;
     if (auto* c = dynamic_cast<CQorCheckButton*>(w)) checked = c->GetCheck();
     if (auto* c = dynamic_cast<CQorItemWnd*>(w)) item = true, selected = c->IsSelected();
-    if (auto* c = dynamic_cast<CQorListBox*>(w)) index = c->m_nSel;
-    if (auto* c = dynamic_cast<CQorComboBox*>(w)) index = c->m_nSel;
-    if (auto* c = dynamic_cast<CQorListCtrl*>(w)) index = c->m_nSel;
+    // Lists: the rows' texts (a table's first column); trees: the paths of
+    // texts of the node selected and of those expanded.
+    std::optional<std::vector<std::string>> rows, expanded;
+    std::optional<std::string> selectedPath;
+    bool tree = false;
+    if (auto* c = dynamic_cast<CQorListBox*>(w)) index = c->m_nSel, rows = ItemTexts(c->m_items);
+    if (auto* c = dynamic_cast<CQorComboBox*>(w)) index = c->m_nSel, rows = ItemTexts(c->m_items);
+    if (auto* c = dynamic_cast<CQorListCtrl*>(w)) {
+        index = c->m_nSel;
+        rows.emplace();
+        for (const auto& row : c->m_rows) rows->push_back(row.empty() ? "" : row[0]);
+    }
+    if (auto* c = dynamic_cast<CQorTreeCtrl*>(w))
+        tree = true, TreeState(*c, selectedPath, expanded);
     if (auto* c = dynamic_cast<CQorListCtrl2*>(w)) index = c->m_nSel;
     if (auto* c = dynamic_cast<CQorProgress*>(w)) hasPos = true, pos = c->m_nPos;
     if (auto* c = dynamic_cast<CQorScrollBar*>(w)) {
@@ -74,6 +124,14 @@ PyObject* SimShows(PyObject*, PyObject* args) {
     if (ok && item) ok = Put(d, "selected", PyBool_FromLong(selected));
     if (ok && index > -2) ok = Put(d, "selected", PyInt_FromLong(index));
     if (ok && hasPos) ok = Put(d, "pos", PyInt_FromLong(pos));
+    if (ok && rows) ok = Put(d, "rows", Texts(*rows));
+    if (ok && tree) {
+        ok = Put(d, "selected",
+                 selectedPath ? PyString_FromStringAndSize(selectedPath->data(),
+                                                           Py_ssize_t(selectedPath->size()))
+                              : (Py_INCREF(Py_None), Py_None));
+        if (ok) ok = Put(d, "expanded", Texts(*expanded));
+    }
     if (!ok) {
         Py_DECREF(d);
         return nullptr;

@@ -132,9 +132,8 @@ Kind KindOf(CQorWnd& w, const SnapshotLook& look) {
 constexpr int kMaxDrawDepth = 64;
 
 // The rows of lists, tables and trees: below a heading strip (the
-// control's text, a table's column titles), a fixed height each, so that
-// a script can tell the row under a click.
-constexpr long long kRowsTop = 24, kRowHeight = 13;
+// control's text, a table's column titles), where the GUI takes their clicks.
+constexpr long long kRowsTop = QorRows::kTop, kRowHeight = QorRows::kHeight;
 
 class Painter {
 public:
@@ -167,6 +166,27 @@ public:
     }
 
     int Drawn() const { return drawn_; }
+
+    // The open combo box lists, over every window, below their boxes: the
+    // rows where the GUI takes their clicks.
+    void DropDowns() {
+        for (const Drop& d : drops_) {
+            const CQorComboBox& combo = *d.combo;
+            const long long rows = static_cast<long long>(combo.m_items.size());
+            const Box list{d.box.left, d.box.bottom, d.box.right,
+                           d.box.bottom + rows * kRowHeight + 1};
+            out_ << "<g class=\"dropdown\">\n";
+            Frame(list, "#ffffff", "#7d8590");
+            long long y = list.top;
+            for (long long k = 0; k < rows; ++k, y += kRowHeight) {
+                const bool sel = int(k) == combo.m_nSel;
+                if (sel) Fill(list.left + 1, y, list.Width() - 2, kRowHeight, "sel");
+                Label(list.left + 5, y + 10, Text(combo.m_items[size_t(k)].text),
+                      sel ? "item on" : "item");
+            }
+            out_ << "</g>\n";
+        }
+    }
     int TooDeep() const { return tooDeep_; }
 
     // Draws one window; whether it, or a window it lies in, is hidden.
@@ -201,6 +221,8 @@ public:
                        QorInput::Captured() == &w && QorInput::WindowOver() == &w,
                        QorInput::Focused() == &w};
         Draw(w, kind, box, st);
+        if (kind == Kind::Combo && !hidden && static_cast<CQorComboBox&>(w).m_bDropped)
+            drops_.push_back(Drop{&static_cast<CQorComboBox&>(w), box});
         if (look_.captions && !shown)
             out_ << "    <rect x=\"" << box.left << ".5\" y=\"" << box.top << ".5\" width=\""
                  << box.Width() - 1 << "\" height=\"" << box.Height() - 1
@@ -388,8 +410,7 @@ private:
             case Kind::Tree: {
                 Sunken(box, st);
                 Heading(box, text);
-                long long y = box.top + kRowsTop;
-                Nodes(static_cast<CQorTreeCtrl&>(w).m_root, 0, y, box);
+                Nodes(static_cast<CQorTreeCtrl&>(w), box.top + kRowsTop, box);
                 break;
             }
             case Kind::Progress: {
@@ -478,15 +499,15 @@ private:
         }
     }
 
-    void Nodes(const TreeNode& parent, int level, long long& y, const Box& box) {
-        for (const TreeNode* n : parent.children) {
+    void Nodes(const CQorTreeCtrl& tree, long long y, const Box& box) {
+        for (const CQorTreeCtrl::ShownNode& at : tree.ShownNodes()) {
             if (y >= box.bottom) return;
+            const TreeNode* n = at.node;
             const char* mark = n->children.empty() ? "\xc2\xb7 " : (n->expanded ? "- " : "+ ");
             if (n->selected) Fill(box.left + 2, y, box.Width() - 4, kRowHeight, "sel");
-            Label(box.left + 6 + 12 * level, y + 10, mark + Text(n->text),
-                  n->selected ? "item on" : "item");
+            Label(box.left + QorRows::kTextLeft + QorRows::kIndent * at.level, y + 10,
+                  mark + Text(n->text), n->selected ? "item on" : "item");
             y += kRowHeight;
-            if (n->expanded && level < 32) Nodes(*n, level + 1, y, box);
         }
     }
 
@@ -498,13 +519,18 @@ private:
         const size_t caret = size_t(std::clamp<int>(edit.m_nCaret, 0, int(gbk.size())));
         const bool caretShown = st.focus && st.enabled;
         if (gbk.empty() && !caretShown) return;
-        out_ << "    <text x=\"" << box.left + 5 << "\" y=\"" << Middle(box) << "\" class=\""
-             << (st.enabled ? "txt" : "txt off") << "\" xml:space=\"preserve\">"
+        out_ << "    <text x=\"" << box.left + CQorEditBox::kTextLeft << "\" y=\"" << Middle(box)
+             << "\" class=\"" << (st.enabled ? "txt" : "txt off") << "\" xml:space=\"preserve\">"
              << Text(gbk.substr(0, caret));
         if (caretShown) out_ << "<tspan class=\"caret\" dx=\"-1.5\">|</tspan><tspan dx=\"-1.5\">";
         out_ << Text(gbk.substr(caret)) << (caretShown ? "</tspan>" : "") << "</text>\n";
     }
 
+    struct Drop {
+        const CQorComboBox* combo;
+        Box box;
+    };
+    std::vector<Drop> drops_;
     std::ostringstream& out_;
     const SnapshotLook& look_;
     int drawn_ = 0;
@@ -527,6 +553,9 @@ void Extent(CQorWnd& top, Box& all) {
             all.top = std::min<long long>(all.top, rc.top);
             all.right = std::max<long long>(all.right, rc.right);
             all.bottom = std::max<long long>(all.bottom, rc.bottom);
+            if (auto* combo = dynamic_cast<CQorComboBox*>(w); combo && combo->m_bDropped)
+                all.bottom = std::max<long long>(
+                    all.bottom, rc.bottom + (long long)combo->m_items.size() * kRowHeight + 1);
         }
         for (CQorWnd* child : w->GetChildren()) todo.emplace_back(child, depth + 1);
     }
@@ -618,6 +647,7 @@ std::string SnapshotSvg(const std::string& title, const SnapshotView* view, int*
     std::ostringstream body;
     Painter painter(body, look);
     for (size_t k = 0; k < tops.size(); ++k) painter.Windows(*tops[k], std::to_string(k));
+    painter.DropDowns();
     if (drawnOut) *drawnOut = painter.Drawn();
 
     std::ostringstream svg;

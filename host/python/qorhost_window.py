@@ -343,7 +343,7 @@ def note(kind, path, text, a, b, c, d):
     elif kind == "double_click":
         if last and last[0] == "click" and last[1] == path:
             _notes.pop()
-        values = (a, b)
+        values = _located(a, b, c, text)
     elif kind == "drag":
         values = ((a, b), (c, d))
     elif kind == "wheel":
@@ -351,8 +351,19 @@ def note(kind, path, text, a, b, c, d):
     elif kind == "key":
         values = (a, b, c, d)
     else:
-        values = (a, b)
+        values = _located(a, b, c, text)
     _notes.append([kind, path, values, _record and naming(path) or None])
+
+
+_LOCATORS = {1: "row", 2: "node"}  # what the host says a click landed on
+
+
+def _located(x, y, kind, text):
+    """A click's point, and with a list's row or a tree's node the locator
+    that finds it again by its text: (x, y) or (x, y, ("row", "Sword"))."""
+    if kind in _LOCATORS:
+        return (x, y, (_LOCATORS[kind], text))
+    return (x, y)
 
 
 # The names a recorded test presses keys by, qorsim.keys' own.
@@ -409,7 +420,38 @@ def _class_name(test_file):
     return "".join([w[0].upper() + w[1:] for w in words]) or "Recorded"
 
 
-_SHOWN = ("text", "enabled", "visible", "checked", "selected", "pos")
+_SHOWN = ("text", "enabled", "visible", "checked", "rows", "selected", "expanded", "pos")
+# What a control shows unless told otherwise: a check of it is left out
+# where the control showed it all through the session.
+_DEFAULTS = {"text": "", "enabled": True, "visible": True, "checked": 0, "selected": -1,
+             "rows": [], "expanded": [], "pos": 0}
+
+
+def _keywords(path, shown):
+    """assertShows' keywords for what the control shows, without those
+    that only restate a default it always had; visible=True where nothing
+    else is left, so that the check still says the control is there."""
+    first = _first.get(path)
+    kept = []
+    for k in _SHOWN:
+        if k not in shown:
+            continue
+        default = _DEFAULTS[k]
+        if k == "selected" and isinstance(shown[k], bool):
+            default = False  # an item window's
+        elif k == "selected" and not isinstance(shown[k], int):
+            default = None  # a tree's
+        if shown[k] == default and (first is None or first.get(k, default) == default):
+            continue
+        kept.append(k)
+    if not kept:
+        kept = ["visible"]
+    values = dict([(k, shown[k]) for k in kept])
+    rows = shown.get("rows")
+    at = values.get("selected")
+    if rows is not None and type(at) is int and 0 <= at < len(rows):
+        values["selected"] = rows[at]  # a list's row by its text, as it reads
+    return ", ".join(["%s=%r" % (k, values[k]) for k in kept])
 
 
 def _finals(paths):
@@ -433,8 +475,7 @@ def _finals(paths):
         if why:
             finals.append((path, (None, why)))
             continue
-        shown = qorsim.shows(wid)
-        finals.append((path, ", ".join(["%s=%r" % (k, shown[k]) for k in _SHOWN if k in shown])))
+        finals.append((path, _keywords(path, qorsim.shows(wid))))
     return finals
 
 
@@ -480,6 +521,8 @@ def _gesture(kind, path, values):
         return "self.drag(%r, %r, %r)" % (path, values[0], values[1])
     if kind == "wheel":
         return "self.wheel(%r, %d, %d, %d)" % ((path,) + tuple(values))
+    if len(values) == 3:  # a row or a node, by its text
+        return "self.%s(self.%s(%r, %r))" % (kind, values[2][0], path, values[2][1])
     return "self.%s(%r, %d, %d)" % ((kind, path) + tuple(values))
 
 

@@ -70,6 +70,10 @@ def fire(wid: Any, op: Any, *values: Any) -> Any:
     """raise an event"""
 
 
+def focused() -> Any:
+    """the id of the window the keyboard types into (the last clicked, or where Tab moved it), or None"""
+
+
 def gui_faults() -> Any:
     """the GUI's own failure reports, oldest first"""
 
@@ -237,6 +241,10 @@ def lookup(wid: Any) -> Any:
     """whether GetQorWndByPyWndID finds it"""
 
 
+def node(wid: Any, Potions_Healing: Any) -> Any:
+    """the target (wid, x, y) on the label of the tree's node that the path of texts leads to; LookupError naming the nodes there when a part is missing, ValueError for a node under a collapsed one or out of sight"""
+
+
 def path(wid: Any) -> Any:
     """the window's layout path from the root ('shop/confirm/yes'), as find takes it; None when the window or an ancestor below the root has no name"""
 
@@ -269,6 +277,10 @@ def root() -> Any:
     """the root window's id"""
 
 
+def row(wid: Any, text: Any) -> Any:
+    """the target (wid, x, y) a click on the list's row showing that text (a table's first column; a combo box's row in its open list) takes, its middle; LookupError naming the rows there when none shows it, ValueError for a row out of sight"""
+
+
 def rows() -> Any:
     """the declarations of PyWindowProxy's functions, in order"""
 
@@ -286,7 +298,7 @@ def set_root(wid: Any) -> Any:
 
 
 def shows(wid: Any) -> Any:
-    """what the window shows, as a dict: class, text, enabled, visible (as the player sees it: it and every window it lies in shown); checked (check buttons), selected (item windows: a bool; lists and combo boxes: the index, -1 for none), pos (progress and scroll bars); read without calling the library"""
+    """what the window shows, as a dict: class, text, enabled, visible (as the player sees it: it and every window it lies in shown); checked (check buttons), selected (item windows: a bool; lists and combo boxes: the index, -1 for none; trees: the path of texts of the node selected, or None), rows (lists and combo boxes: the rows' texts, a table's first column), expanded (trees: the paths of the nodes expanded), pos (progress and scroll bars); read without calling the library"""
 
 
 def snapshot(path: Any, title: Any = ..., captions: Any = ...) -> Any:

@@ -205,6 +205,27 @@ void CQorEditBox::OnKeyDown(unsigned int key, unsigned int flags) {
     m_nCaret = m_nSelFrom = m_nSelTo = at;
 }
 
+int CQorEditBox::CaretAt(int x) const {
+    // Before a character when the point is on its left half, after it on its right.
+    long long left = kTextLeft;
+    size_t i = 0;
+    while (i < m_strText.size()) {
+        const size_t len = CharLen(m_strText, i);
+        const long long width = len == 2 ? kWideCharWidth : kCharWidth;
+        if (2LL * x < 2 * left + width) break;
+        left += width;
+        i += len;
+    }
+    return static_cast<int>(i);
+}
+
+// The click's point is the GUI's unsigned; a point left of the box wraps to
+// a large one, read back as the negative it was.
+void CQorEditBox::OnLButtonDown(unsigned int x, unsigned int y) {
+    CQorWnd::OnLButtonDown(x, y);
+    m_nCaret = m_nSelFrom = m_nSelTo = CaretAt(static_cast<int>(x));
+}
+
 void CQorEditBox::Select(int from, int to) {
     QOR_NOTE("Select", from, to);
     const int size = static_cast<int>(m_strText.size());

@@ -3,8 +3,10 @@
 // of range is refused quietly (-1 where an int is answered).
 
 #include <algorithm>
+#include <cstdint>
 
 #include "QorGUI/QorControls.h"
+#include "QorGUI/QorInput.h"
 #include "QorGUI/QorSim.h"
 
 namespace {
@@ -48,6 +50,20 @@ int RemoveListItem(std::vector<QorListItem>& items, int& sel, int index) {
     items.erase(items.begin() + index);
     ShiftOnRemove(sel, index);
     return static_cast<int>(items.size());
+}
+
+// A player's click on a row: the row is selected and, when that changed the
+// selection, the list tells its parents. A script's SetSel tells nobody.
+void ClickRow(CQorWnd& list, int& sel, size_t rows, unsigned int y) {
+    const int row = QorRows::At(int(y));
+    const tagRECT& rc = list.GetRect();
+    const long long height = (long long)rc.bottom - rc.top;
+    if (!InRange(row, rows) || height <= 0 ||
+        !QorRows::Shown(row, int(std::min<long long>(height, INT32_MAX))) || row == sel)
+        return;
+    sel = row;
+    // Last: the parents' handling is script code, which may delete the list.
+    list.TellParent(CTRL_MSG{&list, QorRows::kMsgSelected, unsigned(row), 0});
 }
 
 int FindText(const std::vector<QorListItem>& items, const std::string& text) {
@@ -121,6 +137,46 @@ void CQorComboBox::GetSelText(std::string& out) {
 void CQorComboBox::GetItemText(int index, std::string& out) {
     QOR_NOTE("GetItemText", index);
     if (InRange(index, m_items.size())) out = m_items[index].text;
+}
+
+long long ComboHeight(const CQorWnd& w) {
+    const tagRECT& rc = w.GetRect();
+    return std::max<long long>((long long)rc.bottom - rc.top, 0);
+}
+
+int CQorComboBox::DroppedRowAt(long long x, long long y) const {
+    const tagRECT& rc = GetRect();
+    const long long width = (long long)rc.right - rc.left, below = y - ComboHeight(*this);
+    if (!m_bDropped || x < 0 || x >= width || below < 0) return -1;
+    const long long row = below / QorRows::kHeight;
+    return row < static_cast<long long>(m_items.size()) ? static_cast<int>(row) : -1;
+}
+
+void CQorComboBox::Drop(bool open) {
+    auto* other = dynamic_cast<CQorComboBox*>(QorInput::Dropped());
+    if (open && other && other != this) other->m_bDropped = false;  // one list open at a time
+    m_bDropped = open;
+    if (open) {
+        QorInput::SetDropped(this);
+    } else if (QorInput::Dropped() == this) {
+        QorInput::SetDropped(nullptr);
+    }
+}
+
+void CQorComboBox::OnLButtonDown(unsigned int x, unsigned int y) {
+    CQorWnd::OnLButtonDown(x, y);
+    // The GUI's unsigned point: one above or left of the box wraps, read back signed.
+    const int row = DroppedRowAt(static_cast<int>(x), static_cast<int>(y));
+    if (static_cast<int>(y) < ComboHeight(*this)) {
+        Drop(!m_bDropped);
+        return;
+    }
+    if (!m_bDropped) return;
+    Drop(false);
+    if (row < 0 || row == m_nSel) return;
+    m_nSel = row;
+    // Last: the parents' handling is script code, which may delete the box.
+    TellParent(CTRL_MSG{this, QorRows::kMsgSelected, unsigned(row), 0});
 }
 
 // ---- CQorListBox ----
@@ -262,6 +318,11 @@ void CQorListBox::SetItemSelectFx(const char* fx) {
     m_strSelectFx = fx ? fx : "";
 }
 
+void CQorListBox::OnLButtonDown(unsigned int x, unsigned int y) {
+    CQorWnd::OnLButtonDown(x, y);
+    ClickRow(*this, m_nSel, m_items.size(), y);
+}
+
 // ---- CQorListCtrl ----
 
 const char* CQorListCtrl::GetWndClassName() {
@@ -328,6 +389,11 @@ const std::string& CQorListCtrl::GetSubItemText(int item, int sub) {
 void CQorListCtrl::SelectItem(int item) {
     QOR_NOTE("SelectItem", item);
     if (InRange(item, m_rows.size())) m_nSel = item;
+}
+
+void CQorListCtrl::OnLButtonDown(unsigned int x, unsigned int y) {
+    CQorWnd::OnLButtonDown(x, y);
+    ClickRow(*this, m_nSel, m_rows.size(), y);
 }
 
 // ---- CQorListCtrl2 ----

@@ -2,6 +2,7 @@
 // back, so every node pointer that comes in is checked against the nodes
 // this tree made before it is touched; an unknown one counts as null.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "QorGUI/QorControls.h"
@@ -161,4 +162,85 @@ TreeNode* CQorTreeCtrl::GetNextChildNode(TreeNode* node) {
     TreeNode* next = siblings[at + 1];
     next->siblingHint = at + 1;
     return next;
+}
+
+// An explicit stack: a tree may be far deeper than the C stack allows.
+std::vector<CQorTreeCtrl::ShownNode> CQorTreeCtrl::ShownNodes() const {
+    std::vector<ShownNode> shown;
+    std::vector<ShownNode> pending;
+    for (auto it = m_root.children.rbegin(); it != m_root.children.rend(); ++it)
+        pending.push_back(ShownNode{*it, 0});
+    while (!pending.empty()) {
+        const ShownNode at = pending.back();
+        pending.pop_back();
+        shown.push_back(at);
+        if (!at.node->expanded || at.level >= kMaxShownLevel) continue;
+        const std::vector<TreeNode*>& kids = at.node->children;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            pending.push_back(ShownNode{*it, at.level + 1});
+    }
+    return shown;
+}
+
+namespace {
+
+// The node a player sees at y in a tree this high, or null.
+const CQorTreeCtrl::ShownNode* NodeAt(const std::vector<CQorTreeCtrl::ShownNode>& shown,
+                                      const CQorWnd& tree, unsigned int y) {
+    const int row = QorRows::At(int(y));
+    const tagRECT& rc = tree.GetRect();
+    const long long height = std::min<long long>((long long)rc.bottom - rc.top, INT32_MAX);
+    if (row < 0 || size_t(row) >= shown.size() || !QorRows::Shown(row, int(height))) return nullptr;
+    return &shown[size_t(row)];
+}
+
+bool OnExpander(const CQorTreeCtrl::ShownNode& at, unsigned int x) {
+    const long long left = QorRows::kTextLeft + (long long)QorRows::kIndent * at.level;
+    return !at.node->children.empty() && x >= left && x < left + QorRows::kMarkWidth;
+}
+
+}  // namespace
+
+void CQorTreeCtrl::OnLButtonDown(unsigned int x, unsigned int y) {
+    CQorWnd::OnLButtonDown(x, y);
+    const std::vector<ShownNode> shown = ShownNodes();
+    const ShownNode* at = NodeAt(shown, *this, y);
+    if (!at) return;
+    TreeNode* node = at->node;
+    const int value = EventValue(node);
+    if (OnExpander(*at, x)) {
+        node->expanded = !node->expanded;
+        if (m_pPyHandler) m_pPyHandler->OnNodeExpand(m_nID, value);
+        return;
+    }
+    for (const TreeNode* n : m_nodes) const_cast<TreeNode*>(n)->selected = false;
+    node->selected = true;
+    // Last: the handler is script code, which may delete the tree.
+    if (m_pPyHandler) m_pPyHandler->OnLClickNode(m_nID, value);
+}
+
+void CQorTreeCtrl::OnLButtonDBClick(unsigned int x, unsigned int y) {
+    CQorWnd::OnLButtonDBClick(x, y);
+    const std::vector<ShownNode> shown = ShownNodes();
+    const ShownNode* at = NodeAt(shown, *this, y);
+    if (!at) return;
+    TreeNode* node = at->node;
+    const int value = EventValue(node);
+    const int id = m_nID;
+    IQorGUIScriptHandler* handler = m_pPyHandler;
+    // On the expander, the press before it already opened or closed it.
+    if (!OnExpander(*at, x) && !node->children.empty()) {
+        node->expanded = !node->expanded;
+        if (handler) handler->OnNodeExpand(id, value);
+    }
+    // The expand's handler may have deleted the tree: its own handler (the
+    // script layer's, which outlives windows) is told by id.
+    if (handler && QorSim::FindWnd(id) == this) handler->OnLDBClickNode(id, value);
+}
+
+void CQorTreeCtrl::OnRButtonDown(unsigned int x, unsigned int y) {
+    CQorWnd::OnRButtonDown(x, y);
+    const std::vector<ShownNode> shown = ShownNodes();
+    if (const ShownNode* at = NodeAt(shown, *this, y))
+        if (m_pPyHandler) m_pPyHandler->OnRClickNode(m_nID, EventValue(at->node));
 }

@@ -22,10 +22,13 @@ struct Pointer {
     bool leftHeld = false;
     TPos dragFrom{0, 0};  // where the held window's drag got to
     QorWndRef focus;      // the window the keyboard types into
+    QorWndRef dropped;    // the combo box whose list is open
 } g_pointer;
 
 constexpr unsigned int kMsgChecked = 1;  // what a check button tells its parents
 constexpr int kVkProcessKey = 0xE5;      // the key of a character the IME composed
+
+bool g_keyHeld[256] = {};  // by virtual key, while it is down
 
 // Points past the int range wrap, as the GUI's sums do.
 int Wrap(long long v) {
@@ -38,6 +41,21 @@ bool Contains(const tagRECT& rc, int x, int y) {
 
 bool ShownAndEnabled(const CQorWnd* w) {
     return w->IsShownFlag() && w->IsEnabledFlag();
+}
+
+bool HasArea(const CQorWnd& w) {
+    const tagRECT& rc = w.GetRect();
+    return rc.right > rc.left && rc.bottom > rc.top;
+}
+
+// The controls Tab stops at. A plain window may be a button or a label, which
+// the GUI cannot tell apart: Tab passes it by.
+bool TakesKeyboard(CQorWnd& w) {
+    if (!HasArea(w) || w.IsSubWindow()) return false;
+    return dynamic_cast<CQorEditBox*>(&w) || dynamic_cast<CQorCheckButton*>(&w) ||
+           dynamic_cast<CQorComboBox*>(&w) || dynamic_cast<CQorListBox*>(&w) ||
+           dynamic_cast<CQorListCtrl*>(&w) || dynamic_cast<CQorListCtrl2*>(&w) ||
+           dynamic_cast<CQorTreeCtrl*>(&w) || dynamic_cast<CQorItemWnd*>(&w);
 }
 
 TPos Local(CQorWnd* w, int x, int y) {
@@ -142,7 +160,22 @@ CQorWnd* MouseHolder() {
 
 namespace QorInput {
 
+void SetDropped(CQorWnd* combo) {
+    g_pointer.dropped = QorWndRef(combo);
+}
+
+CQorWnd* Dropped() {
+    return g_pointer.dropped.Live();
+}
+
 CQorWnd* WindowAt(int x, int y) {
+    // An open combo box's list lies over everything.
+    if (auto* combo = dynamic_cast<CQorComboBox*>(Dropped())) {
+        const tagRECT rc = combo->GetScreenRect();
+        if (combo->m_bDropped && TakesInput(combo) &&
+            combo->DroppedRowAt((long long)x - rc.left, (long long)y - rc.top) >= 0)
+            return combo;
+    }
     // Each window's place on the screen is its parent's plus its own: asking
     // each window for it would climb to the top level every time, a cost of
     // the square of the depth for a long chain.
@@ -207,6 +240,9 @@ void PointerLeft() {
 
 CQorWnd* ButtonDown(Button b) {
     CQorWnd* target = MouseHolder();
+    // A press off an open combo box's list closes it, as it loses the mouse.
+    if (auto* combo = dynamic_cast<CQorComboBox*>(Dropped()))
+        if (combo != target) combo->Drop(false);
     if (!target) return nullptr;
     g_pointer.capture = QorWndRef(target);
     g_pointer.focus = QorWndRef(target);
@@ -250,11 +286,45 @@ CQorWnd* Wheel(short delta) {
 }
 
 void KeyDown(CQorWnd* to, int vk) {
+    if (vk >= 0 && vk < 256) g_keyHeld[vk] = true;
     if (to) SendKeyDown(to, vk);
 }
 
 void KeyUp(CQorWnd* to, int vk) {
+    if (vk >= 0 && vk < 256) g_keyHeld[vk] = false;
     if (to) SendKeyUp(to, vk);
+}
+
+bool KeyHeld(int vk) {
+    return vk >= 0 && vk < 256 && g_keyHeld[vk];
+}
+
+CQorWnd* TabFrom(CQorWnd* from, bool back) {
+    if (!from) return nullptr;
+    // The dialog: the outermost window with an area (the host's root has none).
+    CQorWnd* dialog = from;
+    for (CQorWnd* p = dialog->GetParentWnd(); p && HasArea(*p); p = p->GetParentWnd()) dialog = p;
+    // Its windows in the layout's order, without recursion.
+    std::vector<CQorWnd*> order;
+    std::vector<CQorWnd*> todo{dialog};
+    while (!todo.empty()) {
+        CQorWnd* w = todo.back();
+        todo.pop_back();
+        order.push_back(w);
+        const auto& kids = w->GetChildren();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) todo.push_back(*it);
+    }
+    size_t at = 0;
+    while (at < order.size() && order[at] != from) ++at;
+    const size_t n = order.size();
+    for (size_t step = 1; step <= n; ++step) {
+        CQorWnd* w = order[back ? (at + n * 2 - step) % n : (at + step) % n];
+        if (TakesKeyboard(*w) && TakesInput(w)) {
+            g_pointer.focus = QorWndRef(w);
+            return w;
+        }
+    }
+    return nullptr;
 }
 
 void Char(CQorWnd* to, unsigned int code) {

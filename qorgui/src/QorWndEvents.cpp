@@ -2,6 +2,7 @@
 // takes the event, or when a script hands the event back to the window.
 // Each notes itself with its values; few do more.
 
+#include "QorGUI/QorInput.h"
 #include "QorLayout.h"
 
 using QorGuiPriv::WndArg;
@@ -118,8 +119,12 @@ void CQorWnd::OnImeChar(unsigned int ch, unsigned int flags) {
     QOR_NOTE("OnImeChar", ch, flags);
 }
 
+// Tab moves the keyboard on through the dialog, Shift+Tab back.
 void CQorWnd::OnKeyDown(unsigned int key, unsigned int flags) {
     QOR_NOTE("OnKeyDown", key, flags);
+    constexpr unsigned int kVkTab = 0x09;
+    constexpr int kVkShift = 0x10;
+    if (key == kVkTab) QorInput::TabFrom(this, QorInput::KeyHeld(kVkShift));
 }
 
 void CQorWnd::OnKeyUp(unsigned int key, unsigned int flags) {

@@ -7,8 +7,8 @@ builds a dialog from a layout and reacts to its events through the built-in
 module PyWindowProxy.  This file is the host: it plays the player with the
 gestures of qorsim (click, type_text, key, wheel, drag), which the GUI turns
 into the events a player's hand would make, sent to the window under the
-pointer through the library's script handler; one tree click is raised as
-the GUI's event itself, with qorsim.fire.  It ends with the host's two
+pointer through the library's script handler; the quest is clicked in
+the tree by its text (qorsim.node finds its place).  It ends with the host's two
 diagnostics and a picture of the windows (demo.svg, or the path given).
 """
 
@@ -123,9 +123,10 @@ def main(picture):
     expect(P.PyProgressGetPos(dialog.readiness._Wid) == 100, "readiness at 100")
 
     step(6, "The player clicks a quest in the tree.")
-    # The GUI names the clicked node by an integer: here the number the
-    # script gave the node when it filled the tree.
-    qorsim.fire(dialog.quests._Wid, "OnLClickNode", 4)
+    # The node found by its path of texts; the GUI selects it and tells the
+    # script which node it was.
+    quest = qorsim.node(dialog.quests._Wid, "Chapter 2: Into the Fens/Lights over the marsh")
+    expect(qorsim.click(quest) == dialog.quests._Wid, "the tree took the click")
     expect(dialog.quest == "Lights over the marsh", "the quest picked")
 
     step(7, "The player drags the title bar up and left, past the screen's edge.")

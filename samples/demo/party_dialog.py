@@ -117,34 +117,24 @@ class PartyList(PyWndBase):
 class QuestTree(PyWndBase):
     """Chapters and their quests; a click on a quest picks it."""
 
-    ROW_TOP, ROW_HEIGHT = 24, 13  # where the stand-in GUI draws the tree's rows
-
     def Fill(self):
-        self.nodes = {}  # the number the GUI reports a click with -> node handle
-        self.chapters = set()
-        for chapter, quests in QUESTS:
-            self.chapters.add(len(self.nodes))
-            top = P.PyQorTreeCtrlInsertNode(self._Wid, 0, chapter, 0, len(self.nodes))
-            self.nodes[len(self.nodes)] = top
-            for quest in quests:
-                node = P.PyQorTreeCtrlInsertNode(self._Wid, top, quest, 0, len(self.nodes))
-                self.nodes[len(self.nodes)] = node
+        self.chapters = []  # the chapters' nodes: a click on one picks nothing
+        quests = 0
+        for chapter, titles in QUESTS:
+            top = P.PyQorTreeCtrlInsertNode(self._Wid, 0, chapter, 0, 0)
+            self.chapters.append(top)
+            for title in titles:
+                P.PyQorTreeCtrlInsertNode(self._Wid, top, title, 0, 0)
+                quests += 1
             P.PyQorTreeCtrlExpandNode(self._Wid, top, 1)
-        return len(QUESTS), len(P.PyGetTreeNodeAllChildNode(self._Wid, 0)) - len(QUESTS)
+        return len(self.chapters), quests
 
-    def OnLButtonUp(self, x, y):
-        # The stand-in GUI reports no node under a click, so the script finds
-        # it: every chapter is open, so the rows are the nodes in their order.
-        PyWndBase.OnLButtonUp(self, x, y)
-        number = (y - self.ROW_TOP) // self.ROW_HEIGHT
-        if y >= self.ROW_TOP and number in self.nodes and number not in self.chapters:
-            self.OnLClickNode(number)
-
-    def OnLClickNode(self, number):
-        node = self.nodes.get(number)
-        if node is None or number == 0:
+    def OnLClickNode(self, node):
+        # The GUI names the node clicked as InsertNode answered it; it has
+        # already selected it.
+        PyWndBase.OnLClickNode(self, node)
+        if node in self.chapters:
             return
-        P.PyQorTreeCtrlSelectNode(self._Wid, node, 1)
         self.dialog.quest = P.PyQorTreeCtrlGetNodeText(self._Wid, node)
         self.dialog.Log("Quest picked: %s" % self.dialog.quest)
         say("quest picked: %s" % self.dialog.quest)

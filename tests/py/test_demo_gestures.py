@@ -57,9 +57,13 @@ class PartyPlanner(qortest.TestCase):
         self.assertEqual(["Lyra", "Cato", "Dara", "Edda"], self.names())
         self.assertEqual(100, P.PyProgressGetPos(d.readiness._Wid))
 
-        # The tree has no node geometry in the stand-in: the GUI's node event is fired.
-        qorsim.fire(d.quests._Wid, "OnLClickNode", 4)
+        # A chapter picks nothing; a quest, found by its texts, is picked.
+        qorsim.click(qorsim.node(d.quests._Wid, "Chapter 1: Rats & Ruins"))
+        self.assertIsNone(d.quest)
+        quest = "Chapter 2: Into the Fens/Lights over the marsh"
+        self.assertEqual(d.quests._Wid, qorsim.click(qorsim.node(d.quests._Wid, quest)))
         self.assertEqual("Lights over the marsh", d.quest)
+        self.assertShows(d.quests, selected=quest)
 
         # The title bar dragged up and left past the screen's edge: the
         # dialog follows and stays on the screen.

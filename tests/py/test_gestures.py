@@ -352,7 +352,7 @@ class Gestures(qortest.TestCase):
             self.assertShows(inner, visible=True)
         self.assertIn("visible: expected True, shows False", str(failed.exception))
         # What --record writes at the end of a session, as it checks each control.
-        self.assertEqual([("dlg/panel/inner", "text='', enabled=True, visible=False")],
+        self.assertEqual([("dlg/panel/inner", "visible=False")],
                          qorhost_window._finals(["dlg/panel/inner"]))
         P.PyShowQorWnd(panel, 1)
         self.assertShows(inner, visible=True)

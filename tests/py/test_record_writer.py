@@ -52,6 +52,13 @@ class Writer(qortest.TestCase):
              "self.key('gift/amount', 'ctrl+a')\n        self.key('gift/amount', 'ctrl+shift+1')"),
             ([("key", "gift/amount", "", 0x5D)], "self.key('gift/amount', 0x5D)"),  # no name
             ([("click", "", "", 300, 200)], "self.click('', 300, 200)"),  # the root: the screen
+            # A list's row and a tree's node by their texts, as the host says it found them.
+            ([("click", "gift/list", "Shield", 60, 43, 1)],
+             "self.click(self.row('gift/list', 'Shield'))"),
+            ([("click", "gift/tree", "Potions/Mana", 40, 56, 2),
+              ("double_click", "gift/tree", "Potions/Mana", 40, 56, 2)],
+             "self.double_click(self.node('gift/tree', 'Potions/Mana'))"),
+            ([("right_click", "gift/tree", "", 8, 30, 0)], "self.right_click('gift/tree', 8, 30)"),
             ([], "pass  # nothing was done"),
         ]
         for notes, expected in cases:
@@ -60,6 +67,31 @@ class Writer(qortest.TestCase):
             compile(text, "test_gift_box.py", "exec")
         self.assertIn("class GiftBoxSession(qortest.SessionTest):", text)
         self.assertIn("script = '../dialog.py'", text)
+
+    def test_the_checks_leave_out_what_only_restates_a_default_held_all_through(self):
+        plain = {"class": "CQorWnd", "text": "", "enabled": True, "visible": True}
+        box = dict(plain, **{"class": "CQorListBox", "rows": ["Sword", "Shield"], "selected": 1})
+        tree = dict(plain, **{"class": "CQorTreeCtrl", "selected": None, "expanded": []})
+        cases = [
+            (None, dict(plain, text="Send"), "text='Send'"),
+            (plain, plain, "visible=True"),  # nothing else: still there
+            (dict(plain, enabled=False), plain, "enabled=True"),  # enabled on the way
+            (dict(plain, text="x"), plain, "text=''"),  # emptied on the way
+            (None, box, "rows=['Sword', 'Shield'], selected='Shield'"),
+            (dict(box, selected=0), dict(box, selected=-1), "rows=['Sword', 'Shield'], "
+                                                            "selected=-1"),
+            (None, dict(tree, selected="Potions/Mana", expanded=["Potions"]),
+             "selected='Potions/Mana', expanded=['Potions']"),
+            (dict(plain, checked=1), dict(plain, checked=0), "checked=0"),
+        ]
+        try:
+            for first, shown, expected in cases:
+                W._first.clear()
+                if first is not None:
+                    W._first["d/c"] = first
+                self.assertEqual(expected, W._keywords("d/c", shown), (first, shown))
+        finally:
+            W._first.clear()
 
     def test_the_checks_at_the_end_name_what_is_gone(self):
         text = written([("click", "nowhere/at/all", "", 1, 1)], changed=["nor/here"])
@@ -90,10 +122,9 @@ class Writer(qortest.TestCase):
                      ("click", "gift/send", "", 40, 13)]
             last = W._showing(paths)
             text = written(notes, [p for p in paths if last[p] != W._first[p]], test, script)
-            for line in ["self.assertShows('gift/amount', text='7', enabled=True, visible=True)",
-                         "self.assertShows('gift/send', text='Send', enabled=False, visible=True)",
-                         "self.assertShows('gift/status', text='sent 7', enabled=True, "
-                         "visible=True)",
+            for line in ["self.assertShows('gift/amount', text='7')",
+                         "self.assertShows('gift/send', text='Send', enabled=False)",
+                         "self.assertShows('gift/status', text='sent 7')",
                          "qorhost tests/test_gift.py (from the game tree's root)"]:
                 self.assertIn(line, text)
             self.assertNotIn("gift/wrap", text)  # neither touched nor changed

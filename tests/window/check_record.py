@@ -8,7 +8,9 @@ test fails once the dialog behaves otherwise.
 Then a dialog whose panel holds an "ok" before its own "ok", run from a
 script with a name that is not ASCII: the click on its own "ok" is written
 as a comment (its path leads qorsim.find to the panel's), and the test
-compiles and passes. Last, a test path that cannot be written: the host
+compiles and passes. Then clicks on a list's row and a tree's node: the
+test names them by their texts (the tree's expander by its point) and
+passes. Last, a test path that cannot be written: the host
 says so in one line, writes the session to a temporary folder, and exits
 with status 1.
 
@@ -19,6 +21,7 @@ import os
 import shutil
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xsession import WindowRun  # noqa: E402
@@ -73,13 +76,11 @@ def main():
         for line in ["self.click('gift/amount', ",
                      "self.type_text('gift/amount', '120\\x085')",
                      "self.click('gift/wrap', ", "self.click('gift/send', ",
-                     "self.assertShows('gift/amount', text='125', enabled=True, visible=True)",
-                     "self.assertShows('gift/wrap', text='Wrap it', enabled=True, visible=True, "
-                     "checked=1)",
-                     "self.assertShows('gift/send', text='Send', enabled=False, visible=True)",
+                     "self.assertShows('gift/amount', text='125')",
+                     "self.assertShows('gift/wrap', text='Wrap it', checked=1)",
+                     "self.assertShows('gift/send', text='Send', enabled=False)",
                      # Changed by the session without being touched.
-                     "self.assertShows('gift/status', text='sent 125 (wrapped)', enabled=True, "
-                     "visible=True)",
+                     "self.assertShows('gift/status', text='sent 125 (wrapped)')",
                      "Run it again with: qorhost tests/test_gift.py (from the game tree's root)",
                      "script = '../dialog.py'"]:
             check(line in written, "the test holds %r" % line)
@@ -105,8 +106,9 @@ def main():
               "the written test fails on a changed dialog")
 
         twins(run, qorhost, tree)
+        bag(run, qorhost, tree)
         unwritable(run, qorhost, tree)
-    return run.report("recorded three sessions; two ran again, one was kept elsewhere")
+    return run.report("recorded four sessions; three ran again, one was kept elsewhere")
 
 
 def close(run):
@@ -139,7 +141,7 @@ def twins(run, qorhost, tree):
                  "# Left out: self.click('dlg/ok', ",
                  "# 'dlg/ok' is not checked: qorsim.find meets another control of that name "
                  "first ('dlg/panel/ok').",
-                 "self.assertShows('dlg/status', text='inner pressed', ",
+                 "self.assertShows('dlg/status', text='inner pressed'",
                  "with %s, written by --record" % SHOP]:
         check(line in written, "the twins' test holds %r" % line)
     check("\n        self.click('dlg/ok'" not in written
@@ -153,6 +155,44 @@ def twins(run, qorhost, tree):
     sys.stdout.write(out)
     check(again.returncode == 0 and "Ran 1 test" in out,
           "the twins' test compiles and passes (status %d)" % again.returncode)
+
+
+def bag(run, qorhost, tree):
+    """A list's row and a tree's node are written by their texts; the click
+    on the tree's expander by its point, as no text finds the expander."""
+    check = run.check
+    for name in ("bag.json", "bag.py"):
+        shutil.copy(os.path.join(TESTS, "fixtures", "bag", name), os.path.join(tree, name))
+    test = os.path.join(tree, "tests", "test_bag.py")
+    wid = run.start([qorhost, "--window", "--record", test, os.path.join(tree, "bag.py")])
+    # Apart by more than the double-click time: each is a click of its own.
+    for x, y in [(12 + 64, 40 + 43),  # the list's second row: Shield
+                 (150 + 8, 40 + 30),  # the tree's first expander: Potions
+                 (150 + 40, 40 + 56)]:  # its second leaf, now shown: Mana
+        run.screen.click(wid, DX + x, DY + y)
+        time.sleep(0.8)
+    status = (DX + 12, DY + 150, DX + 288, DY + 172)
+    run.screen.shot_when(wid, run.path("picked.png"),
+                         lambda p: p.count("#ffffff", status) < 276 * 22 - 30)
+    ended, said = close(run)
+    check(ended == 0, "the bag's session ends cleanly (status %d)" % ended)
+    written = open(test).read() if os.path.exists(test) else ""
+    sys.stdout.write(written)
+    for line in ["self.click(self.row('bag/items', 'Shield'))",
+                 "self.click('bag/tree', 8, 30)",
+                 "self.click(self.node('bag/tree', 'Potions/Mana'))",
+                 "self.assertShows('bag/items', rows=['Sword', 'Shield', 'Bow'], "
+                 "selected='Shield')",
+                 "self.assertShows('bag/tree', selected='Potions/Mana', expanded=['Potions'])",
+                 "self.assertShows('bag/status', text='Mana picked')"]:
+        check(line in written, "the bag's test holds %r" % line)
+    check("enabled=True" not in written, "no check restates a default held all through")
+    again = subprocess.run([qorhost, "tests/test_bag.py"], cwd=tree, stdout=subprocess.PIPE,
+                           stderr=subprocess.STDOUT, timeout=120)
+    out = again.stdout.decode("utf-8", "replace")
+    sys.stdout.write(out)
+    check(again.returncode == 0 and "Ran 1 test" in out,
+          "the bag's test passes (status %d)" % again.returncode)
 
 
 def unwritable(run, qorhost, tree):

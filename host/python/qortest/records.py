@@ -129,9 +129,21 @@ class SessionTest(TestCase):
             return self.find(ctrl)
         return getattr(ctrl, "_Wid", ctrl)
 
+    def row(self, ctrl, text):
+        """The target (wid, x, y) of the list's row showing `text`, as
+        qorsim.row answers it; the gestures take it in the control's place."""
+        return qorsim.row(self._id(ctrl), text)
+
+    def node(self, ctrl, path):
+        """The target (wid, x, y) of the tree's node at the path of texts
+        ("Potions/Healing"), as qorsim.node answers it."""
+        return qorsim.node(self._id(ctrl), path)
+
     # Each gesture refuses what a player could not do, as qorsim's do;
     # force=True sends it raw.
     def _at(self, gesture, ctrl, x, y, force):
+        if isinstance(ctrl, tuple):  # a target: (wid, x, y)
+            return gesture(ctrl, force=force)
         if x is None:
             return gesture(self._id(ctrl), force=force)
         return gesture(self._id(ctrl), x, y, force=force)

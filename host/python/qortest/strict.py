@@ -292,10 +292,15 @@ class TestCase(GameRules, _BaseTestCase):
         player sees it: the control and every window it lies in shown),
         checked (a check button's 0 or 1), selected (an item window's bool;
         a list's or a combo box's index, -1 for none), pos (a progress or a
-        scroll bar's). Read from the GUI itself, by no call of the library."""
+        scroll bar's). Read from the GUI itself, by no call of the library.
+        Lists and trees: rows, the rows' texts in order (a table's first
+        column); selected as a text (or None) compares with the selected
+        row's text, as an int with its index; a tree's selected is the path
+        of texts of its selected node ("Potions/Healing", or None), and
+        expanded the paths of the nodes open, in the tree's order."""
         wid = getattr(ctrl, "_Wid", ctrl)
         shown = qorsim.shows(wid)
-        known = ("text", "enabled", "visible", "checked", "selected", "pos")
+        known = ("text", "enabled", "visible", "checked", "selected", "rows", "expanded", "pos")
         unknown = [k for k in expected if k not in known]
         if unknown:
             raise TypeError("assertShows: no keyword %s (it knows %s)" %
@@ -308,6 +313,12 @@ class TestCase(GameRules, _BaseTestCase):
                 wrong.append("  %s: a %s shows none" % (key, shown["class"]))
                 continue
             want, got = expected[key], shown[key]
+            if (key == "selected" and "rows" in shown and isinstance(got, int)
+                    and not isinstance(want, (int, long))):
+                got = 0 <= got < len(shown["rows"]) and [shown["rows"][got]] or [None]
+                got = got[0]  # the selected row's text; None for none
+            if key in ("rows", "expanded") and isinstance(want, tuple):
+                want = list(want)
             if key in ("enabled", "visible") or (key == "selected" and isinstance(got, bool)):
                 want = bool(want)
             if want != got:

@@ -7,6 +7,29 @@
 
 #include "QorGUI/QorWnd.h"
 
+// Where lists, tables and trees put their rows (the picture draws them so):
+// below a heading strip, a fixed height each, in window coordinates. A tree
+// indents each level and draws a node's expander before its text.
+namespace QorRows {
+constexpr int kTop = 24, kHeight = 13;
+constexpr int kTextLeft = 6, kIndent = 12, kMarkWidth = 10;
+// The row under y, or -1 above the rows.
+inline int At(int y) {
+    return y < kTop ? -1 : (y - kTop) / kHeight;
+}
+inline int Middle(int row) {
+    return kTop + row * kHeight + kHeight / 2;
+}
+// Whether a player sees the row's middle in a window this high: the
+// stand-in scrolls no list, so a row below it cannot be clicked.
+inline bool Shown(int row, int height) {
+    return row >= 0 && Middle(row) < height;
+}
+// What a list control tells its parents when a player's click changed its
+// selection (a check button tells 1): CTRL_MSG{list, kMsgSelected, row, 0}.
+constexpr unsigned int kMsgSelected = 2;
+}  // namespace QorRows
+
 class QORGUI_API CQorFlashWnd : public CQorWnd {
 public:
     const char* GetWndClassName() override;
@@ -38,6 +61,12 @@ public:
     void OnChar(int ch, int flags) override;
     void OnImeChar(unsigned int ch, unsigned int flags) override;
     void OnKeyDown(unsigned int key, unsigned int flags) override;
+    // A click puts the caret at the character boundary nearest the point.
+    void OnLButtonDown(unsigned int x, unsigned int y) override;
+    // Where the text starts and how wide its characters are, as the picture
+    // draws them (11-point text: a byte character 7 points, a GBK one 11).
+    static constexpr int kTextLeft = 5, kCharWidth = 7, kWideCharWidth = 11;
+    int CaretAt(int x) const;  // the byte position a click at x puts the caret at
 
     int m_nMaxTextLen = 0;  // 0: no limit
     int m_nSelFrom = 0;
@@ -80,10 +109,19 @@ public:
     void SetSel(int index, bool notify);
     void GetSelText(std::string& out);
     virtual void GetItemText(int index, std::string& out);
+    // A click on the box opens its list below it (a row kHeight high each,
+    // over every other window) or closes it; one on a row of the open list
+    // selects it, telling the parents as a list does, and closes it. A
+    // press anywhere else closes it too.
+    void OnLButtonDown(unsigned int x, unsigned int y) override;
+    void Drop(bool open);
+    // The open list's row at a point in the box's coordinates, or -1.
+    int DroppedRowAt(long long x, long long y) const;
 
     std::vector<QorListItem> m_items;
     int m_nItemHeight = 16;
     int m_nSel = -1;
+    bool m_bDropped = false;
 };
 
 class QORGUI_API CQorListCtrl : public CQorWnd {
@@ -98,6 +136,7 @@ public:
     int GetItemCount();
     const std::string& GetSubItemText(int item, int sub);
     void SelectItem(int item);
+    void OnLButtonDown(unsigned int x, unsigned int y) override;  // selects the row
 
     struct Column {
         std::string title;
@@ -168,6 +207,7 @@ public:
                       unsigned int sel);
     void SetItemImage(const char* image, bool stretch);
     void SetItemSelectFx(const char* fx);
+    void OnLButtonDown(unsigned int x, unsigned int y) override;  // selects the row
 
     tagRECT m_rcClient{0, 0, 0, 0};
     std::vector<QorListItem> m_items;
@@ -220,6 +260,21 @@ public:
     }
     // The first node with this text, depth first; null when there is none.
     TreeNode* FindNode(const std::string& text) const;
+    // The nodes a player sees, top to bottom, with their levels: the top
+    // level, and the children of every expanded node shown (32 levels deep
+    // at most, as the picture draws them).
+    struct ShownNode {
+        TreeNode* node;
+        int level;
+    };
+    std::vector<ShownNode> ShownNodes() const;
+    static constexpr int kMaxShownLevel = 32;
+    // A click on a node selects it alone (OnLClickNode), one on its expander
+    // opens or closes it (OnNodeExpand); a double click does both
+    // (OnLDBClickNode); a right click raises OnRClickNode.
+    void OnLButtonDown(unsigned int x, unsigned int y) override;
+    void OnLButtonDBClick(unsigned int x, unsigned int y) override;
+    void OnRButtonDown(unsigned int x, unsigned int y) override;
 
     TreeNode m_root;  // the invisible top level
     std::set<const TreeNode*> m_nodes;

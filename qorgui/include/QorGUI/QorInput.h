@@ -78,6 +78,20 @@ QORGUI_API void KeyDown(CQorWnd* to, int vk);
 QORGUI_API void KeyUp(CQorWnd* to, int vk);
 QORGUI_API void Char(CQorWnd* to, unsigned int code);
 
+// Whether a key went down and has not come up yet (Shift, while Tab goes down).
+QORGUI_API bool KeyHeld(int vk);
+// Tab's own handling in a window: the keyboard goes to the next control of
+// its dialog (back: the previous one) that takes it, in the layout's order,
+// round past the end. Controls that take the keyboard: edit boxes, check
+// buttons, combo boxes, list boxes, list controls, trees and item windows,
+// shown and enabled with all above them. Answers the one that has it, or null.
+QORGUI_API CQorWnd* TabFrom(CQorWnd* from, bool back);
+
+// The combo box whose list is open (one at a time), or null: its list is
+// hit-tested over every other window. A combo box sets it as it opens.
+QORGUI_API void SetDropped(CQorWnd* combo);
+QORGUI_API CQorWnd* Dropped();
+
 // ---- questions ----
 
 // The topmost window taking input at the screen point, or null.
