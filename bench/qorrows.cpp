@@ -22,6 +22,11 @@
 //                       call of the same method (direct);
 //   script.method       a PyWndBase method down to the GUI (lib) against
 //                       the direct PyWindowProxy call (direct);
+//   script.dialog       a dialog of 53 windows opened from its layout through
+//                       PyWndBase, its 52 controls bound with child(), and
+//                       deleted (lib); the same through the library's
+//                       functions alone (library); the GUI's own work of it
+//                       in C++ (floor). A call is a 25th of a dialog.
 //   script.rect         PyGetWindowRect with the shipped factory (lib)
 //                       against a bare built-in that reads its tuple in
 //                       place and answers a long (direct).
@@ -350,6 +355,26 @@ PyObject* HostWindow(PyObject*, PyObject* args) {
     return PyInt_FromLong(w->GetWndID());
 }
 
+// qorfloor.dialog(path, names): the GUI's own work of a dialog opened from
+// its layout, its controls found by name, and deleted, in C++ alone: the
+// floor of the framework's dialog case. The root is the library's, as the
+// scripts' dialogs have it.
+PyObject* Dialog(PyObject*, PyObject* args) {
+    const char* path;
+    PyObject* names;
+    if (!PyArg_ParseTuple(args, "sO!", &path, &PyTuple_Type, &names)) return nullptr;
+    CQorWnd* w = CQorWndClass::CreateQorWndobject("CQorWnd");
+    if (!w || w->Create(path, PyInintMoudleClass::GetQorWndByPyWndID(0)) != 1) {
+        delete w;
+        return PyErr_Format(PyExc_RuntimeError, "the GUI could not open %s", path);
+    }
+    long found = 0;
+    for (Py_ssize_t k = 0; k < PyTuple_GET_SIZE(names); ++k)
+        found += w->GetDlgChild(PyString_AsString(PyTuple_GET_ITEM(names, k))) ? 1 : 0;
+    delete w;
+    return PyLong_FromLong(found);
+}
+
 // The functions' declarations, as qorsim.rows() answers them in qorhost.
 PyObject* Rows(PyObject*, PyObject*) {
     return QorRowDeclarations();
@@ -369,6 +394,7 @@ void StartPython(char* argv0, bool shipped) {
     g_methods.push_back({"direct_i", DirectI, METH_VARARGS, nullptr});
     g_methods.push_back({"rows", Rows, METH_NOARGS, nullptr});
     g_methods.push_back({"host_window", HostWindow, METH_VARARGS, nullptr});
+    g_methods.push_back({"dialog", Dialog, METH_VARARGS, nullptr});
     g_methods.push_back({nullptr, nullptr, 0, nullptr});
     Py_InitModule4(const_cast<char*>("qorfloor"), g_methods.data(), nullptr, nullptr,
                    PYTHON_API_VERSION);

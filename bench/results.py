@@ -54,7 +54,8 @@ def bounds():
 
 
 def bound_of(case, own):
-    return own[case][0] if case in own else BOUND[case.split(".", 1)[0]]
+    """A case's bound: its own, or its kind's (a script path has none but its own)."""
+    return own[case][0] if case in own else BOUND.get(case.split(".", 1)[0], float("inf"))
 # How far a fresh count's ratio may stray from the committed record's: the
 # counts of rows that hash addresses move a little with the heap's layout,
 # which the build's folder moves.
@@ -191,22 +192,33 @@ def block_rows_all(recs):
     return rows_table(recs, lambda kind, name, by: True)
 
 
+# The script side's ratios: (case, the variant measured, its yardstick).
+SCRIPT_RATIOS = [("script.event", "lib", "direct"), ("script.event", "lib", "floor"),
+                 ("script.chain", "lib", "floor"), ("script.dialog", "lib", "floor"),
+                 ("script.dialog", "library", "floor"), ("script.method", "lib", "direct"),
+                 ("script.rect", "lib", "direct")]
+
+
+def script_tag(case, variant, stick):
+    """How the page and bench/bounds.txt name a script path's ratio."""
+    return "%s/%s" % (case, stick) if variant == "lib" else "%s.%s/%s" % (case, variant, stick)
+
+
 def block_script_side(recs):
     head = ["path"] + ["%s lib / %s" % (label, "yardstick") for m, label in MODELS
                        if recs.get(m)]
     rows = []
-    for case, sticks in (("script.event", ("direct", "floor")), ("script.method", ("direct",)),
-                         ("script.rect", ("direct",))):
-        for s in sticks:
-            row = ["%s against %s" % (case, s)]
-            for m, _ in MODELS:
-                rec = recs.get(m)
-                if not rec:
-                    continue
-                v = rec["cases"].get(case, {})
-                row.append("%.0f / %.0f = %.2f" % (v["lib"], v[s], v["lib"] / v[s])
-                           if s in v and "lib" in v else "")
-            rows.append(row)
+    for case, variant, stick in SCRIPT_RATIOS:
+        row = ["%s%s against %s" % (case, "" if variant == "lib" else " (" + variant + ")",
+                                    stick)]
+        for m, _ in MODELS:
+            rec = recs.get(m)
+            if not rec:
+                continue
+            v = rec["cases"].get(case, {})
+            row.append("%.0f / %.0f = %.2f" % (v[variant], v[stick], v[variant] / v[stick])
+                       if stick in v and variant in v else "")
+        rows.append(row)
     return table(head, rows)
 
 
@@ -261,10 +273,10 @@ def shown_ratios(rec):
     for case, v in rec["cases"].items():
         if case.startswith(("row.", "event.")) and "floor" in v and "lib" in v:
             out[case] = ratio(case, v)
-        elif case.startswith("script."):
-            for s in ("direct", "floor"):
-                if s in v and "lib" in v:
-                    out["%s/%s" % (case, s)] = v["lib"] / v[s]
+    for case, variant, stick in SCRIPT_RATIOS:
+        v = rec["cases"].get(case, {})
+        if variant in v and stick in v:
+            out[script_tag(case, variant, stick)] = v[variant] / v[stick]
     return out
 
 
@@ -283,7 +295,7 @@ def compare(fresh):
         elif abs(got[case] / want[case] - 1) > TOLERANCE:
             wrong.append("%s: %.3f now, %.3f in the record" % (case, got[case], want[case]))
     own = bounds()
-    for case in sorted(c for c in got if c.startswith(("row.", "event."))):
+    for case in sorted(c for c in got if c.startswith(("row.", "event.")) or c in own):
         if case in fresh["apart"]:
             continue
         if got[case] > bound_of(case, own):

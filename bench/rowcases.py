@@ -282,6 +282,67 @@ def _start_shipped():
     SCRIPT.update(listed=listed, plain=plain, proxy=PyGUIProxy, base=PyWndBaseClass)
 
 
+# A dialog as games have them: four panels of thirteen named controls.
+DIALOG_PANELS, DIALOG_CONTROLS, CALLS_A_DIALOG = 4, 13, 25
+
+
+def _dialog_layout():
+    import tempfile
+    panels, names = [], []
+    for p in range(DIALOG_PANELS):
+        kids = []
+        for c in range(DIALOG_CONTROLS - 1):
+            names.append("p%dc%d" % (p, c))
+            kids.append({"name": names[-1], "rect": [4, 4 + 14 * c, 60, 16 + 14 * c]})
+        names.append("p%d" % p)
+        panels.append({"name": names[-1], "rect": [70 * p, 0, 70 * p + 66, 180],
+                       "children": kids})
+    layout = {"class": "CQorWnd", "name": "dlg", "rect": [10, 10, 290, 200],
+              "children": panels}
+    f = tempfile.NamedTemporaryFile(suffix=".json", delete=False)
+    # Dicts, lists, small ints and plain names: their repr, double-quoted, is
+    # the JSON (the game's 2.5 has no json module).
+    f.write(repr(layout).replace("'", '"'))
+    f.close()
+    return f.name, tuple(names)
+
+
+def _dialogs(one):
+    """A runner: a dialog every CALLS_A_DIALOG calls."""
+    def run(n):
+        for _ in xrange(n // CALLS_A_DIALOG):
+            one()
+    return run
+
+
+def _dialog_case():
+    base = SCRIPT["base"]
+    path, names = _dialog_layout()
+
+    def framework():
+        d = base.PyWndBase.new("CQorWnd")
+        d.load(path, 0)
+        for name in names:
+            d.child(name)
+        d.delete()
+
+    def library():
+        w = P.PyNewWnd("CQorWnd")
+        P.PyCreateWndResFile(w, path, 0)
+        for name in names:
+            P.PyGetDlgChild(w, name)
+        P.PyDeleteWnd(w)
+
+    assert F.dialog(path, names) == len(names)
+    return {"order": ["lib", "library", "floor"], "lib": (_dialogs(framework), None),
+            "library": (_dialogs(library), None),
+            "floor": (_dialogs(lambda: F.dialog(path, names)), None)}
+
+
+def _forward(wid, x, y):
+    P.PyWndOnMouseMove(wid, x, y)
+
+
 def _script_case(name):
     listed, plain = SCRIPT["listed"], SCRIPT["plain"]
     if name == "script.event":
@@ -293,6 +354,16 @@ def _script_case(name):
         values = (10, 20)
         return {"event": ("OnMouseMove", listed._Wid, values), "fn": nothing,
                 "recorded": (int(listed._Wid),) + values, "direct": listed.OnMouseMove}
+    if name == "script.chain":
+        # What every game event runs: the handler's event through PyGUIProxy
+        # to a PyWndBase that handles it as the GUI does (its OnMouseMove
+        # hands the event to PyWndOnMouseMove); floor: the bare call of a
+        # script function that forwards the event so and does nothing else.
+        values = (10, 20)
+        return {"event": ("OnMouseMove", plain._Wid, values), "fn": _forward,
+                "recorded": (int(plain._Wid),) + values}
+    if name == "script.dialog":
+        return _dialog_case()
     if name == "script.method":
         return {"order": ["lib", "direct"],
                 "lib": (_loop(plain.OnMouseMove, 10, 20), None),
@@ -332,7 +403,7 @@ def _guard_case(name):
 
 def names():
     if MODE == "shipped":
-        return ["script.event", "script.method", "script.rect"]
+        return ["script.event", "script.chain", "script.dialog", "script.method", "script.rect"]
     return (["row." + n for n in T.ORDER] + ["event." + op for op in sorted(T.EVENT_VALUES)]
             + GUARD)
 

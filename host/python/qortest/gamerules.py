@@ -289,6 +289,11 @@ def _attribute(base, name):
         return own[name]
     if kind is types.InstanceType and name in own and not hasattr(base.__class__, name):
         return own[name]
+    # A slot (PyWndBase's _Wid): its descriptor reads the object, no script.
+    slot = getattr(kind, name, None)
+    if (type(slot) is types.MemberDescriptorType and
+            kind.__getattribute__ is object.__getattribute__):
+        return slot.__get__(base, kind)
     raise _Unknown()
 
 

@@ -25,7 +25,8 @@ The root window is remembered by id (``GetRootWndID``) and kept off the
 list: the scripts did not make it, and it carries no script handler.
 """
 
-from __future__ import absolute_import
+# No __future__ import (see PyWndBaseClass): the imports name the package
+# in full.
 
 # The window list lives in PyWndBaseClass, whose windows put themselves on
 # it; it is re-exported here, where the library and the scripts have always

@@ -29,7 +29,11 @@ The module also holds the position and rectangle types that the library makes
 through ``CreateNewPos`` and ``CreateNewRECT`` and reads back by attribute.
 """
 
-from __future__ import absolute_import
+# No __future__ import: the game's Python may ship without that module
+# (Init then could not import the framework), and a future feature's flag in
+# a function's code keeps the interpreter from its fast call of a plain
+# function, which every event's method call takes. The only import names
+# PyWindowProxy, which no module of this package shadows.
 
 
 class _NotYetRegistered(object):
@@ -163,6 +167,18 @@ def _Unlist(wnd, into=None):
     theirs, each only where it is listed itself: a later window listed
     under the id is left be. Those taken go into ``into`` when given; else
     they leave ``_ended`` as well."""
+    if not wnd.__dict__.get("_BoundWnds"):
+        # A window with nothing bound below it (a dialog's control: the end
+        # of each is told, one by one), without the walk.
+        key = int(wnd._Wid)
+        if _wndList.get(key) is wnd:
+            del _wndList[key]
+            if into is not None:
+                into[key] = wnd
+        elif into is None and _ended.get(key) is wnd:
+            del _ended[key]
+        return
+
     def take(w, key):
         if _wndList.get(key) is w:
             del _wndList[key]
@@ -347,6 +363,9 @@ class PyWndBase(object):
     """
 
     __metaclass__ = _WndClass
+    # The id in a slot, read by every forwarded event without a look in the
+    # instance's dict; the dict stays, for what scripts keep on a window.
+    __slots__ = ("_Wid", "__dict__", "__weakref__")
 
     def __init__(self, wid):
         self._Wid = int(wid)
@@ -433,10 +452,11 @@ class PyWndBase(object):
         """The window listed under ``wid`` (listed as ``cls`` when it is not
         yet, or only as a plain ``PyWndBase``), bound to this one: it leaves
         the list with it."""
-        key = _Key(wid)
+        key = int(wid)  # _Key, without the call: a dialog binds each control
         listed = _wndList.get(key)
         if listed is None:
-            listed = AddWnd((cls or PyWndBase)(wid))
+            listed = (cls or PyWndBase)(wid)
+            _wndList[int(listed._Wid)] = listed  # AddWnd, without the call
         elif cls is not None and not isinstance(listed, cls):
             listed = _Reclassed(listed, cls)
         _Bind(self, key, listed)
