@@ -61,6 +61,7 @@
 
 #include "QorCommon/QorLog.h"
 #include "QorGUI/IQorGUIScriptHandler.h"
+#include "QorGUI/QorControls.h"
 #include "QorGUI/QorWnd.h"
 #include "PyCompat.h"
 #include "QorGUIPyProxy.h"
@@ -375,6 +376,27 @@ PyObject* Dialog(PyObject*, PyObject* args) {
     return PyLong_FromLong(found);
 }
 
+// qorfloor.fill_trees(ids, nodes): `nodes` nodes in each tree of the ids
+// (ten at the top, the rest below them), inserted by the GUI alone: trees
+// whose nodes the library has never seen, for a first walk.
+PyObject* FillTrees(PyObject*, PyObject* args) {
+    PyObject* ids;
+    int nodes;
+    if (!PyArg_ParseTuple(args, "O!i", &PyList_Type, &ids, &nodes)) return nullptr;
+    for (Py_ssize_t t = 0; t < PyList_GET_SIZE(ids); ++t) {
+        const unsigned wid = unsigned(PyInt_AsLong(PyList_GET_ITEM(ids, t)));
+        auto* tree = dynamic_cast<CQorTreeCtrl*>(PyInintMoudleClass::GetQorWndByPyWndID(wid));
+        if (!tree) return PyErr_Format(PyExc_ValueError, "no tree %u", wid);
+        std::vector<TreeNode*> top;
+        for (int k = 0; k < nodes; ++k) {
+            TreeNode* parent = top.size() < 10 ? nullptr : top[size_t(k) % top.size()];
+            TreeNode* made = tree->InsertNode(parent, "n", nullptr, nullptr, 0, 0);
+            if (!parent) top.push_back(made);
+        }
+    }
+    Py_RETURN_NONE;
+}
+
 // The functions' declarations, as qorsim.rows() answers them in qorhost.
 PyObject* Rows(PyObject*, PyObject*) {
     return QorRowDeclarations();
@@ -395,6 +417,7 @@ void StartPython(char* argv0, bool shipped) {
     g_methods.push_back({"rows", Rows, METH_NOARGS, nullptr});
     g_methods.push_back({"host_window", HostWindow, METH_VARARGS, nullptr});
     g_methods.push_back({"dialog", Dialog, METH_VARARGS, nullptr});
+    g_methods.push_back({"fill_trees", FillTrees, METH_VARARGS, nullptr});
     g_methods.push_back({nullptr, nullptr, 0, nullptr});
     Py_InitModule4(const_cast<char*>("qorfloor"), g_methods.data(), nullptr, nullptr,
                    PYTHON_API_VERSION);

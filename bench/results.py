@@ -192,11 +192,13 @@ def block_rows_all(recs):
     return rows_table(recs, lambda kind, name, by: True)
 
 
-# The script side's ratios: (case, the variant measured, its yardstick).
+# The script side's ratios, and a tree's first walk against its warm one:
+# (case, the variant measured, its yardstick).
 SCRIPT_RATIOS = [("script.event", "lib", "direct"), ("script.event", "lib", "floor"),
                  ("script.chain", "lib", "floor"), ("script.dialog", "lib", "floor"),
                  ("script.dialog", "library", "floor"), ("script.method", "lib", "direct"),
-                 ("script.rect", "lib", "direct")]
+                 ("script.rect", "lib", "direct"),
+                 ("guard.first_walk_per_100_nodes", "lib", "warm")]
 
 
 def script_tag(case, variant, stick):

@@ -379,7 +379,8 @@ def _script_case(name):
 
 # ---- what the library's instruction-count guard follows ----
 
-GUARD = ["guard.not_found", "guard.parse_failure", "guard.tree_walk_per_100_nodes"]
+GUARD = ["guard.not_found", "guard.parse_failure", "guard.tree_walk_per_100_nodes",
+         "guard.first_walk_per_100_nodes"]
 
 
 def _guard_case(name):
@@ -396,7 +397,37 @@ def _guard_case(name):
                 P.PyQorTreeCtrlInsertNode(tree, int(node), "n", 0, 0)
         assert len(P.PyGetTreeNodeAllChildNode(tree, 0)) == 100
         return {"order": ["lib"], "lib": (_loop(P.PyGetTreeNodeAllChildNode, tree, 0), None)}
+    if name == "guard.first_walk_per_100_nodes":
+        return _first_walk_case()
     raise KeyError(name)
+
+
+def _first_walk_case():
+    # A call walks a tree of 100 nodes that the GUI filled: the first walk,
+    # where every node gets its handle and its long (lib), against a walk of
+    # the same trees walked once before, untimed (warm). The trees of a block
+    # are made before it and deleted after it through the library, untimed.
+    box = [[]]
+
+    def ready(n):
+        box[0] = [int(P.PyNewWnd("CQorTreeCtrl")) for _ in xrange(n)]
+        F.fill_trees(box[0], 100)
+
+    def ready_warm(n):
+        ready(n)
+        for wid in box[0]:
+            P.PyGetTreeNodeAllChildNode(wid, 0)
+
+    def after():
+        for wid in box[0]:
+            P.PyDeleteWnd(wid)
+        box[0] = []
+
+    def walks(n):
+        for wid in box[0][:n]:
+            P.PyGetTreeNodeAllChildNode(wid, 0)
+    return {"order": ["lib", "warm"], "lib": (walks, after, ready),
+            "warm": (walks, after, ready_warm)}
 
 
 # ---- entry points for qorrows ----
