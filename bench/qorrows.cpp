@@ -33,6 +33,8 @@
 //
 //   qorrows [benchmark flags]      the groups (scripts/bench.sh runs them)
 //   qorrows --list                 every CASE --instr takes
+//   qorrows --memory               bytes per tree node: the GUI's own, through
+//                                  the library, and after a first walk
 //   qorrows --list-apart           the events whose handler calls no script
 //                                  (listed apart from the counted ones)
 //   qorrows --instr [--blocks N1 N2] [--only VARIANT] CASE...
@@ -49,6 +51,8 @@
 
 #include <Python.h>
 #include <valgrind/callgrind.h>
+
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -397,6 +401,13 @@ PyObject* FillTrees(PyObject*, PyObject* args) {
     Py_RETURN_NONE;
 }
 
+// qorfloor.heap_bytes(): the bytes the C heap holds in use, mapped blocks too (Python's small
+// objects come from arenas the heap gives, in 256 KB pieces).
+PyObject* HeapBytes(PyObject*, PyObject*) {
+    const struct mallinfo2 m = mallinfo2();  // big blocks are mapped apart: hblkhd
+    return PyLong_FromSize_t(m.uordblks + m.hblkhd);
+}
+
 // The functions' declarations, as qorsim.rows() answers them in qorhost.
 PyObject* Rows(PyObject*, PyObject*) {
     return QorRowDeclarations();
@@ -418,6 +429,7 @@ void StartPython(char* argv0, bool shipped) {
     g_methods.push_back({"host_window", HostWindow, METH_VARARGS, nullptr});
     g_methods.push_back({"dialog", Dialog, METH_VARARGS, nullptr});
     g_methods.push_back({"fill_trees", FillTrees, METH_VARARGS, nullptr});
+    g_methods.push_back({"heap_bytes", HeapBytes, METH_NOARGS, nullptr});
     g_methods.push_back({nullptr, nullptr, 0, nullptr});
     Py_InitModule4(const_cast<char*>("qorfloor"), g_methods.data(), nullptr, nullptr,
                    PYTHON_API_VERSION);
@@ -560,6 +572,8 @@ int main(int argc, char** argv) {
         status = Instr(std::vector<std::string>(argv + 2, argv + argc));
     } else if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
         for (const std::string& n : Names("names")) std::printf("%s\n", n.c_str());
+    } else if (argc == 2 && std::strcmp(argv[1], "--memory") == 0) {
+        for (const std::string& line : Names("memory")) std::printf("%s\n", line.c_str());
     } else if (argc == 2 && std::strcmp(argv[1], "--list-apart") == 0) {
         for (const std::string& n : Names("names"))
             if (n.rfind("event.", 0) == 0 && !MakeCase(n).dispatched)

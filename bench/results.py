@@ -224,6 +224,24 @@ def block_script_side(recs):
     return table(head, rows)
 
 
+def block_memory(recs):
+    models = [(m, label) for m, label in MODELS if recs.get(m)]
+    head = ["heap a tree node holds"] + [label for _, label in models]
+
+    def cell(m, name, of=None):
+        mem = recs[m].get("memory", {})
+        if name not in mem:
+            return ""
+        v = mem[name] + (mem[of] if of else 0)
+        return "%.0f B (%.2f of the GUI's)" % (v, v / mem["memory.tree_node.gui"])
+    rows = [["built by the GUI alone"] + [cell(m, "memory.tree_node.gui") for m, _ in models],
+            ["built through the library's rows"]
+            + [cell(m, "memory.tree_node.lib") for m, _ in models],
+            ["after its first walk"]
+            + [cell(m, "memory.tree_node.walk", "memory.tree_node.lib") for m, _ in models]]
+    return table(head, rows)
+
+
 def block_classic(classic):
     if not classic:
         return ["No record of the classic suite yet: run `sh scripts/bench.sh`."]
@@ -240,6 +258,7 @@ def blocks():
         "rows-highest": block_rows_highest(recs),
         "rows-all": block_rows_all(recs),
         "script-side": block_script_side(recs),
+        "memory": block_memory(recs),
         "classic": block_classic(classic),
     }
 
@@ -305,6 +324,12 @@ def compare(fresh):
                                                                 bound_of(case, own)))
     for case in sorted(set(own) - set(got)):
         wrong.append("%s: has a bound in bench/bounds.txt, not measured" % case)
+    for name in sorted(set(rec.get("memory", {})) | set(fresh.get("memory", {}))):
+        was, now = rec.get("memory", {}).get(name), fresh.get("memory", {}).get(name)
+        if was is None or now is None:
+            wrong.append("%s: %s" % (name, "not measured" if now is None else "not in the record"))
+        elif abs(now / was - 1) > TOLERANCE:
+            wrong.append("%s: %.1f B now, %.1f B in the record" % (name, now, was))
     if sorted(rec["apart"]) != sorted(fresh["apart"]):
         wrong.append("events listed apart: %s now, %s in the record"
                      % (fresh["apart"], rec["apart"]))

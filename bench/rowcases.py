@@ -430,6 +430,46 @@ def _first_walk_case():
             "warm": (walks, after, ready_warm)}
 
 
+# ---- memory ----
+
+MEMORY_NODES = 20000
+
+
+def memory():
+    """["memory.NAME BYTES", ...]: the heap a tree node holds, built by the GUI
+    alone (gui), through the library's rows (lib), and what a first walk adds
+    (walk); ten nodes at the top, the rest below them, as the first walk's
+    trees."""
+    import gc
+    out = []
+
+    def measured(name, build):
+        gc.collect()
+        before = F.heap_bytes()
+        kept = build()
+        gc.collect()
+        out.append("memory.%s %.1f" % (name, (F.heap_bytes() - before) / float(MEMORY_NODES)))
+        return kept
+
+    gui_tree = int(P.PyNewWnd("CQorTreeCtrl"))
+    lib_tree = int(P.PyNewWnd("CQorTreeCtrl"))
+    measured("tree_node.gui", lambda: F.fill_trees([gui_tree], MEMORY_NODES))
+
+    def through_rows():
+        top = []
+        for k in xrange(MEMORY_NODES):
+            parent = top[k % len(top)] if len(top) >= 10 else 0
+            node = P.PyQorTreeCtrlInsertNode(lib_tree, parent, "n", 0, 0)
+            if not parent:
+                top.append(node)
+    measured("tree_node.lib", through_rows)
+    walked = measured("tree_node.walk", lambda: P.PyGetTreeNodeAllChildNode(lib_tree, 0))
+    del walked
+    P.PyDeleteWnd(gui_tree)
+    P.PyDeleteWnd(lib_tree)
+    return out
+
+
 # ---- entry points for qorrows ----
 
 def names():

@@ -14,7 +14,8 @@ plain Python. With a baseline it fails when the library's side ("lib") of a
 path grows more than 10% over it, naming each with its count, baseline and
 ratio, and when a path is measured but not in the baseline or in the
 baseline but not measured. With --records it writes every count as JSON,
-which bench/results.py holds RESULTS.md's tables against.
+with the bytes a tree node holds (qorrows --memory), which bench/results.py
+holds RESULTS.md's tables against.
 
 The count of a call is the difference of two blocks of calls, so it is exact,
 and it repeats exactly for one build however the guard is started: the
@@ -76,12 +77,18 @@ def write_records(path, binary, got):
     apart = subprocess.run([os.path.abspath(binary), "--list-apart"], check=True,
                            capture_output=True, text=True, env=instr.client_env(False),
                            cwd="/").stdout.split()
+    memory = {}
+    for line in subprocess.run([os.path.abspath(binary), "--memory"], check=True,
+                               capture_output=True, text=True, env=instr.client_env(False),
+                               cwd="/").stdout.splitlines():
+        name, value = line.split()
+        memory[name] = float(value)
     bits = subprocess.run(["file", "-b", os.path.realpath(binary)], capture_output=True,
                           text=True).stdout
     model = "i386" if "32-bit" in bits else platform.machine()
     with open(path, "w") as f:
-        json.dump({"data_model": model, "cases": cases, "apart": apart}, f, indent=1,
-                  sort_keys=True)
+        json.dump({"data_model": model, "cases": cases, "apart": apart, "memory": memory},
+                  f, indent=1, sort_keys=True)
         f.write("\n")
 
 
