@@ -5,35 +5,13 @@
 
 namespace qorapi {
 
-namespace {
-// Steps between the values picked when the low bits are taken: even, so that
-// from an odd start every value is odd, and twice an odd number, so that the
-// steps visit every odd value before one comes back.
-constexpr uint32_t kStep = 0x9E3779BAu;
-
-// Values scripts write by hand (ids, counts, flags, -1) are never handed out:
-// a slip of a script must not name a live object. An address's low bits are
-// never this small on the heap either.
-bool Small(uint32_t v) {
-    return v + 0x10000u < 0x20000u;  // -65536 < int32_t(v) < 65536
-}
-}  // namespace
-
 int32_t HandleMap::Give(const void* p) {
     if (!p) return 0;
     if (int32_t h = Known(p)) return h;
-    uint32_t v = uint32_t(LowBits(p));
-    if (Taken(int32_t(v))) {
-        // From where the last pick ended, not from the address: an address
-        // the GUI uses again and again (a tree emptied and filled) would
-        // otherwise step past every value it was given before.
-        v = m_nextPick;
-        while (Small(v) || Taken(int32_t(v))) v += kStep;
-        m_nextPick = v + kStep;
-    }
-    m_objects[int32_t(v)] = p;
-    m_handles[p] = int32_t(v);
-    return int32_t(v);
+    const int32_t v = m_values.Pick(LowBits(p), [&](int32_t x) { return m_objects.count(x) != 0; });
+    m_objects[v] = p;
+    m_handles[p] = v;
+    return v;
 }
 
 void HandleMap::Drop(int32_t h) {
@@ -46,6 +24,10 @@ void HandleMap::Drop(int32_t h) {
 void HandleMap::Retire(int32_t h) {
     if (!m_objects.count(h)) return;
     Drop(h);
+    m_values.Retire(h);
+}
+
+void HandleValues::Retire(int32_t h) {
     if (m_retiredOrder.size() < kRetiredKept) {
         m_retiredOrder.push_back(h);
     } else {
@@ -116,7 +98,7 @@ NodeHandles::Placed NodeHandles::Place(const CQorWnd* tree, int treeId, const Tr
                 return {*moved, i};
         }
     }
-    if (int32_t known = m_map.Known(node)) {
+    if (int32_t known = Known(node)) {
         if (const uint32_t i = EntryOf(tree, treeId, known); i != kNoEntry) return {known, i};
         // The address held a node of a tree that is gone: that node is dead.
         DropSubtree(known);
@@ -127,12 +109,12 @@ NodeHandles::Placed NodeHandles::Place(const CQorWnd* tree, int treeId, const Tr
         if (Holds(parentEntry, tree, treeId, parentNode)) {
             up = parentEntry;
             parent = m_slab[up].handle;
-        } else if ((parent = m_map.Known(parentNode))) {
+        } else if ((parent = Known(parentNode))) {
             up = EntryOf(tree, treeId, parent);
             if (up == kNoEntry) parent = 0;
         }
     }
-    const int32_t h = m_map.Give(node);
+    const int32_t h = m_values.Pick(low, [&](int32_t v) { return m_index.count(v) != 0; });
     const uint32_t i = NewEntry();
     Entry& e = m_slab[i];
     e.node = node;
@@ -144,7 +126,10 @@ NodeHandles::Placed NodeHandles::Place(const CQorWnd* tree, int treeId, const Tr
     TreeRecord& record = m_perTree[tree];
     ++record.held;
     Append(parent ? m_slab[up].children : record.tops, i);
-    if (h != low) m_moved[low] = h;
+    if (h != low) {
+        m_moved[low] = h;
+        m_movedNodes[node] = h;
+    }
     return {h, i};
 }
 
@@ -175,8 +160,11 @@ void NodeHandles::DropSubtree(int32_t h) {
         if (!e.node) continue;
         for (uint32_t c = e.children.first; c != kNoEntry; c = m_slab[c].next) pending.push_back(c);
         const int32_t hc = e.handle;
-        if (hc != LowBits(e.node)) m_moved.erase(LowBits(e.node));
-        m_map.Retire(hc);
+        if (hc != LowBits(e.node)) {
+            m_moved.erase(LowBits(e.node));
+            m_movedNodes.erase(e.node);
+        }
+        m_values.Retire(hc);
         TreeRecord* record = m_perTree.find(e.tree);
         if (record && --record->held == 0) m_perTree.erase(e.tree);
         m_index.erase(hc);
@@ -214,8 +202,7 @@ void NodeHandles::DropTree(const CQorWnd* tree) {
     m_gathered.swap(gathered);
 }
 
-int32_t NodeHandles::EventValue(const CQorWnd* tree, int treeId, int32_t gui,
-                                int32_t moved) const {
+int32_t NodeHandles::EventValue(const CQorWnd* tree, int treeId, int32_t gui, int32_t moved) const {
     // A node of this tree holding the low bits themselves is the one meant.
     if (const uint32_t i = EntryOf(tree, treeId, gui);
         i != kNoEntry && LowBits(m_slab[i].node) == gui)
@@ -225,7 +212,8 @@ int32_t NodeHandles::EventValue(const CQorWnd* tree, int treeId, int32_t gui,
 }
 
 void NodeHandles::Clear() {
-    m_map.Clear();
+    m_values.Clear();
+    m_movedNodes.clear();
     m_index.clear();
     m_slab.clear();
     m_free.clear();

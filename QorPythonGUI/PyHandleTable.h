@@ -30,6 +30,61 @@ inline int32_t LowBits(const void* p) {
     return int32_t(uint32_t(reinterpret_cast<uintptr_t>(p)));
 }
 
+// The values handed out, as the tables below share them: a value is an
+// object's low bits when those are free, else one picked, and a value given
+// back is retired (not handed out again until many more have been).
+class HandleValues {
+public:
+    // The value for an object whose low bits are `low`: those, unless
+    // inUse(v) or retired, else the next free value picked.
+    template <class InUse>
+    int32_t Pick(int32_t low, InUse inUse);
+    bool Retired(int32_t v) const { return m_retired.count(v) != 0; }
+    void Retire(int32_t h);
+    void Clear() {
+        m_retired.clear();
+        m_retiredOrder.clear();
+        m_oldest = 0;
+        m_nextPick = kFirstPick;
+    }
+
+private:
+    static constexpr size_t kRetiredKept = size_t(1) << 16;
+    // Steps between the values picked when the low bits are taken: even, so
+    // that from an odd start every value is odd, and twice an odd number, so
+    // that the steps visit every odd value before one comes back.
+    static constexpr uint32_t kStep = 0x9E3779BAu;
+    // Values scripts write by hand (ids, counts, flags, -1) are never handed
+    // out: a slip of a script must not name a live object. An address's low
+    // bits are never this small on the heap either.
+    static bool Small(uint32_t v) { return v + 0x10000u < 0x20000u; }
+
+    FlatSet<int32_t> m_retired;
+    // The retired values in the order they went, a ring once full: its oldest
+    // at m_oldest. One array for good, where a queue takes a block now and then.
+    std::vector<int32_t> m_retiredOrder;
+    size_t m_oldest = 0;
+    // Where the search for a value starts when an object's low bits are taken.
+    static constexpr uint32_t kFirstPick = 0x9E3779B9u;  // odd
+    uint32_t m_nextPick = kFirstPick;
+};
+
+template <class InUse>
+int32_t HandleValues::Pick(int32_t low, InUse inUse) {
+    const auto taken = [&](uint32_t v) {
+        return v == 0 || inUse(int32_t(v)) || Retired(int32_t(v));
+    };
+    uint32_t v = uint32_t(low);
+    if (!taken(v)) return low;
+    // From where the last pick ended, not from the address: an address the
+    // GUI uses again and again (a tree emptied and filled) would otherwise
+    // step past every value it was given before.
+    v = m_nextPick;
+    while (Small(v) || taken(v)) v += kStep;
+    m_nextPick = v + kStep;
+    return int32_t(v);
+}
+
 // Values and the objects they were handed out for.
 class HandleMap {
 public:
@@ -62,26 +117,13 @@ public:
     void Clear() {
         m_objects.clear();
         m_handles.clear();
-        m_retired.clear();
-        m_retiredOrder.clear();
-        m_oldest = 0;
-        m_nextPick = kFirstPick;
+        m_values.Clear();
     }
 
 private:
-    bool Taken(int32_t v) const { return v == 0 || m_objects.count(v) || m_retired.count(v); }
-
-    static constexpr size_t kRetiredKept = size_t(1) << 16;
     FlatMap<int32_t, const void*> m_objects;
     FlatMap<const void*, int32_t> m_handles;
-    FlatSet<int32_t> m_retired;
-    // The retired values in the order they went, a ring once full: its oldest
-    // at m_oldest. One array for good, where a queue takes a block now and then.
-    std::vector<int32_t> m_retiredOrder;
-    size_t m_oldest = 0;
-    // Where the search for a value starts when an object's low bits are taken.
-    static constexpr uint32_t kFirstPick = 0x9E3779B9u;  // odd
-    uint32_t m_nextPick = kFirstPick;
+    HandleValues m_values;
 };
 
 // Tree nodes. Each handle belongs to one tree (its window object and id) and
@@ -123,7 +165,7 @@ public:
         const int32_t* moved = m_moved.empty() ? nullptr : m_moved.find(gui);
         return moved ? EventValue(tree, treeId, gui, *moved) : gui;
     }
-    size_t Size() const { return m_map.Size(); }
+    size_t Size() const { return m_index.size(); }
     void Clear();
 
     // ---- walks ----
@@ -189,6 +231,17 @@ private:
         const Entry& e = m_slab[i];
         return e.handle == h && e.tree == tree && e.treeId == treeId ? i : kNoEntry;
     }
+    // The node's handle in whatever tree, or 0 when it has none: where the
+    // handle is its low bits, the entry of those holds it; else the map of
+    // the nodes given another value does.
+    int32_t Known(const TreeNode* node) const {
+        const int32_t low = LowBits(node);
+        const uint32_t i = m_index.get_or_default(low);
+        if (i < m_slab.size() && m_slab[i].handle == low && m_slab[i].node == node) return low;
+        if (m_movedNodes.empty()) return 0;
+        const int32_t* h = m_movedNodes.find(node);
+        return h ? *h : 0;
+    }
     Placed Place(const CQorWnd* tree, int treeId, const TreeNode* node, const TreeNode* parent,
                  uint32_t parentEntry);
     uint32_t NewEntry();
@@ -196,14 +249,17 @@ private:
     void Unlink(Chain& chain, uint32_t i);
     void RemoveChild(Chain& chain, uint32_t i);
 
-    HandleMap m_map;
-    // Handles to their entries. An absent handle reads as entry 0, which then
-    // holds another handle or none: the entry's own handle decides.
+    HandleValues m_values;
+    // Handles to their entries: every handle held is here, so a value in
+    // use is one this map holds. An absent handle reads as entry 0, which
+    // then holds another handle or none: the entry's own handle decides.
     FlatMap<int32_t, uint32_t> m_index;
     std::vector<Entry> m_slab;
     std::vector<uint32_t> m_free;  // entries to use again
-    // Nodes whose handle is not their low bits, by those low bits.
+    // Nodes whose handle is not their low bits, by those low bits, and by
+    // the node; a node holding its low bits needs neither, its entry tells.
     FlatMap<int32_t, int32_t> m_moved;
+    FlatMap<const TreeNode*, int32_t> m_movedNodes;
     FlatMap<const CQorWnd*, TreeRecord> m_perTree;
     // Kept between calls with their capacity: dropping allocates nothing.
     std::vector<uint32_t> m_pending;

@@ -65,13 +65,32 @@ PyObject* SideLong(long v) {
 // callers name: a tree walked again (as a refreshing script does) is answered with
 // the longs of its last walk, not one new object per node. A slot whose
 // value differs is taken over; the long it drops runs no script code as it
-// goes. Made on the first handle answered while sharing.
+// goes. Made on the first handle answered while sharing, as many as the
+// places met so far (a power of two, up to kHandleBits' worth): a small
+// tree keeps a small table.
 struct HandleSlot {
     long value;
     PyObject* obj;  // one reference of ours, or null
 };
 constexpr int kHandleBits = 18;
+constexpr size_t kFirstHandleSlots = 1024;
 HandleSlot* g_handleLongs = nullptr;
+size_t g_handleSlots = 0;  // a power of two
+
+// Room for a place beyond the slots there are, as far as kHandleBits goes;
+// false when there is none to be had (the long is then made afresh).
+bool GrowHandleSlots(uint32_t place) {
+    if (g_handleSlots == size_t(1) << kHandleBits) return true;
+    size_t n = g_handleSlots ? g_handleSlots : kFirstHandleSlots;
+    while (n <= place && n < size_t(1) << kHandleBits) n *= 2;
+    HandleSlot* grown = new (std::nothrow) HandleSlot[n]();
+    if (!grown) return g_handleSlots != 0;  // the slots there are still serve, wrapped
+    for (size_t k = 0; k < g_handleSlots; ++k) grown[k] = g_handleLongs[k];
+    delete[] g_handleLongs;
+    g_handleLongs = grown;
+    g_handleSlots = n;
+    return true;
+}
 
 // The name each position of a filled object had last: rectangles and
 // positions set the same names in the same order, so this is found first.
@@ -114,20 +133,19 @@ void ShareSideLongs(bool share) {
     if (share) return;
     for (PyObject*& o : g_sharedLongs) Py_CLEAR(o);
     if (HandleSlot* slots = g_handleLongs) {
+        const size_t n = g_handleSlots;
         g_handleLongs = nullptr;
-        for (size_t k = 0; k < size_t(1) << kHandleBits; ++k) Py_XDECREF(slots[k].obj);
+        g_handleSlots = 0;
+        for (size_t k = 0; k < n; ++k) Py_XDECREF(slots[k].obj);
         delete[] slots;
     }
 }
 
 PyObject* HandleLong(long v, uint32_t place) {
-    if (!g_sharing) return PyLong_FromLong(v);
-    if (!g_handleLongs) {
-        g_handleLongs = new (std::nothrow) HandleSlot[size_t(1) << kHandleBits]();
-        if (!g_handleLongs) return PyLong_FromLong(v);
-    }
+    if (!g_sharing || (place >= g_handleSlots && !GrowHandleSlots(place)))
+        return PyLong_FromLong(v);
     // Places follow the walk: its slots are met in order.
-    const uint32_t k = place & ((1u << kHandleBits) - 1);
+    const uint32_t k = place & uint32_t(g_handleSlots - 1);
     HandleSlot& slot = g_handleLongs[k];
     if (slot.obj && slot.value == v) {
         Py_INCREF(slot.obj);

@@ -444,12 +444,12 @@ def memory():
     out = []
 
     def measured(name, build):
+        # What stays once the answer is dropped: the script keeps none of it.
         gc.collect()
         before = F.heap_bytes()
-        kept = build()
+        build()
         gc.collect()
         out.append("memory.%s %.1f" % (name, (F.heap_bytes() - before) / float(MEMORY_NODES)))
-        return kept
 
     gui_tree = int(P.PyNewWnd("CQorTreeCtrl"))
     lib_tree = int(P.PyNewWnd("CQorTreeCtrl"))
@@ -463,8 +463,7 @@ def memory():
             if not parent:
                 top.append(node)
     measured("tree_node.lib", through_rows)
-    walked = measured("tree_node.walk", lambda: P.PyGetTreeNodeAllChildNode(lib_tree, 0))
-    del walked
+    measured("tree_node.walk", lambda: P.PyGetTreeNodeAllChildNode(lib_tree, 0))
     P.PyDeleteWnd(gui_tree)
     P.PyDeleteWnd(lib_tree)
     return out
