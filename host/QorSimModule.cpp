@@ -75,7 +75,8 @@ PyMethodDef kSimMethods[] = {
     {QORHOST_FN("take_reports", SimTakeReports), METH_NOARGS,
      "the reports since the last take, as (kind, level, text, origin, stack); kind is "
      "'log', 'gui' or 'traceback', stack the script frames then running as (file, line, "
-     "function), innermost first"},
+     "function, module, module file), innermost first (module and file: the frame's "
+     "globals' __name__ and __file__, or None)"},
     {QORHOST_FN("gui_faults", SimGuiFaults), METH_NOARGS,
      "the GUI's own failure reports, oldest first"},
     {QORHOST_FN("clear_gui_faults", SimClearGuiFaults), METH_NOARGS,

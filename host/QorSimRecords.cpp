@@ -27,10 +27,15 @@ namespace {
 // Each report keeps the script frames that were running when it came, so
 // that a test can name the author's own line rather than the kit's or the
 // framework's.
+// A frame's module is told by its globals, not by its code's file name: a
+// .pyc keeps the name of the file it was compiled from, which may be a
+// path relative to another folder, or a Windows path where wine wrote it.
 struct Frame {
     std::string file;
     int line;
     std::string function;
+    std::string module;  // the globals' __name__, "" when none
+    std::string source;  // the globals' __file__, "" when none
 };
 struct Report {
     const char* kind;  // "log", "gui", "traceback"
@@ -41,6 +46,22 @@ struct Report {
 };
 bool g_watching = false;
 std::vector<Report> g_reports;
+
+// The text of a string item of a frame's globals. Walked, not looked up: a
+// lookup would make the key's object, and could compare it with a key of
+// the script's, which may run script code.
+std::string GlobalText(PyObject* globals, const char* key) {
+    if (!globals || !PyDict_Check(globals)) return std::string();
+    Py_ssize_t pos = 0;
+    PyObject *k, *v;
+    while (PyDict_Next(globals, &pos, &k, &v)) {
+        if (PyString_Check(k) && std::strcmp(PyString_AS_STRING(k), key) == 0)
+            return PyString_Check(v)
+                       ? std::string(PyString_AS_STRING(v), size_t(PyString_GET_SIZE(v)))
+                       : std::string();
+    }
+    return std::string();
+}
 
 // The running script frames, innermost first. Only reads the frames: it
 // runs inside the library's log call, where no Python object may be made.
@@ -53,7 +74,9 @@ std::vector<Frame> ScriptStack() {
         PyCodeObject* code = f->f_code;
         if (!code || !PyString_Check(code->co_filename) || !PyString_Check(code->co_name)) continue;
         stack.push_back(Frame{PyString_AS_STRING(code->co_filename), PyFrame_GetLineNumber(f),
-                              PyString_AS_STRING(code->co_name)});
+                              PyString_AS_STRING(code->co_name),
+                              GlobalText(f->f_globals, "__name__"),
+                              GlobalText(f->f_globals, "__file__")});
     }
     return stack;
 }
@@ -89,8 +112,11 @@ bool CopyOf(const std::vector<T>& from, std::vector<T>& to) {
 }
 
 PyObject* FrameTuple(const Frame& f) {
-    return Py_BuildValue("(s#is#)", f.file.data(), int(f.file.size()), f.line, f.function.data(),
-                         int(f.function.size()));
+    const char* module = f.module.empty() ? nullptr : f.module.data();
+    const char* source = f.source.empty() ? nullptr : f.source.data();
+    return Py_BuildValue("(s#is#z#z#)", f.file.data(), int(f.file.size()), f.line,
+                         f.function.data(), int(f.function.size()), module, int(f.module.size()),
+                         source, int(f.source.size()));
 }
 
 PyObject* ReportTuple(const Report& r) {
@@ -191,6 +217,62 @@ bool TextHoldsNul(PyObject* value) {
     return nul;
 }
 
+// A module compiled elsewhere (its .pyc written from another folder, or by
+// wine: "Z:\...") keeps that file name in its code, where no file lies now:
+// a traceback would show its frames without their lines. linecache is given
+// the lines of the module's own source under that name; it checks them
+// against the source's own size and time, as it does any file's.
+const char kGiveLines[] =
+    "import linecache, os\n"
+    "def _stem(path):\n"
+    "    return os.path.splitext(os.path.normcase(os.path.abspath(path)))[0]\n"
+    "def _base(path):\n"
+    "    return os.path.normcase(path.replace('\\\\', '/').split('/')[-1])\n"
+    "def give_lines(tb):\n"
+    "    while tb is not None:\n"
+    "        frame, tb = tb.tb_frame, tb.tb_next\n"
+    "        name, real = frame.f_code.co_filename, frame.f_globals.get('__file__')\n"
+    "        if not isinstance(name, str) or not isinstance(real, str) or name[:1] == '<':\n"
+    "            continue\n"
+    "        if os.path.splitext(real)[1].lower() in ('.pyc', '.pyo'):\n"
+    "            real = real[:-1]\n"
+    "        if _stem(name) == _stem(real) or _base(name) != _base(real):\n"
+    "            continue\n"
+    "        try:\n"
+    "            st = os.stat(real)\n"
+    "            f = open(real, 'rU')\n"
+    "            try:\n"
+    "                lines = f.readlines()\n"
+    "            finally:\n"
+    "                f.close()\n"
+    "        except (OSError, IOError):\n"
+    "            continue\n"
+    "        linecache.cache[name] = (st.st_size, st.st_mtime, lines, real)\n";
+
+// Made once, on the first traceback; a failure leaves the lines as they were.
+void GiveSourceLines(PyObject* tb) {
+    static PyObject* give = nullptr;
+    if (!give) {
+        PyObject* globals = PyDict_New();
+        PyObject* builtins = PyEval_GetBuiltins();  // borrowed
+        PyObject* done =
+            globals && builtins && PyDict_SetItemString(globals, "__builtins__", builtins) == 0
+                ? PyRun_String(kGiveLines, Py_file_input, globals, globals)
+                : nullptr;
+        give = done ? PyDict_GetItemString(globals, "give_lines") : nullptr;
+        Py_XINCREF(give);
+        Py_XDECREF(done);
+        Py_XDECREF(globals);
+        if (!give) {
+            PyErr_Clear();
+            return;
+        }
+    }
+    PyObject* r = PyObject_CallFunctionObjArgs(give, tb, nullptr);
+    if (!r) PyErr_Clear();
+    Py_XDECREF(r);
+}
+
 PyObject* JValToPy(const QorSim::JVal& v) {
     switch (v.kind) {
         case QorSim::JVal::Int:
@@ -269,6 +351,7 @@ PyObject* SimExceptHook(PyObject*, PyObject* args) {
     }
     if (g_watching) {
         std::string text;
+        if (tb && tb != Py_None) GiveSourceLines(tb);
         PyObject* mod = PyImport_ImportModule("traceback");
         PyObject* lines = mod ? PyObject_CallMethod(mod, const_cast<char*>("format_exception"),
                                                     const_cast<char*>("OOO"), type, value, tb)

@@ -290,7 +290,7 @@ def snapshot(path: Any, title: Any = ..., captions: Any = ...) -> Any:
 
 
 def take_reports() -> Any:
-    """the reports since the last take, as (kind, level, text, origin, stack); kind is 'log', 'gui' or 'traceback', stack the script frames then running as (file, line, function), innermost first"""
+    """the reports since the last take, as (kind, level, text, origin, stack); kind is 'log', 'gui' or 'traceback', stack the script frames then running as (file, line, function, module, module file), innermost first (module and file: the frame's globals' __name__ and __file__, or None)"""
 
 
 def tree_node(wid: Any, text: Any) -> Any:

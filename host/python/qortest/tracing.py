@@ -42,10 +42,21 @@ def _stem(path):
     return os.path.splitext(os.path.normcase(os.path.abspath(path)))[0]
 
 
+# Modules whose frames are not the author's: the kit, unittest, contextlib,
+# and the framework the library calls. Told by the module's name, not by its
+# code's file name: a .pyc keeps the path it was compiled by (relative to
+# another folder, or a Windows path where wine wrote it).
+_KIT_MODULES = ("qortest", "unittest", "contextlib", "script.gameclient.gui")
+
+
+def _kit_module(name):
+    return bool([m for m in _KIT_MODULES if name == m or name.startswith(m + ".")])
+
+
 def _kit_places():
-    """Where frames are not the author's: the kit (every module of this
-    package), unittest, contextlib, and the framework the library calls
-    (script/gameclient/gui)."""
+    """Where frames are not the author's, by file, for a frame whose module
+    is not known: the kit (every module of this package), unittest,
+    contextlib, and the framework the library calls (script/gameclient/gui)."""
     places = [os.path.dirname(_stem(__file__)), _stem(contextlib.__file__)]
     unit = _stem(unittest.__file__)
     places.append(os.path.dirname(unit) if unit.endswith("__init__") else unit)
@@ -60,16 +71,56 @@ def _in_places(path, places):
     return bool([p for p in places if stem == p or stem.startswith(os.path.join(p, ""))])
 
 
+def _is_kits(frame, places=None):
+    """Whether a (file, line, function[, module, module file]) frame is the
+    kit's or the framework's."""
+    module = len(frame) > 3 and frame[3] or None
+    if module:
+        return _kit_module(module)
+    return _in_places(frame[0], places or _kit_places())
+
+
+def _base(path):
+    """A file's own name, of a path of either system."""
+    return os.path.normcase(path.replace("\\", "/").split("/")[-1])
+
+
+def _source_of(frame):
+    """The file the frame's code lies in: its module's own source where the
+    code's file name names another file (or none)."""
+    name = frame[0]
+    real = len(frame) > 4 and frame[4] or None
+    if not real or name[:1] == "<":
+        return name
+    if os.path.splitext(real)[1].lower() in (".pyc", ".pyo"):
+        real = real[:-1]
+    if _stem(name) == _stem(real) or _base(name) != _base(real) or not os.path.isfile(real):
+        return name
+    return real
+
+
+def _frame_of(frame):
+    """A frame object as the host tells one: (file, line, function, module,
+    module file)."""
+    glob = frame.f_globals
+    name, source = glob.get("__name__"), glob.get("__file__")
+    return (frame.f_code.co_filename, frame.f_lineno, frame.f_code.co_name,
+            isinstance(name, str) and name or None, isinstance(source, str) and source or None)
+
+
 def _authors_frame(stack):
     """The innermost (file, line, function) of the author's own code: the
-    innermost frame that is none of the kit's; the innermost when all are."""
+    innermost frame that is none of the kit's; the innermost when all are.
+    The file is the one the code lies in."""
     if not stack:
         return None
     places = _kit_places()
+    chosen = stack[0]
     for frame in stack:
-        if not _in_places(frame[0], places):
-            return frame
-    return stack[0]
+        if not _is_kits(frame, places):
+            chosen = frame
+            break
+    return (_source_of(chosen),) + tuple(chosen[1:3])
 
 
 _SCRIPT_CALL = re.compile(r"\b(Py[A-Z]\w*)\b")
@@ -93,7 +144,7 @@ def _called(report):
                 return name
     stack = _stack(report)
     if stack and kind != "traceback":
-        source = linecache.getline(stack[0][0], stack[0][1])
+        source = linecache.getline(_source_of(stack[0]), stack[0][1])
         called = [n for n in _SCRIPT_CALL.findall(source) if n in names]
         if called:
             return called[0]
@@ -171,10 +222,14 @@ def _failure_text(what, reports):
 def _outcome_line(exc_info):
     """An error's last line, at the author's line of its traceback."""
     exc_type, value, tb = exc_info
-    frames = traceback.extract_tb(tb)
+    frames = []
+    while tb is not None:
+        frame = _frame_of(tb.tb_frame)
+        frames.append(frame[:1] + (tb.tb_lineno,) + frame[2:])
+        tb = tb.tb_next
     places = _kit_places()
-    own = [f for f in frames if not _in_places(f[0], places)]
-    where = own and ("%s:%d (in %s): " % own[-1][:3]) or ""
+    own = [f for f in frames if not _is_kits(f, places)]
+    where = own and ("%s:%d (in %s): " % ((_source_of(own[-1]),) + own[-1][1:3])) or ""
     return where + "".join(traceback.format_exception_only(exc_type, value)).strip()
 
 

@@ -1,0 +1,117 @@
+"""What the kit tells, as a person or a CI reads it: the author's line when
+the framework's .pyc files were compiled from another folder or by wine,
+the kit's command line (-b, -k, -v, a JUnit file), expected log lines kept
+out of a passing test's output, an expectation that matched nothing, and
+the pictures of a failed look."""
+from __future__ import with_statement
+
+import os
+import py_compile
+import shutil
+import subprocess
+import sys
+import tempfile
+import textwrap
+
+import qortest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+
+
+def qorhost(args, cwd, env=None):
+    full = dict(os.environ)
+    full.pop("PYTHONPATH", None)
+    full.update(env or {})
+    p = subprocess.Popen([os.environ["QORHOST"]] + args, cwd=cwd, env=full,
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True)
+    out, err = p.communicate()
+    return p.returncode, out, err
+
+
+class InFolder(qortest.TestCase):
+    """A test with a folder of its own, where it writes files to run."""
+
+    def setUp(self):
+        qortest.TestCase.setUp(self)
+        self.folder = tempfile.mkdtemp(prefix="qor_reports_")
+
+    def tearDown(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+        qortest.TestCase.tearDown(self)
+
+    def write(self, rel, text):
+        path = os.path.join(self.folder, rel)
+        if not os.path.isdir(os.path.dirname(path)):
+            os.makedirs(os.path.dirname(path))
+        f = open(path, "w")
+        try:
+            f.write(textwrap.dedent(text))
+        finally:
+            f.close()
+        return path
+
+
+# An author's dialog test: a misuse made through the framework (line 8), and
+# an event function that raises under the framework's dispatch (line 12).
+SHOP_TEST = """\
+    import PyWindowProxy as P, qorsim, qortest
+    from script.gameclient.gui.PyWndBaseClass import PyWndBase
+    class Broken(PyWndBase):
+        def OnLButtonUp(self, x, y):
+            raise KeyError("no such item")
+    class Shop(qortest.TestCase):
+        def test_misuse(self):
+            PyWndBase(4242).show()
+        def test_raises(self):
+            w = Broken.new("CQorWnd")
+            P.PyCreateWnd(w._Wid, "", 0, 0, 40, 20, 0, 0, "", 0, 0)
+            qorsim.click(w._Wid)
+    if __name__ == "__main__":
+        qortest.main()
+    """
+
+
+class FramesByModule(InFolder):
+    """The framework's frames are told by their module, and their lines
+    found, whatever file name its .pyc files keep."""
+
+    def game_tree(self, compiled_as):
+        """A copy of the shipped script tree, its framework compiled into
+        .pyc files that name their source as `compiled_as(relative path)`."""
+        game = os.path.join(self.folder, "game")
+        for rel in ["script/__init__.py", "script/gameclient/__init__.py",
+                    "script/gameclient/gui/__init__.py", "script/gameclient/gui/PyGUIProxy.py",
+                    "script/gameclient/gui/PyWndBaseClass.py"]:
+            target = os.path.join(game, rel)
+            if not os.path.isdir(os.path.dirname(target)):
+                os.makedirs(os.path.dirname(target))
+            shutil.copy(os.path.join(ROOT, rel), target)
+            py_compile.compile(target, dfile=compiled_as(rel), doraise=True)
+        return game
+
+    def test_the_authors_line_and_the_frameworks_source_lines(self):
+        rows = [
+            ("relative, from the project's root", lambda rel: rel),
+            ("by wine", lambda rel: "Z:\\work\\game\\" + rel.replace("/", "\\")),
+        ]
+        self.write("run/test_shop.py", SHOP_TEST)
+        for what, compiled_as in rows:
+            game = self.game_tree(compiled_as)
+            status, out, err = qorhost(["test_shop.py"], os.path.join(self.folder, "run"),
+                                       {"QORHOST_SCRIPT_ROOT": game})
+            self.assertEqual(1, status, (what, out, err))
+            self.assertIn("test_shop.py:8 (in test_misuse), calling PyShowQorWnd", out, what)
+            self.assertIn("test_shop.py:12 (in test_raises): a script function", out, what)
+            self.assertNotIn("PyWndBaseClass.py:", out, what)
+            # The framework's frame in the traceback keeps its source line.
+            self.assertIn("PyGUIProxy.py\", line", out, what)
+            self.assertIn("    _wndList[wid].OnLButtonUp(x, y)\n", out, what)
+            shutil.rmtree(game)
+
+
+FramesByModule = qortest.skipUnless("QORHOST" in os.environ, "needs $QORHOST")(FramesByModule)
+
+
+if __name__ == "__main__":
+    qortest.main()
