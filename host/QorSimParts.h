@@ -52,6 +52,8 @@ void NoteLogLine(const QorCommon::LogLine& line);
 PyObject* SimLog(PyObject*, PyObject*);
 PyObject* SimClearLog(PyObject*, PyObject*);
 PyObject* SimEcho(PyObject*, PyObject* args);
+PyObject* SimHoldEcho(PyObject*, PyObject* args);
+PyObject* SimShowHeld(PyObject*, PyObject* args);
 PyObject* SimRecord(PyObject*, PyObject* args);
 PyObject* SimJournal(PyObject*, PyObject* args);
 PyObject* SimClearJournal(PyObject*, PyObject*);

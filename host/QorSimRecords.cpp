@@ -6,6 +6,8 @@
 #include <Python.h>
 #include <frameobject.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -43,9 +45,29 @@ struct Report {
     std::string text;
     std::string origin;
     std::vector<Frame> stack;  // innermost first
+    std::string shown;         // what its echo would have written, while held
 };
 bool g_watching = false;
 std::vector<Report> g_reports;
+
+// While a test runs, the lines the log would echo to standard error (and
+// the GUI's reports shown with them) are kept with their reports instead:
+// the test's outcome decides which are shown. A file named by QORLOG_FILE
+// takes every line as it comes, held or not.
+bool g_holding = false;
+// The level below which no line reaches standard error, while none is.
+constexpr unsigned char kNoEcho = 255;
+
+bool Holding() {
+    const char* file = std::getenv("QORLOG_FILE");
+    return g_holding && g_watching && !(file && *file) && QorCommon::QorLogEchoing();
+}
+
+void WriteShown(const std::string& text) {
+    std::fflush(stdout);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
 
 // The text of a string item of a frame's globals. Walked, not looked up: a
 // lookup would make the key's object, and could compare it with a key of
@@ -112,11 +134,9 @@ bool CopyOf(const std::vector<T>& from, std::vector<T>& to) {
 }
 
 PyObject* FrameTuple(const Frame& f) {
-    const char* module = f.module.empty() ? nullptr : f.module.data();
-    const char* source = f.source.empty() ? nullptr : f.source.data();
-    return Py_BuildValue("(s#is#z#z#)", f.file.data(), int(f.file.size()), f.line,
-                         f.function.data(), int(f.function.size()), module, int(f.module.size()),
-                         source, int(f.source.size()));
+    return Py_BuildValue("(s#is#s#s#)", f.file.data(), int(f.file.size()), f.line,
+                         f.function.data(), int(f.function.size()), f.module.data(),
+                         int(f.module.size()), f.source.data(), int(f.source.size()));
 }
 
 PyObject* ReportTuple(const Report& r) {
@@ -130,22 +150,24 @@ PyObject* ReportTuple(const Report& r) {
         }
         PyTuple_SET_ITEM(stack, Py_ssize_t(k), frame);
     }
-    PyObject* head = Py_BuildValue("(sis#s#)", r.kind, r.level, r.text.data(), int(r.text.size()),
-                                   r.origin.data(), int(r.origin.size()));
+    // "" rather than None where nothing was held: a test counts None's references.
+    PyObject* head =
+        Py_BuildValue("(sis#s#s#)", r.kind, r.level, r.text.data(), int(r.text.size()),
+                      r.origin.data(), int(r.origin.size()), r.shown.data(), int(r.shown.size()));
     if (!head) {
         Py_DECREF(stack);
         return nullptr;
     }
-    PyObject* t = PyTuple_New(5);
+    PyObject* t = PyTuple_New(6);
     if (!t) {
         Py_DECREF(head);
         Py_DECREF(stack);
         return nullptr;
     }
-    for (Py_ssize_t k = 0; k < 4; ++k) {
+    for (Py_ssize_t k = 0; k < 5; ++k) {
         PyObject* item = PyTuple_GET_ITEM(head, k);
         Py_INCREF(item);
-        PyTuple_SET_ITEM(t, k, item);
+        PyTuple_SET_ITEM(t, k < 4 ? k : 5, item);
     }
     PyTuple_SET_ITEM(t, 4, stack);
     Py_DECREF(head);
@@ -157,10 +179,10 @@ PyObject* ReportTuple(const Report& r) {
 // traceback is shown, what goes to sys.stderr is cut at its first NUL.
 PyObject* CutWrite(PyObject* stream, PyObject* args) {
     const char* text;
-    Py_ssize_t size;
+    int size;  // s#: an int without PY_SSIZE_T_CLEAN
     if (!PyArg_ParseTuple(args, "s#:write", &text, &size)) return nullptr;
     const void* nul = std::memchr(text, '\0', size_t(size));
-    if (nul) size = static_cast<const char*>(nul) - text;
+    if (nul) size = int(static_cast<const char*>(nul) - text);
     return PyObject_CallMethod(stream, const_cast<char*>("write"), const_cast<char*>("s#"), text,
                                int(size));
 }
@@ -298,9 +320,32 @@ namespace qorsim {
 // Only a failure line (level 3) needs its frames: the kit names the
 // author's line for those, and a warning costs a call no walk.
 void NoteLogLine(const QorCommon::LogLine& line) {
-    if (g_watching)
-        g_reports.push_back(Report{"log", int(line.level), line.message, line.origin,
-                                   line.level == 3 ? ScriptStack() : std::vector<Frame>()});
+    if (!g_watching) return;
+    std::string shown;
+    if (Holding() && line.level >= HostEchoLevel()) {
+        shown = "[" + std::to_string(line.level) + "] ";
+        if (!line.origin.empty()) shown += line.origin + ": ";
+        shown += line.message + "\n";
+    }
+    g_reports.push_back(Report{"log", int(line.level), line.message, line.origin,
+                               line.level == 3 ? ScriptStack() : std::vector<Frame>(), shown});
+}
+
+PyObject* SimHoldEcho(PyObject*, PyObject* args) {
+    int on;
+    if (!PyArg_ParseTuple(args, "i:hold_echo", &on)) return nullptr;
+    const bool was = g_holding;
+    g_holding = on != 0;
+    QorCommon::QorLogSetEchoLevel(g_holding ? kNoEcho : HostEchoLevel());
+    return PyBool_FromLong(was);
+}
+
+PyObject* SimShowHeld(PyObject*, PyObject* args) {
+    const char* text;
+    int size;  // s#: an int without PY_SSIZE_T_CLEAN
+    if (!PyArg_ParseTuple(args, "s#:show_held", &text, &size)) return nullptr;
+    WriteShown(std::string(text, size_t(size)));
+    Py_RETURN_NONE;
 }
 
 PyObject* SimWatch(PyObject*, PyObject* args) {
@@ -366,7 +411,8 @@ PyObject* SimExceptHook(PyObject*, PyObject* args) {
         if (!lines) PyErr_Clear();
         Py_XDECREF(lines);
         Py_XDECREF(mod);
-        g_reports.push_back(Report{"traceback", 0, text, HostScriptOrigin(), ScriptStack()});
+        g_reports.push_back(
+            Report{"traceback", 0, text, HostScriptOrigin(), ScriptStack(), std::string()});
     }
     PyObject* display = PySys_GetObject(const_cast<char*>("__excepthook__"));  // borrowed
     if (!display) Py_RETURN_NONE;
@@ -434,6 +480,10 @@ PyObject* SimClearJournal(PyObject*, PyObject*) {
 
 }  // namespace qorsim
 
-void QorSimNoteGuiFault(const std::string& text) {
-    if (g_watching) g_reports.push_back(Report{"gui", 0, text, HostScriptOrigin(), ScriptStack()});
+bool QorSimNoteGuiFault(const std::string& text, const std::string& shown) {
+    if (!g_watching) return false;
+    const bool held = Holding();
+    g_reports.push_back(
+        Report{"gui", 0, text, HostScriptOrigin(), ScriptStack(), held ? shown : std::string()});
+    return held;
 }

@@ -70,6 +70,10 @@ def gui_faults() -> Any:
     """the GUI's own failure reports, oldest first"""
 
 
+def hold_echo(flag: Any) -> Any:
+    """while watching, keep the lines the log would show on standard error (and the GUI's reports shown with them) as each report's sixth item rather than show them; answers whether it held before"""
+
+
 def host_window(class_: Any) -> Any:
     """a GUI-owned window's id"""
 
@@ -281,6 +285,10 @@ def set_root(wid: Any) -> Any:
     """SetRootWnd"""
 
 
+def show_held(text: Any) -> Any:
+    """write a held report's text to standard error, as its echo would have"""
+
+
 def shows(wid: Any) -> Any:
     """what the window shows, as a dict: class, text, enabled, visible; checked (check buttons), selected (item windows: a bool; lists and combo boxes: the index, -1 for none), pos (progress and scroll bars); read without calling the library"""
 
@@ -290,7 +298,7 @@ def snapshot(path: Any, title: Any = ..., captions: Any = ...) -> Any:
 
 
 def take_reports() -> Any:
-    """the reports since the last take, as (kind, level, text, origin, stack); kind is 'log', 'gui' or 'traceback', stack the script frames then running as (file, line, function, module, module file), innermost first (module and file: the frame's globals' __name__ and __file__, or None)"""
+    """the reports since the last take, as (kind, level, text, origin, stack, held); kind is 'log', 'gui' or 'traceback', stack the script frames then running as (file, line, function, module, module file), innermost first (module and file: the frame's globals' __name__ and __file__, or ''), held the text hold_echo kept, or ''"""
 
 
 def tree_node(wid: Any, text: Any) -> Any:

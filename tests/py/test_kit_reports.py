@@ -7,6 +7,7 @@ from __future__ import with_statement
 
 import os
 import py_compile
+import re
 import shutil
 import subprocess
 import sys
@@ -108,6 +109,59 @@ class FramesByModule(InFolder):
             self.assertIn("PyGUIProxy.py\", line", out, what)
             self.assertIn("    _wndList[wid].OnLButtonUp(x, y)\n", out, what)
             shutil.rmtree(game)
+
+
+# One test of each outcome: the expected lines show only with a failure.
+HELD_TEST = """\
+    from __future__ import with_statement
+    import PyWindowProxy as P, qorsim, qortest
+    from script.gameclient.gui.PyWndBaseClass import PyWndBase
+    class Broken(PyWndBase):
+        def OnLButtonUp(self, x, y):
+            raise KeyError("expected %s" % self._Wid)
+    def click():
+        w = Broken.new("CQorWnd")
+        P.PyCreateWnd(w._Wid, "", 0, 0, 40, 20, 0, 0, "", 0, 0)
+        qorsim.click(w._Wid)
+        return w._Wid
+    class Held(qortest.TestCase):
+        def test_expected_passes(self):
+            with self.expectLogged("NULL == ret"):
+                print "passing", click()
+            with self.expectGuiFault("cannot be opened"):
+                P.PyCreateWndResFile(qorsim.root(), "passing_gone.json", 0)
+        def test_expected_then_fails(self):
+            with self.expectScriptError("KeyError"):
+                print "failing", click()
+            self.fail("on purpose")
+        def test_allowed_passes(self):
+            with self.allowLogged("NULL == pWnd"):
+                P.PyShowQorWnd(4242, 1)
+    class Loose(qortest.TestCase):
+        strict = False
+        def test_unexpected_in_a_loose_test(self):
+            P.PyEnableWindow(4343, 0)
+    if __name__ == "__main__":
+        qortest.main()
+    """
+
+
+class HeldEcho(InFolder):
+    def test_expected_lines_show_only_when_the_test_fails(self):
+        script = self.write("test_held.py", HELD_TEST)
+        status, out, err = qorhost([script], self.folder)
+        self.assertEqual(1, status, out + err)
+        wids = dict(re.findall(r"(passing|failing) (\d+)", out))
+        self.assertEqual(["failing", "passing"], sorted(wids), out)
+        self.assertNotIn("wid is %s " % wids["passing"], err)
+        self.assertNotIn("passing_gone.json", err)
+        self.assertNotIn("id is 4242", err)
+        self.assertIn("OnLButtonUp  Error  NULL == ret wid is %s " % wids["failing"], err)
+        self.assertIn("PyEnableWindow  ERROR  NULL == pWnd id is 4343", err)
+        self.assertIn("test_allowed_passes (__main__.Held) ... ok\n", out)
+
+
+HeldEcho = qortest.skipUnless("QORHOST" in os.environ, "needs $QORHOST")(HeldEcho)
 
 
 FramesByModule = qortest.skipUnless("QORHOST" in os.environ, "needs $QORHOST")(FramesByModule)

@@ -128,6 +128,10 @@ class TestCase(_BaseTestCase):
             result = self.defaultTestResult()
         _note_outside(qorsim.take_reports())  # what came before is not the test's own
         self._pending = []
+        self._seen, self._expected = [], {}
+        # The lines the log would show as they come wait for the outcome: an
+        # expected one is shown only when the test fails.
+        held = qorsim.hold_echo(1)
         saved = sys.__excepthook__
         if self.strict:
             # The library prints a script's traceback as it goes on; the
@@ -144,6 +148,7 @@ class TestCase(_BaseTestCase):
             return _BaseTestCase.run(self, _Gate(result, self))
         finally:
             sys.__excepthook__ = saved
+            qorsim.hold_echo(held)
 
     def _settle(self, result, held):
         """The test's end: its reports decide what `result` hears."""
@@ -151,10 +156,15 @@ class TestCase(_BaseTestCase):
         self._pending = []
         pending = qorsim.pending_error()
         failures = []
+        tolerated = [re.compile(p) for p in self.tolerated]
+        expected = [r for r in reports if [t for t in tolerated if t.search(r[2])]]
+        self._mark_expected(expected)
         if self.strict:
-            tolerated = [re.compile(p) for p in self.tolerated]
-            failures = [r for r in reports
-                        if _is_failure(r) and not [t for t in tolerated if t.search(r[2])]]
+            expected = set([id(r) for r in expected])
+            failures = [r for r in reports if _is_failure(r) and id(r) not in expected]
+        failed = failures or pending is not None or [
+            name for name, _ in held if name in ("addError", "addFailure", "addUnexpectedSuccess")]
+        self._show_held(failed)
         if not failures and pending is None:
             for name, args in held:
                 _forward(result, name, self, *args)
@@ -186,8 +196,30 @@ class TestCase(_BaseTestCase):
         pending = getattr(self, "_pending", None)
         if pending is None:
             pending = self._pending = []
-        pending.extend(qorsim.take_reports())
+        taken = qorsim.take_reports()
+        pending.extend(taken)
+        if getattr(self, "_seen", None) is None:
+            self._seen, self._expected = [], {}
+        # Only what the log held is kept past its expectation: a test may
+        # provoke thousands of lines.
+        self._seen.extend([r for r in taken if len(r) > 5 and r[5]])
         return pending
+
+    def _mark_expected(self, reports, rest=()):
+        """Notes the reports, but those still in `rest`, as expected."""
+        kept = set([id(r) for r in rest])
+        for r in reports:
+            if len(r) > 5 and r[5] and id(r) not in kept:  # only what the log held
+                self._expected[id(r)] = r
+
+    def _show_held(self, failed):
+        """Shows what the log held while the test ran: every line when it
+        failed, else those it did not expect."""
+        seen, self._seen = self._seen or [], []
+        for r in seen:
+            if failed or id(r) not in self._expected:
+                qorsim.show_held(r[5])
+        self._expected = {}
 
     def assertNoScriptFailure(self):
         """Fails now with every unexpected traceback, failure line and GUI
@@ -216,6 +248,7 @@ class TestCase(_BaseTestCase):
         hit_ids = set(id(r) for r in hits)
         rest = [r for r in block
                 if id(r) not in hit_ids and not (eat_tracebacks and r[0] == "traceback")]
+        self._mark_expected(block, rest)
         self._pending[mark:] = rest
 
     def expectLogged(self, pattern=None, level=3, count=None):
@@ -275,9 +308,10 @@ class TestCase(_BaseTestCase):
             block_start[0] = len(self._drain())
             yield
             block = self._drain()[block_start[0]:]
-            self._pending[block_start[0]:] = [
-                r for r in block
-                if not (r[0] == "log" and r[1] == level and (rx is None or rx.search(r[2])))]
+            rest = [r for r in block
+                    if not (r[0] == "log" and r[1] == level and (rx is None or rx.search(r[2])))]
+            self._mark_expected(block, rest)
+            self._pending[block_start[0]:] = rest
 
         return allowed()
 
@@ -379,8 +413,10 @@ class TestCase(_BaseTestCase):
         declared = [r for r in pending if r[0] == "log" and (r[1], r[2]) in lines]
         # A call-failed line stands for its traceback too.
         places = set(r[3] for r in declared if CALL_FAILED.search(r[2]))
-        self._pending[:] = [r for r in pending if not (r in declared or (
+        rest = [r for r in pending if not (r in declared or (
             r[0] == "traceback" and r[3] in places))]
+        self._mark_expected(pending, rest)
+        self._pending[:] = rest
 
     def assertLogged(self, message, level=3):
         """The log holds exactly this line (level, message) among its lines;
