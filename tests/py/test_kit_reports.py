@@ -13,8 +13,12 @@ import subprocess
 import sys
 import tempfile
 import textwrap
+import unittest
 
+import PyWindowProxy as P
+import qorsim
 import qortest
+from script.gameclient.gui.PyWndBaseClass import PyWndBase
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -109,6 +113,73 @@ class FramesByModule(InFolder):
             self.assertIn("PyGUIProxy.py\", line", out, what)
             self.assertIn("    _wndList[wid].OnLButtonUp(x, y)\n", out, what)
             shutil.rmtree(game)
+
+
+class Raising(PyWndBase):
+    def OnLButtonUp(self, x, y):
+        return 1 // 0
+
+
+def run_inner(body):
+    """Runs `body(test)` as the one test of a fresh qortest.TestCase class;
+    answers the unittest result."""
+    cls = type("Inner", (qortest.TestCase,), {"test_it": lambda self: body(self)})
+    result = unittest.TestResult()
+    cls("test_it").run(result)
+    return result
+
+
+class Unmatched(qortest.TestCase):
+    """An expectation that went unmet says so, where it stands, and what
+    the block reported of its kind."""
+
+    def click(self):
+        w = Raising.new("CQorWnd")
+        P.PyCreateWnd(w._Wid, "", 0, 0, 40, 20, 0, 0, "", 0, 0)
+        qorsim.click(w._Wid)
+        w.delete()
+
+    def misuse(self):
+        P.PyEnableWindow(4242, 0)
+
+    def test_each_unmet_expectation_names_itself_and_the_reports(self):
+        none = lambda: None
+        rows = [
+            (lambda t: t.expectScriptError("KeyError"), self.click,
+             "expectScriptError('KeyError') at %s matched nothing; the script errors were:",
+             "test_kit_reports.py:%d (in click): raised ZeroDivisionError" % (
+                 line_of(self.click) + 3)),
+            (lambda t: t.expectLogged("nothing like it"), self.misuse,
+             "expectLogged('nothing like it') at %s matched nothing; the level-3 log lines were:",
+             "test_kit_reports.py:%d (in misuse), calling PyEnableWindow" % (
+                 line_of(self.misuse) + 1)),
+            (lambda t: t.expectLogged("NULL == pWnd", count=2), self.misuse,
+             "expectLogged('NULL == pWnd', count=2) at %s matched 1 time; the level-3", None),
+            (lambda t: t.expectTraceback("KeyError"), self.misuse,
+             "expectTraceback('KeyError') at %s matched nothing; there were no tracebacks",
+             "and the block reported:\n      test_kit_reports.py:%d (in misuse), calling "
+             "PyEnableWindow" % (line_of(self.misuse) + 1)),
+            (lambda t: t.expectGuiFault(None, count=1), none,
+             "expectGuiFault(None, count=1) at %s matched 0 times; there were no GUI reports",
+             None),
+        ]
+        for expectation, action, head, detail in rows:
+            def body(t):
+                with expectation(t):
+                    action()
+            result = run_inner(body)
+            self.assertEqual((1, 0), (len(result.failures), len(result.errors)), head)
+            # This file as the reports name it, whatever folder it was run from.
+            message = re.sub(r"[^\s']*[\\/](test_kit_reports\.py)", r"\1", result.failures[0][1])
+            head = head % ("test_kit_reports.py:%d" % line_of(expectation))
+            self.assertIn(head, message)
+            if detail is not None:
+                self.assertIn(detail, message[message.index(head):])
+
+
+def line_of(fn):
+    """The line a function begins on (a one-line lambda stands there)."""
+    return getattr(fn, "im_func", fn).func_code.co_firstlineno
 
 
 # One test of each outcome: the expected lines show only with a failure.

@@ -19,8 +19,8 @@ from qortest.pictures import (UPDATE_PICTURES, _PICTURE_NAME, _pictures_folder, 
                               picture_difference)
 from qortest.runner25 import _Loader, _Runner, _tests_from_command_line
 from qortest.naming import control_name
-from qortest.tracing import (CALL_FAILED, _failure_text, _failures_outside, _is_failure,
-                             _note_outside, _outcome_line, describe)
+from qortest.tracing import (CALL_FAILED, _callers_place, _failure_text, _failures_outside,
+                             _is_failure, _note_outside, _outcome_line, _place, describe)
 
 # The kit's frames are unittest's own: tracebacks leave them out.
 __unittest = True
@@ -179,7 +179,7 @@ class TestCase(_BaseTestCase):
                     if name in ("addError", "addFailure")]
         if followed:
             parts.append("what followed in the test:\n" +
-                         "\n".join("  " + line for line in followed))
+                         "\n".join("  " + line.replace("\n", "\n    ") for line in followed))
         error = self.failureException("\n\n".join(parts))
         result.addFailure(self, (self.failureException, error, None))
 
@@ -233,17 +233,20 @@ class TestCase(_BaseTestCase):
             self.fail(_failure_text("the scripts or the GUI failed", failures))
 
     @contextlib.contextmanager
-    def _expect(self, what, matches, count, consume_tracebacks):
+    def _expect(self, call, where, kind, matches, count, consume_tracebacks, required=None):
+        """The block must report what `matches` (at least once, or `count`
+        times; of those, the ones `required` picks, when given): those are
+        expected. Else the test fails naming the call, where it stands, and
+        the block's reports of that `kind` (what kind_of answers)."""
         mark = len(self._drain())
         yield
         block = self._drain()[mark:]
         hits = [r for r in block if matches(r)]
-        if count is None and not hits:
-            self.fail("expected %s; got:\n%s" %
-                      (what, "\n".join(describe(r) for r in block) or "nothing"))
-        if count is not None and len(hits) != count:
-            self.fail("expected %s %d time(s), got %d:\n%s" %
-                      (what, count, len(hits), "\n".join(describe(r) for r in hits)))
+        needed = hits
+        if required is not None:
+            needed = [r for r in hits if required(r)]
+        if (count is None and not needed) or (count is not None and len(needed) != count):
+            self.fail(_unmatched(call, where, kind, block, count is not None and len(needed)))
         eat_tracebacks = consume_tracebacks(hits)
         hit_ids = set(id(r) for r in hits)
         rest = [r for r in block
@@ -261,7 +264,8 @@ class TestCase(_BaseTestCase):
         def matches(r):
             return r[0] == "log" and r[1] == level and (rx is None or rx.search(r[2]))
 
-        return self._expect("a level-%d log line matching %r" % (level, pattern), matches, count,
+        call = _call("expectLogged", pattern, level=(level, 3), count=(count, None))
+        return self._expect(call, _callers_place(), "log %d" % level, matches, count,
                             lambda hits: any(CALL_FAILED.search(r[2]) for r in hits))
 
     def expectTraceback(self, pattern=None, count=None):
@@ -271,7 +275,8 @@ class TestCase(_BaseTestCase):
         def matches(r):
             return r[0] == "traceback" and (rx is None or rx.search(r[2]))
 
-        return self._expect("a traceback matching %r" % (pattern,), matches, count,
+        call = _call("expectTraceback", pattern, count=(count, None))
+        return self._expect(call, _callers_place(), "traceback", matches, count,
                             lambda hits: False)
 
     def expectScriptError(self, pattern=None):
@@ -279,13 +284,14 @@ class TestCase(_BaseTestCase):
         traceback (matching `pattern`) and the call-failed lines are expected."""
         rx = re.compile(pattern) if pattern is not None else None
 
-        def matches(r):
-            if r[0] == "traceback":
-                return rx is None or rx.search(r[2])
-            return r[0] == "log" and r[1] == 3 and CALL_FAILED.search(r[2])
+        def raised(r):
+            return r[0] == "traceback" and (rx is None or rx.search(r[2]))
 
-        return self._expect("a script error matching %r" % (pattern,), matches, None,
-                            lambda hits: False)
+        def matches(r):
+            return raised(r) or (r[0] == "log" and r[1] == 3 and CALL_FAILED.search(r[2]))
+
+        return self._expect(_call("expectScriptError", pattern), _callers_place(), "script error",
+                            matches, None, lambda hits: False, raised)
 
     def expectGuiFault(self, pattern=None, count=None):
         """The GUI reports a failure of its own matching `pattern` in the block."""
@@ -294,8 +300,8 @@ class TestCase(_BaseTestCase):
         def matches(r):
             return r[0] == "gui" and (rx is None or rx.search(r[2]))
 
-        return self._expect("a GUI report matching %r" % (pattern,), matches, count,
-                            lambda hits: False)
+        call = _call("expectGuiFault", pattern, count=(count, None))
+        return self._expect(call, _callers_place(), "gui", matches, count, lambda hits: False)
 
     def allowLogged(self, pattern=None, level=3):
         """The block may log lines matching `pattern` at `level`, any number
@@ -464,6 +470,54 @@ class TestCase(_BaseTestCase):
         self.assertLess(abs(after - before), repeat // 2,
                         "reference count moved by %d over %d calls" % (after - before, repeat))
         return fn()
+
+
+def _call(name, pattern, **keywords):
+    """An expectation as the author wrote it: name(pattern, key=value), the
+    keywords given as (value, default) and left out at their default."""
+    args = [repr(pattern)]
+    for key in sorted(keywords):
+        value, default = keywords[key]
+        if value != default:
+            args.append("%s=%r" % (key, value))
+    return "%s(%s)" % (name, ", ".join(args))
+
+
+_KINDS = {"traceback": "tracebacks", "script error": "script errors", "gui": "GUI reports"}
+
+
+def _of_kind(kind, r):
+    if kind == "script error":
+        return r[0] == "traceback" or (r[0] == "log" and r[1] == 3 and CALL_FAILED.search(r[2]))
+    if kind.startswith("log "):
+        return r[0] == "log" and r[1] == int(kind[4:])
+    return r[0] == kind
+
+
+def _unmatched(call, where, kind, block, got):
+    """What an expectation that went unmet says: the call, where it stands,
+    and the block's reports of its kind (and the other failures)."""
+    noun = _KINDS.get(kind) or "level-%s log lines" % kind[4:]
+    head = got is False and "matched nothing" or "matched %d time%s" % (got, got != 1 and "s" or "")
+    same = [r for r in block if _of_kind(kind, r)]
+    others = [r for r in block if not _of_kind(kind, r) and _is_failure(r)]
+
+    def told(reports):
+        # One line each: a traceback by the error it ends with, told in full
+        # among the test's causes when it fails the test.
+        lines = []
+        for r in reports:
+            text = describe(r)
+            if r[0] == "traceback":
+                text = "%s: raised %s" % (_place(r), r[2].rstrip("\n").split("\n")[-1])
+            lines.append("  " + text)
+        return "\n".join(lines)
+
+    text = "%s at %s %s; " % (call, where, head)
+    text += same and "the %s were:\n%s" % (noun, told(same)) or "there were no %s" % noun
+    if others:
+        text += "\nand the block reported:\n" + told(others)
+    return text
 
 
 class _Stream(object):

@@ -123,6 +123,18 @@ def _authors_frame(stack):
     return (_source_of(chosen),) + tuple(chosen[1:3])
 
 
+def _callers_place():
+    """'file:line' of the innermost running frame of the author's own code."""
+    frame = sys._getframe(1)
+    places = _kit_places()
+    while frame is not None:
+        told = _frame_of(frame)
+        if not _is_kits(told, places):
+            return "%s:%d" % (_source_of(told), told[1])
+        frame = frame.f_back
+    return "no script frame"
+
+
 _SCRIPT_CALL = re.compile(r"\b(Py[A-Z]\w*)\b")
 _EVENT_CALL = re.compile(r"CWndPyHandler::(\w+)")
 
