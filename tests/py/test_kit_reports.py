@@ -235,7 +235,105 @@ class HeldEcho(InFolder):
 HeldEcho = qortest.skipUnless("QORHOST" in os.environ, "needs $QORHOST")(HeldEcho)
 
 
+# A test of each outcome, each printing, for the command line.
+CLI_TEST = """\
+    import sys, qortest
+    class A(qortest.TestCase):
+        def test_one_passes(self):
+            print "chatter of one"
+        def test_two_fails(self):
+            print "chatter of two"
+            self.fail("on <purpose> & \\"quoted\\" \\x01 \\xe4\\xb8\\xad")
+        def test_three_skips(self):
+            self.skipTest("not today")
+        def test_four_errs(self):
+            sys.stderr.write("err of four\\n")
+            raise KeyError("x")
+    class B(qortest.TestCase):
+        @classmethod
+        def setUpClass(cls):
+            sys.stdout.write("B set up\\n")
+        def test_one_in_b(self):
+            pass
+    if __name__ == "__main__":
+        qortest.main()
+    """
+
+
+class CommandLine(InFolder):
+    def run_cli(self, args, env=None):
+        script = self.write("test_cli.py", CLI_TEST)
+        self.write("run.py", "import qortest\nqortest.discover('.', pattern='test_cli.py')\n")
+        return qorhost([script] + args, self.folder, env)
+
+    def test_k_picks_tests_by_name(self):
+        rows = [
+            (["-k", "two"], ["test_two_fails"]),
+            (["-k", "one"], ["test_one_in_b", "test_one_passes"]),
+            (["-k", "A.test_t*"], []),  # a pattern matches the whole id
+            (["-k", "*A.test_t*"], ["test_three_skips", "test_two_fails"]),
+            (["-kB", "-k", "four"], ["test_four_errs", "test_one_in_b"]),
+        ]
+        for args, ran in rows:
+            status, out, err = self.run_cli(args)
+            self.assertEqual(sorted(ran), sorted(re.findall(r"^(test_\w+) \(", out, re.M)),
+                             (args, out))
+            self.assertEqual("B set up\n" in out, "test_one_in_b" in ran, (args, out))
+
+    def test_b_drops_a_passing_tests_output_and_keeps_a_failing_ones(self):
+        status, out, err = self.run_cli(["-b"])
+        self.assertEqual(1, status)
+        self.assertNotIn("chatter of one", out)
+        self.assertIn("Stdout:\nchatter of two\n", out)
+        self.assertIn("Stderr:\nerr of four\n", out)
+        status, out, err = self.run_cli([])
+        self.assertIn("chatter of one", out)
+
+    def test_q_and_v(self):
+        for args, verbose in [(["-q"], False), (["-v"], True), ([], True)]:
+            status, out, err = self.run_cli(args)
+            self.assertEqual(verbose, "test_one_passes (__main__.A) ... " in out, args)
+            self.assertIn("FAILED (failures=1, errors=1, skipped=1)", out, args)
+
+    def test_junit_xml_tells_each_test_from_main_and_from_discover(self):
+        import xml.dom.minidom
+        path = os.path.join(self.folder, "out", "junit.xml")
+        runs = [(["--junit-xml", path], None, "__main__"),
+                (["--junit-xml=" + path, "-b"], None, "__main__"),
+                ([], {"QORTEST_JUNIT": path}, "__main__")]
+        for args, env, module in runs + [("run.py", None, "test_cli")]:
+            if os.path.exists(path):
+                os.remove(path)
+            if args == "run.py":
+                status, out, err = qorhost(["run.py", "--junit-xml", path], self.folder)
+            else:
+                status, out, err = self.run_cli(args, env)
+            self.assertEqual(1, status, (args, out, err))
+            suite = xml.dom.minidom.parse(path).documentElement
+            self.assertEqual(("testsuite", "5", "1", "1", "1"),
+                             (suite.tagName, suite.getAttribute("tests"),
+                              suite.getAttribute("failures"), suite.getAttribute("errors"),
+                              suite.getAttribute("skipped")), args)
+            cases = dict([(c.getAttribute("name"), c)
+                          for c in suite.getElementsByTagName("testcase")])
+            self.assertEqual(["test_four_errs", "test_one_in_b", "test_one_passes",
+                              "test_three_skips", "test_two_fails"], sorted(cases))
+            self.assertEqual(module + ".A", cases["test_two_fails"].getAttribute("classname"))
+            float(cases["test_one_passes"].getAttribute("time"))
+            self.assertEqual([], cases["test_one_passes"].childNodes)
+            failure = cases["test_two_fails"].getElementsByTagName("failure")[0]
+            self.assertIn(u'AssertionError: on <purpose> & "quoted" \ufffd \u4e2d',
+                          failure.getAttribute("message"))
+            self.assertIn(u"test_cli.py\", line 7, in test_two_fails",
+                          failure.firstChild.data)
+            error = cases["test_four_errs"].getElementsByTagName("error")[0]
+            self.assertEqual("KeyError: 'x'", error.getAttribute("message"))
+            skipped = cases["test_three_skips"].getElementsByTagName("skipped")[0]
+            self.assertEqual("not today", skipped.getAttribute("message"))
+
+
 FramesByModule = qortest.skipUnless("QORHOST" in os.environ, "needs $QORHOST")(FramesByModule)
+CommandLine = qortest.skipUnless("QORHOST" in os.environ, "needs $QORHOST")(CommandLine)
 
 
 if __name__ == "__main__":

@@ -17,7 +17,7 @@ from qortest.case25 import NATIVE_UNITTEST, _BaseTestCase, _safe_repr
 from qortest.pictures import (UPDATE_PICTURES, _PICTURE_NAME, _pictures_folder, _read,
                               _remove, _shown_path, _updating_pictures, _write,
                               picture_difference)
-from qortest.runner25 import _Loader, _Runner, _tests_from_command_line
+from qortest.runner25 import Python25TextResult, _Loader, _Runner, _tests_from_command_line
 from qortest.naming import control_name
 from qortest.tracing import (CALL_FAILED, _callers_place, _failure_text, _failures_outside,
                              _is_failure, _note_outside, _outcome_line, _place, describe)
@@ -59,6 +59,8 @@ class _Gate(object):
 
     def startTest(self, test):
         self._result.startTest(test)
+        # The streams the test runs with: the result's buffers under -b.
+        self._test._streams = (sys.stdout, sys.stderr)
 
     def stopTest(self, test):
         held, self._held = self._held, []
@@ -137,10 +139,10 @@ class TestCase(_BaseTestCase):
             # The library prints a script's traceback as it goes on; the
             # report holds it, and the progress line stays the test's. A
             # test that put streams of its own in place reads it there.
-            streams = (sys.stdout, sys.stderr)
+            self._streams = (sys.stdout, sys.stderr)
 
             def quiet(*exc_info):
-                if (sys.stdout, sys.stderr) != streams:
+                if (sys.stdout, sys.stderr) != self._streams:
                     saved(*exc_info)
 
             sys.__excepthook__ = quiet
@@ -521,33 +523,56 @@ def _unmatched(call, where, kind, block, got):
 
 
 class _Stream(object):
-    """The runner's stream: the host's standard streams are the module
-    "game", which writes but has nothing to flush."""
+    """The runner's stream: the host's standard output as it was when the
+    run began (-b puts buffers in its place while a test runs); "game"
+    writes but has nothing to flush."""
+
+    def __init__(self):
+        self._out = sys.stdout
 
     def write(self, text):
-        sys.stdout.write(text)
+        self._out.write(text)
 
     def flush(self):
         pass
 
 
+def _run(suite, options):
+    """Runs the suite as the command line asked; answers whether all passed,
+    the failures outside any test included."""
+    import time
+    from qortest import reporting
+    suite = reporting.only_matching(suite, options.patterns)
+    runner = _Runner(stream=_Stream(), verbosity=options.verbosity)
+    runner.buffer, runner.failfast = options.buffer, options.failfast
+    if options.junit:
+        base = getattr(runner, "resultclass", None) or Python25TextResult
+        runner.resultclass = reporting.recording(base)
+    started = time.time()
+    result = runner.run(suite)
+    outside = _failures_outside()
+    if options.junit:
+        reporting.write_junit(options.junit, result, time.time() - started, outside)
+    return result.wasSuccessful() and not outside
+
+
 def main():
     """Runs the tests of __main__ (or those named on the command line) and
-    exits with 0 when all pass, else 1."""
-    runner = _Runner(stream=_Stream(), verbosity=2)
-    if NATIVE_UNITTEST:
-        result = unittest.main(exit=False, testRunner=runner).result
-    else:
-        result = runner.run(_tests_from_command_line(sys.argv, _Loader()))
-    outside = _failures_outside()
-    sys.exit(0 if result.wasSuccessful() and not outside else 1)
+    exits with 0 when all pass, else 1. Besides unittest.main's options
+    (-v, -q, -f, -b, names, discover), -k PATTERN runs only the tests whose
+    name matches and --junit-xml PATH (or $QORTEST_JUNIT) writes the
+    results for a CI."""
+    from qortest import reporting
+    options, argv = reporting.take_options(sys.argv)
+    suite = _tests_from_command_line(argv, _Loader())
+    sys.exit(0 if _run(suite, options) else 1)
 
 
 def discover(start=".", pattern="test*.py", top=None):
     """Finds the tests under `start` (files matching `pattern`), runs them and
-    exits with 0 when all pass, else 1."""
+    exits with 0 when all pass, else 1; the command line's -v, -q, -f, -b,
+    -k and --junit-xml are taken as main takes them."""
+    from qortest import reporting
+    options, _ = reporting.take_options(sys.argv)
     suite = _Loader().discover(start, pattern=pattern, top_level_dir=top)
-    runner = _Runner(stream=_Stream(), verbosity=2)
-    result = runner.run(suite)
-    outside = _failures_outside()
-    sys.exit(0 if result.wasSuccessful() and not outside else 1)
+    sys.exit(0 if _run(suite, options) else 1)

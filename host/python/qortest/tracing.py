@@ -255,12 +255,14 @@ def _note_outside(reports):
 
 
 def _failures_outside():
-    """Takes the failures no test owned; prints them; answers whether any."""
+    """Takes the failures no test owned; prints them; answers their report,
+    "" when none."""
     _note_outside(qorsim.take_reports())
     found = _outside[:]
     del _outside[:]
-    if found:
-        sys.stdout.write("\n%s\n" % _failure_text(
-            "outside any test (a class's or a module's set-up or tear-down), the scripts or "
-            "the GUI failed", found))
-    return bool(found)
+    if not found:
+        return ""
+    text = _failure_text("outside any test (a class's or a module's set-up or tear-down), the "
+                         "scripts or the GUI failed", found)
+    sys.stdout.write("\n%s\n" % text)
+    return text
