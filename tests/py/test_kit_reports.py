@@ -125,7 +125,11 @@ def run_inner(body):
     answers the unittest result."""
     cls = type("Inner", (qortest.TestCase,), {"test_it": lambda self: body(self)})
     result = unittest.TestResult()
-    cls("test_it").run(result)
+    qorsim.echo_log(0)  # the inner test fails on purpose: its lines are its report's
+    try:
+        cls("test_it").run(result)
+    finally:
+        qorsim.echo_log(1)
     return result
 
 
@@ -175,6 +179,28 @@ class Unmatched(qortest.TestCase):
             self.assertIn(head, message)
             if detail is not None:
                 self.assertIn(detail, message[message.index(head):])
+
+
+class ControlNames(qortest.TestCase):
+    """The kit names a control by its layout path where it names one."""
+
+    def test_an_event_line_and_a_missing_child_name_the_control_by_path(self):
+        layout = qortest.layout_file({"class": "CQorWnd", "name": "shop", "rect": [0, 0, 200, 100],
+                                      "children": [{"name": "buy", "rect": [10, 10, 60, 30]}]},
+                                     "shop.json")
+        dlg = PyWndBase.new("CQorWnd")
+        self.assertEqual(1, dlg.load(layout))
+        buy = dlg.child("buy")
+        buy.OnLButtonUp = lambda x, y: 1 // 0
+        try:
+            result = run_inner(lambda t: qorsim.click(buy._Wid))
+            self.assertIn(": the event OnLButtonUp of \"shop/buy\"", result.failures[0][1])
+            fixture = type("Inner", (qortest.WindowTest,), {})
+            result = run_inner(lambda t: fixture("host").child(dlg._Wid, "sell"))
+            self.assertIn("no child 'sell' of \"shop\"", result.failures[0][1])
+        finally:
+            buy.delete()
+            dlg.delete()
 
 
 def line_of(fn):

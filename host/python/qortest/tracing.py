@@ -150,7 +150,7 @@ def _called(report):
     if kind == "log":
         event = _EVENT_CALL.search(text)
         if event:
-            return "the event %s" % event.group(1)
+            return "the event %s%s" % (event.group(1), _of_control(text))
         for name in _SCRIPT_CALL.findall(text):
             if name in names:
                 return name
@@ -161,6 +161,22 @@ def _called(report):
         if called:
             return called[0]
     return None
+
+
+_EVENT_WID = re.compile(r"\bwid is (\d+)")
+
+
+def _of_control(text):
+    """' of "dlg/ok"': the control an event line names by id, by its layout
+    path while it is still there; "" else."""
+    wid = _EVENT_WID.search(text)
+    if not wid:
+        return ""
+    try:
+        path = qorsim.path(int(wid.group(1)))
+    except (LookupError, ValueError, TypeError):
+        return ""
+    return path is not None and ' of "%s"' % path or ""
 
 
 def _stack(report):
@@ -217,6 +233,9 @@ def describe_causes(reports):
         for r in cause:
             if r is not head:
                 text += "\n  and the library logged [%d] %r" % (r[1], r[2])
+                event = _EVENT_CALL.search(r[2])
+                if event and _of_control(r[2]):
+                    text += ": the event %s%s" % (event.group(1), _of_control(r[2]))
         if text not in counts:
             texts.append(text)
             counts[text] = 0
