@@ -77,6 +77,9 @@ PyMethodDef kSimMethods[] = {
     {QORHOST_GUI_FN("picture", SimPicture), METH_VARARGS,
      "picture(wid[, title[, captions]]): the SVG text of the window and what it holds, without "
      "window ids, as a reference picture keeps it"},
+    {QORHOST_FN("svg_to_png", SimSvgToPng), METH_VARARGS,
+     "svg_to_png(svg_path, png_path): draw an SVG file as a PNG file, through librsvg and "
+     "cairo; NotImplementedError says why where qorhost has no PNG module"},
     {QORHOST_FN("watch", SimWatch), METH_VARARGS, "watch(flag): gather reports for take_reports"},
     {QORHOST_FN("take_reports", SimTakeReports), METH_NOARGS,
      "the reports since the last take, as (kind, level, text, origin, stack, held); kind is "

@@ -68,5 +68,6 @@ PyObject* SimExceptHook(PyObject*, PyObject* args);
 PyObject* SimShows(PyObject*, PyObject* args);
 PyObject* SimSnapshot(PyObject*, PyObject* args);
 PyObject* SimPicture(PyObject*, PyObject* args);
+PyObject* SimSvgToPng(PyObject*, PyObject* args);
 
 }  // namespace qorsim

@@ -297,6 +297,10 @@ def snapshot(path: Any, title: Any = ..., captions: Any = ...) -> Any:
     """the windows as an SVG file; captions 1 names each box's class, id and name and shows hidden windows (default: QORHOST_CAPTIONS)"""
 
 
+def svg_to_png(svg_path: Any, png_path: Any) -> Any:
+    """draw an SVG file as a PNG file, through librsvg and cairo; NotImplementedError says why where qorhost has no PNG module"""
+
+
 def take_reports() -> Any:
     """the reports since the last take, as (kind, level, text, origin, stack, held); kind is 'log', 'gui' or 'traceback', stack the script frames then running as (file, line, function, module, module file), innermost first (module and file: the frame's globals' __name__ and __file__, or ''), held the text hold_echo kept, or ''"""
 

@@ -9,6 +9,7 @@ import os
 import py_compile
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -201,6 +202,84 @@ class ControlNames(qortest.TestCase):
         finally:
             buy.delete()
             dlg.delete()
+
+
+def png_size(path):
+    """(width, height) a PNG file's header gives."""
+    f = open(path, "rb")
+    try:
+        head = f.read(24)
+    finally:
+        f.close()
+    assert head[:8] == "\x89PNG\r\n\x1a\n", repr(head[:8])
+    return struct.unpack(">II", head[16:24])
+
+
+class LookPictures(InFolder):
+    """A failed look leaves PNGs beside its SVGs, where the host draws them,
+    and says why not where it cannot."""
+
+    def setUp(self):
+        InFolder.setUp(self)
+        self.update = os.environ.pop(qortest.UPDATE_PICTURES, None)
+        layout = qortest.layout_file({"class": "CQorWnd", "name": "gift", "text": "A gift",
+                                      "rect": [20, 20, 220, 120],
+                                      "children": [{"class": "CQorEditBox", "name": "amount",
+                                                    "text": "12", "rect": [10, 40, 120, 60]}]},
+                                     "gift.json")
+        self.dlg = PyWndBase.new("CQorWnd")
+        self.assertEqual(1, self.dlg.load(layout))
+        self.amount = self.dlg.child("amount")
+        self.pictures = self.folder
+
+    def tearDown(self):
+        self.amount.delete()
+        self.dlg.delete()
+        if self.update is not None:
+            os.environ[qortest.UPDATE_PICTURES] = self.update
+        InFolder.tearDown(self)
+
+    def failure(self):
+        try:
+            self.assertLooksLike(self.dlg, "gift")
+        except AssertionError, e:
+            return str(e)
+        self.fail("assertLooksLike passed")
+
+    def test_pngs_of_the_reference_the_picture_now_and_the_difference(self):
+        pngs = [os.path.join(self.folder, "gift.%s.png" % k) for k in ("expected", "new", "diff")]
+        probe = self.write("probe.svg", '<svg xmlns="http://www.w3.org/2000/svg" width="3" '
+                                        'height="2"/>')
+        try:
+            qorsim.svg_to_png(probe, probe + ".png")
+            drawn = True
+        except NotImplementedError, e:
+            drawn = False
+            self.assertIn("no PNG: ", str(e))
+        message = self.failure()  # no reference yet: the picture now alone
+        if not drawn:
+            self.assertIn("\n  no PNGs: ", message)
+            self.assertFalse([p for p in pngs if os.path.exists(p)])
+            return
+        self.assertIn("as PNGs:    " + pngs[1], message)
+        self.assertEqual([False, True, False], [os.path.exists(p) for p in pngs])
+        os.environ[qortest.UPDATE_PICTURES] = "1"
+        self.assertLooksLike(self.dlg, "gift")
+        del os.environ[qortest.UPDATE_PICTURES]
+        self.assertFalse([p for p in pngs if os.path.exists(p)])
+        qorsim.type_text(self.amount._Wid, "5")
+        message = self.failure()
+        self.assertIn("as PNGs:    " + ", ".join(pngs), message)
+        sizes = [png_size(p) for p in pngs]
+        self.assertEqual(sizes[0], sizes[1])
+        self.assertTrue(sizes[2][0] > 2 * sizes[0][0], sizes)  # side by side
+        self.assertNotEqual(*[open(p, "rb").read() for p in pngs[:2]])
+        # Mended: what the failure left goes, PNGs too.
+        P.PySetQorWndText(self.amount._Wid, "12")
+        P.PySelect(self.amount._Wid, 0, 0)
+        qorsim.key(self.amount._Wid, qorsim.keys.HOME)
+        self.assertLooksLike(self.dlg, "gift")
+        self.assertFalse([p for p in pngs if os.path.exists(p)])
 
 
 def line_of(fn):

@@ -14,9 +14,9 @@ import warnings
 
 import qorsim
 from qortest.case25 import NATIVE_UNITTEST, _BaseTestCase, _safe_repr
-from qortest.pictures import (UPDATE_PICTURES, _PICTURE_NAME, _pictures_folder, _read,
-                              _remove, _shown_path, _updating_pictures, _write,
-                              picture_difference)
+from qortest.pictures import (UPDATE_PICTURES, _PICTURE_NAME, _pictures_folder, _png_paths,
+                              _read, _remove, _shown_path, _updating_pictures, _write,
+                              _write_pngs, picture_difference)
 from qortest.runner25 import Python25TextResult, _Loader, _Runner, _tests_from_command_line
 from qortest.naming import control_name
 from qortest.tracing import (CALL_FAILED, _callers_place, _failure_text, _failures_outside,
@@ -378,13 +378,13 @@ class TestCase(_BaseTestCase):
         new, diff = [os.path.join(folder, name + ext) for ext in (".new.svg", ".diff.svg")]
         old = _read(reference)
         if old == now:
-            _remove(new, diff)  # what an earlier failure left is no longer true
+            _remove(new, diff, *_png_paths(folder, name))  # an earlier failure's, no longer true
             return
         if _updating_pictures():
             if not os.path.isdir(folder):
                 os.makedirs(folder)
             _write(reference, now)
-            _remove(new, diff)
+            _remove(new, diff, *_png_paths(folder, name))
             sys.stderr.write("qortest: %s the reference picture %s\n"
                              % (old is None and "wrote" or "rewrote", _shown_path(reference)))
             return
@@ -396,6 +396,7 @@ class TestCase(_BaseTestCase):
             standard = ("no reference picture %s; the picture now is %s: when it looks "
                         "right, run again with %s=1 to keep it"
                         % (_shown_path(reference), _shown_path(new), UPDATE_PICTURES))
+            standard += "".join(["\n" + line for line in _write_pngs(folder, name)])
         else:
             text, differing = picture_difference(old, now, name)
             _write(diff, text)
@@ -403,9 +404,11 @@ class TestCase(_BaseTestCase):
                 len(differing), len(differing) != 1 and "s" or "", ", ".join(differing))) \
                 or "outside the windows"
             standard = ("the picture differs from %s %s:\n  now:        %s\n"
-                        "  difference: %s\n  %s=1 makes the picture now the reference"
+                        "  difference: %s\n%s  %s=1 makes the picture now the reference"
                         % (_shown_path(reference), windows, _shown_path(new),
-                           _shown_path(diff), UPDATE_PICTURES))
+                           _shown_path(diff), "".join([line + "\n" for line in
+                                                       _write_pngs(folder, name)]),
+                           UPDATE_PICTURES))
         self.fail(msg and ("%s\n%s" % (standard, msg)) or standard)
 
     # ---- the log ----
