@@ -39,6 +39,8 @@ where it was.
 
 Run a file with `qorhost test_x.py` (qortest.main()), or every test*.py
 under a folder with `qorhost run.py` where run.py calls qortest.discover().
+Both take unittest.main's options and -k PATTERN (only the tests whose name
+matches) and --junit-xml PATH (the results for a CI; or $QORTEST_JUNIT).
 
 The kit runs on the game's Python 2.5 as on 2.7, and offers on both what
 2.7's unittest has: the newer asserts, skipTest, addCleanup, class and
@@ -48,7 +50,8 @@ after the class). to_json writes a layout where 2.5 has no json module.
 
 The kit's modules: qortest.tracing (each report told at the author's
 line), qortest.case25 and qortest.runner25 (2.7's unittest on 2.5),
-qortest.strict (TestCase, main, discover), qortest.naming (control_name:
+qortest.strict (TestCase, main, discover), qortest.reporting (the command
+line's -k, -b and --junit-xml, the JUnit file), qortest.naming (control_name:
 how messages name a control), qortest.pictures (reference
 pictures), qortest.records (to_json, SessionTest) and qortest.fixtures
 (layout_file, WindowTest). Scripts take every name from qortest itself.
