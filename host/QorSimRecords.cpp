@@ -320,12 +320,17 @@ namespace qorsim {
 // Only a failure line (level 3) needs its frames: the kit names the
 // author's line for those, and a warning costs a call no walk.
 void NoteLogLine(const QorCommon::LogLine& line) {
-    if (!g_watching) return;
     std::string shown;
-    if (Holding() && line.level >= HostEchoLevel()) {
+    const char* file = std::getenv("QORLOG_FILE");
+    if (g_holding && QorCommon::QorLogEchoing() && !(file && *file) &&
+        line.level >= HostEchoLevel()) {
         shown = "[" + std::to_string(line.level) + "] ";
         if (!line.origin.empty()) shown += line.origin + ": ";
         shown += line.message + "\n";
+    }
+    if (!g_watching) {
+        if (!shown.empty()) WriteShown(shown);  // no report to hold it: shown as it comes
+        return;
     }
     g_reports.push_back(Report{"log", int(line.level), line.message, line.origin,
                                line.level == 3 ? ScriptStack() : std::vector<Frame>(), shown});

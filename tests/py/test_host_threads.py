@@ -31,6 +31,7 @@ GUI_ONLY = [
     ("delete_window", ("C",)), ("register", ("W",)), ("unregister", ("W",)),
     ("lookup", ("W",)), ("root", ()), ("set_root", ("W",)), ("init", ()), ("finit", ()),
     ("check_window_info", ()), ("print_wnd_num", ()), ("record", (0,)), ("find", ("W", "check")),
+    ("path", ("C",)),
     ("shows", ("C",)), ("tree_node", ("T", "x")), ("set_next_id", (77,)),
     ("set_cursor", (5, 5)), ("snapshot", ("/nonexistent/never.svg",)), ("picture", ("W",)),
 ]

@@ -13,7 +13,8 @@ import unittest
 import warnings
 
 import qorsim
-from qortest.case25 import NATIVE_UNITTEST, _BaseTestCase, _safe_repr
+from qortest import reporting
+from qortest.case25 import _BaseTestCase, _safe_repr
 from qortest.pictures import (UPDATE_PICTURES, _PICTURE_NAME, _pictures_folder, _png_paths,
                               _read, _remove, _shown_path, _updating_pictures, _write,
                               _write_pngs, picture_difference)
@@ -544,7 +545,6 @@ def _run(suite, options):
     """Runs the suite as the command line asked; answers whether all passed,
     the failures outside any test included."""
     import time
-    from qortest import reporting
     suite = reporting.only_matching(suite, options.patterns)
     runner = _Runner(stream=_Stream(), verbosity=options.verbosity)
     runner.buffer, runner.failfast = options.buffer, options.failfast
@@ -565,7 +565,6 @@ def main():
     (-v, -q, -f, -b, names, discover), -k PATTERN runs only the tests whose
     name matches and --junit-xml PATH (or $QORTEST_JUNIT) writes the
     results for a CI."""
-    from qortest import reporting
     options, argv = reporting.take_options(sys.argv)
     suite = _tests_from_command_line(argv, _Loader())
     sys.exit(0 if _run(suite, options) else 1)
@@ -575,7 +574,6 @@ def discover(start=".", pattern="test*.py", top=None):
     """Finds the tests under `start` (files matching `pattern`), runs them and
     exits with 0 when all pass, else 1; the command line's -v, -q, -f, -b,
     -k and --junit-xml are taken as main takes them."""
-    from qortest import reporting
     options, _ = reporting.take_options(sys.argv)
     suite = _Loader().discover(start, pattern=pattern, top_level_dir=top)
     sys.exit(0 if _run(suite, options) else 1)
