@@ -394,11 +394,41 @@ class CommandLine(InFolder):
         status, out, err = self.run_cli([])
         self.assertIn("chatter of one", out)
 
-    def test_q_and_v(self):
+    def test_q_v_and_f(self):
         for args, verbose in [(["-q"], False), (["-v"], True), ([], True)]:
             status, out, err = self.run_cli(args)
             self.assertEqual(verbose, "test_one_passes (__main__.A) ... " in out, args)
             self.assertIn("FAILED (failures=1, errors=1, skipped=1)", out, args)
+        status, out, err = self.run_cli(["-f"])  # A.test_four_errs comes first
+        self.assertIn("Ran 1 test in", out)
+        self.assertIn("FAILED (errors=1)", out)
+
+    def test_junit_xml_tells_the_fixtures_and_what_failed_outside_any_test(self):
+        import xml.dom.minidom
+        script = self.write("test_fixtures.py", """\
+            import PyWindowProxy as P, qortest
+            def setUpModule():
+                P.PyEnableWindow(4242, 0)
+            class C(qortest.TestCase):
+                @classmethod
+                def setUpClass(cls):
+                    raise ValueError("no class today")
+                def test_never(self):
+                    pass
+            if __name__ == "__main__":
+                qortest.main()
+            """)
+        path = os.path.join(self.folder, "junit.xml")
+        status, out, err = qorhost([script, "--junit-xml", path], self.folder)
+        self.assertEqual(1, status, out + err)
+        suite = xml.dom.minidom.parse(path).documentElement
+        errors = dict([(c.getAttribute("name"), c.getElementsByTagName("error")[0])
+                       for c in suite.getElementsByTagName("testcase")])
+        self.assertEqual(["outside any test", "setUpClass (__main__.C)"], sorted(errors))
+        self.assertEqual("2", suite.getAttribute("errors"))
+        self.assertIn("ValueError: no class today", errors["setUpClass (__main__.C)"]
+                      .getAttribute("message"))
+        self.assertIn("NULL == pWnd id is 4242", errors["outside any test"].firstChild.data)
 
     def test_junit_xml_tells_each_test_from_main_and_from_discover(self):
         import xml.dom.minidom

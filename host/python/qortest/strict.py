@@ -240,7 +240,7 @@ class TestCase(_BaseTestCase):
         """The block must report what `matches` (at least once, or `count`
         times; of those, the ones `required` picks, when given): those are
         expected. Else the test fails naming the call, where it stands, and
-        the block's reports of that `kind` (what kind_of answers)."""
+        the block's reports of that `kind` (as _of_kind tells them)."""
         mark = len(self._drain())
         yield
         block = self._drain()[mark:]
