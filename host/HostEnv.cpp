@@ -158,18 +158,20 @@ void InstallFinder() {
 }
 
 void ShowGuiFault(const std::string& text) {
-    QorSimNoteGuiFault(text);
-    if (!QorCommon::QorLogEchoing()) return;
     const std::string where = HostScriptOrigin();
     std::string line = "QorGUI: ";
     if (!where.empty()) line += where + ": ";
     line += text + "\n";
+    if (QorSimNoteGuiFault(text, line) || !QorCommon::QorLogEchoing()) return;
     std::fflush(stdout);
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
 }
 
 }  // namespace
+
+// Until HostShowLog reads it: every line, as the log's own default.
+static unsigned char g_echoLevel = 0;
 
 std::string HostScriptRoot() {
     const char* env = std::getenv("QORHOST_SCRIPT_ROOT");
@@ -233,6 +235,10 @@ std::string HostScriptOrigin() {
            std::to_string(PyFrame_GetLineNumber(f));
 }
 
+unsigned char HostEchoLevel() {
+    return g_echoLevel;
+}
+
 void HostShowLog() {
     // Standard error shows failures (level 3) unless asked for more: the one
     // level-2 line, an event for a window scripts never knew, comes with
@@ -242,7 +248,8 @@ void HostShowLog() {
     char* end = nullptr;
     const long n = asked && *asked ? std::strtol(asked, &end, 10) : -1;
     if (end && *end == '\0' && n >= 0 && n <= 255) least = int(n);
-    QorCommon::QorLogSetEchoLevel(static_cast<unsigned char>(least));
+    g_echoLevel = static_cast<unsigned char>(least);
+    QorCommon::QorLogSetEchoLevel(g_echoLevel);
     QorCommon::QorLogSetOrigin(HostScriptOrigin);
     QorSim::SetFaultListener(ShowGuiFault);
 }

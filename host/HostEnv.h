@@ -41,6 +41,8 @@ void HostSetUpPath(const std::string& gameTree, const std::string& root, const s
 // are shown apart, as "QorGUI: ...". qorsim.log() keeps the texts as they are.
 // Lines below $QORHOST_LOG_LEVEL (default 3) stay off standard error.
 void HostShowLog();
+// The least level HostShowLog lets onto standard error.
+unsigned char HostEchoLevel();
 
 // "file:line" of the innermost script frame, or empty outside any script.
 std::string HostScriptOrigin();

@@ -22,6 +22,12 @@ PyMethodDef kSimMethods[] = {
     {QORHOST_FN("clear_log", SimClearLog), METH_NOARGS, "forget the log lines seen so far"},
     {QORHOST_FN("echo_log", SimEcho), METH_VARARGS,
      "echo_log(flag): also write log lines to the sink"},
+    {QORHOST_FN("hold_echo", SimHoldEcho), METH_VARARGS,
+     "hold_echo(flag): while watching, keep the lines the log would show on standard error "
+     "(and the GUI's reports shown with them) as each report's sixth item rather than show "
+     "them; answers whether it held before"},
+    {QORHOST_FN("show_held", SimShowHeld), METH_VARARGS,
+     "show_held(text): write a held report's text to standard error, as its echo would have"},
     {QORHOST_GUI_FN("host_window", SimHostWindow), METH_VARARGS,
      "host_window(class): a GUI-owned window's id"},
     {QORHOST_GUI_FN("delete_window", SimDeleteWindow), METH_VARARGS,
@@ -85,11 +91,15 @@ PyMethodDef kSimMethods[] = {
     {QORHOST_GUI_FN("picture", SimPicture), METH_VARARGS,
      "picture(wid[, title[, captions]]): the SVG text of the window and what it holds, without "
      "window ids, as a reference picture keeps it"},
+    {QORHOST_FN("svg_to_png", SimSvgToPng), METH_VARARGS,
+     "svg_to_png(svg_path, png_path): draw an SVG file as a PNG file, through librsvg and "
+     "cairo; NotImplementedError says why where qorhost has no PNG module"},
     {QORHOST_FN("watch", SimWatch), METH_VARARGS, "watch(flag): gather reports for take_reports"},
     {QORHOST_FN("take_reports", SimTakeReports), METH_NOARGS,
-     "the reports since the last take, as (kind, level, text, origin, stack); kind is "
+     "the reports since the last take, as (kind, level, text, origin, stack, held); kind is "
      "'log', 'gui' or 'traceback', stack the script frames then running as (file, line, "
-     "function), innermost first"},
+     "function, module, module file), innermost first (module and file: the frame's "
+     "globals' __name__ and __file__, or ''), held the text hold_echo kept, or ''"},
     {QORHOST_FN("gui_faults", SimGuiFaults), METH_NOARGS,
      "the GUI's own failure reports, oldest first"},
     {QORHOST_FN("clear_gui_faults", SimClearGuiFaults), METH_NOARGS,

@@ -16,4 +16,6 @@ void InitQorSimModule(CQorWnd* root);
 void ShutDownGui();
 
 // A failure report of the GUI's own, for the reports that strict tests read.
-void QorSimNoteGuiFault(const std::string& text);
+// Answers whether the report's text `shown` is held for the test's end
+// rather than shown now.
+bool QorSimNoteGuiFault(const std::string& text, const std::string& shown);

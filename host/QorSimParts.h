@@ -63,6 +63,8 @@ void NoteLogLine(const QorCommon::LogLine& line);
 PyObject* SimLog(PyObject*, PyObject*);
 PyObject* SimClearLog(PyObject*, PyObject*);
 PyObject* SimEcho(PyObject*, PyObject* args);
+PyObject* SimHoldEcho(PyObject*, PyObject* args);
+PyObject* SimShowHeld(PyObject*, PyObject* args);
 PyObject* SimRecord(PyObject*, PyObject* args);
 PyObject* SimJournal(PyObject*, PyObject* args);
 PyObject* SimClearJournal(PyObject*, PyObject*);
@@ -77,6 +79,7 @@ PyObject* SimExceptHook(PyObject*, PyObject* args);
 PyObject* SimShows(PyObject*, PyObject* args);
 PyObject* SimSnapshot(PyObject*, PyObject* args);
 PyObject* SimPicture(PyObject*, PyObject* args);
+PyObject* SimSvgToPng(PyObject*, PyObject* args);
 
 // ---- QorSimLocators.cpp: rows and nodes by their texts, the keyboard's window ----
 

@@ -3,6 +3,9 @@
 // snapshot draw the windows (QorSnapshot.cpp) as SVG.
 
 #include <Python.h>
+#ifdef QOR_PNG_MODULE_FROM_BIN
+#include <dlfcn.h>
+#endif
 
 #include <optional>
 #include <string>
@@ -11,6 +14,7 @@
 #include "QorGUI/QorControls.h"
 #include "QorGUI/QorSim.h"
 #include "QorGUI/QorWnd.h"
+#include "HostEnv.h"
 #include "QorSimParts.h"
 #include "QorSnapshot.h"
 #include "ScrollPos.h"
@@ -172,6 +176,37 @@ PyObject* SimPicture(PyObject*, PyObject* args) {
     if (asked) look.clickable = &clickable;
     const std::string svg = SnapshotSvg(title, nullptr, nullptr, &look);
     return PyString_FromStringAndSize(svg.data(), Py_ssize_t(svg.size()));
+}
+
+// svg_to_png(svg_path, png_path): the picture drawn as a PNG by the PNG
+// module (librsvg and cairo), where qorhost was built with it.
+PyObject* SimSvgToPng(PyObject*, PyObject* args) {
+    const char* svg;
+    const char* png;
+    if (!PyArg_ParseTuple(args, "ss:svg_to_png", &svg, &png)) return nullptr;
+#ifdef QOR_PNG_MODULE_FROM_BIN
+    using PngFn = int (*)(const char*, const char*, char*, int);
+    static PngFn draw = nullptr;
+    static std::string missing;  // why the module did not load, once known
+    if (!draw && missing.empty()) {
+        const std::string path = HostExeDir() + "/" QOR_PNG_MODULE_FROM_BIN "/qorhost_png.so";
+        void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        draw = module ? reinterpret_cast<PngFn>(::dlsym(module, "qorhost_png_from_svg")) : nullptr;
+        if (!draw) {
+            const char* err = ::dlerror();
+            missing = err ? err : path + ": not the PNG module";
+        }
+    }
+    if (!draw) return PyErr_Format(PyExc_NotImplementedError, "no PNG: %s", missing.c_str());
+    char why[1024] = "";
+    if (!draw(svg, png, why, int(sizeof why))) return PyErr_Format(PyExc_IOError, "%s", why);
+    Py_RETURN_NONE;
+#else
+    (void)svg;
+    (void)png;
+    return PyErr_Format(PyExc_NotImplementedError,
+                        "no PNG: qorhost was built without librsvg and cairo");
+#endif
 }
 
 }  // namespace qorsim

@@ -6,6 +6,8 @@
 #include <Python.h>
 #include <frameobject.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -27,10 +29,15 @@ namespace {
 // Each report keeps the script frames that were running when it came, so
 // that a test can name the author's own line rather than the kit's or the
 // framework's.
+// A frame's module is told by its globals, not by its code's file name: a
+// .pyc keeps the name of the file it was compiled from, which may be a
+// path relative to another folder, or a Windows path where wine wrote it.
 struct Frame {
     std::string file;
     int line;
     std::string function;
+    std::string module;  // the globals' __name__, "" when none
+    std::string source;  // the globals' __file__, "" when none
 };
 struct Report {
     const char* kind;  // "log", "gui", "traceback"
@@ -38,9 +45,45 @@ struct Report {
     std::string text;
     std::string origin;
     std::vector<Frame> stack;  // innermost first
+    std::string shown;         // what its echo would have written, while held
 };
 bool g_watching = false;
 std::vector<Report> g_reports;
+
+// While a test runs, the lines the log would echo to standard error (and
+// the GUI's reports shown with them) are kept with their reports instead:
+// the test's outcome decides which are shown. A file named by QORLOG_FILE
+// takes every line as it comes, held or not.
+bool g_holding = false;
+// The level below which no line reaches standard error, while none is.
+constexpr unsigned char kNoEcho = 255;
+
+bool Holding() {
+    const char* file = std::getenv("QORLOG_FILE");
+    return g_holding && g_watching && !(file && *file) && QorCommon::QorLogEchoing();
+}
+
+void WriteShown(const std::string& text) {
+    std::fflush(stdout);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+// The text of a string item of a frame's globals. Walked, not looked up: a
+// lookup would make the key's object, and could compare it with a key of
+// the script's, which may run script code.
+std::string GlobalText(PyObject* globals, const char* key) {
+    if (!globals || !PyDict_Check(globals)) return std::string();
+    Py_ssize_t pos = 0;
+    PyObject *k, *v;
+    while (PyDict_Next(globals, &pos, &k, &v)) {
+        if (PyString_Check(k) && std::strcmp(PyString_AS_STRING(k), key) == 0)
+            return PyString_Check(v)
+                       ? std::string(PyString_AS_STRING(v), size_t(PyString_GET_SIZE(v)))
+                       : std::string();
+    }
+    return std::string();
+}
 
 // The running script frames, innermost first. Only reads the frames: it
 // runs inside the library's log call, where no Python object may be made.
@@ -53,7 +96,9 @@ std::vector<Frame> ScriptStack() {
         PyCodeObject* code = f->f_code;
         if (!code || !PyString_Check(code->co_filename) || !PyString_Check(code->co_name)) continue;
         stack.push_back(Frame{PyString_AS_STRING(code->co_filename), PyFrame_GetLineNumber(f),
-                              PyString_AS_STRING(code->co_name)});
+                              PyString_AS_STRING(code->co_name),
+                              GlobalText(f->f_globals, "__name__"),
+                              GlobalText(f->f_globals, "__file__")});
     }
     return stack;
 }
@@ -89,8 +134,9 @@ bool CopyOf(const std::vector<T>& from, std::vector<T>& to) {
 }
 
 PyObject* FrameTuple(const Frame& f) {
-    return Py_BuildValue("(s#is#)", f.file.data(), int(f.file.size()), f.line, f.function.data(),
-                         int(f.function.size()));
+    return Py_BuildValue("(s#is#s#s#)", f.file.data(), int(f.file.size()), f.line,
+                         f.function.data(), int(f.function.size()), f.module.data(),
+                         int(f.module.size()), f.source.data(), int(f.source.size()));
 }
 
 PyObject* ReportTuple(const Report& r) {
@@ -104,22 +150,24 @@ PyObject* ReportTuple(const Report& r) {
         }
         PyTuple_SET_ITEM(stack, Py_ssize_t(k), frame);
     }
-    PyObject* head = Py_BuildValue("(sis#s#)", r.kind, r.level, r.text.data(), int(r.text.size()),
-                                   r.origin.data(), int(r.origin.size()));
+    // "" rather than None where nothing was held: a test counts None's references.
+    PyObject* head =
+        Py_BuildValue("(sis#s#s#)", r.kind, r.level, r.text.data(), int(r.text.size()),
+                      r.origin.data(), int(r.origin.size()), r.shown.data(), int(r.shown.size()));
     if (!head) {
         Py_DECREF(stack);
         return nullptr;
     }
-    PyObject* t = PyTuple_New(5);
+    PyObject* t = PyTuple_New(6);
     if (!t) {
         Py_DECREF(head);
         Py_DECREF(stack);
         return nullptr;
     }
-    for (Py_ssize_t k = 0; k < 4; ++k) {
+    for (Py_ssize_t k = 0; k < 5; ++k) {
         PyObject* item = PyTuple_GET_ITEM(head, k);
         Py_INCREF(item);
-        PyTuple_SET_ITEM(t, k, item);
+        PyTuple_SET_ITEM(t, k < 4 ? k : 5, item);
     }
     PyTuple_SET_ITEM(t, 4, stack);
     Py_DECREF(head);
@@ -131,10 +179,10 @@ PyObject* ReportTuple(const Report& r) {
 // traceback is shown, what goes to sys.stderr is cut at its first NUL.
 PyObject* CutWrite(PyObject* stream, PyObject* args) {
     const char* text;
-    Py_ssize_t size;
+    int size;  // s#: an int without PY_SSIZE_T_CLEAN
     if (!PyArg_ParseTuple(args, "s#:write", &text, &size)) return nullptr;
     const void* nul = std::memchr(text, '\0', size_t(size));
-    if (nul) size = static_cast<const char*>(nul) - text;
+    if (nul) size = int(static_cast<const char*>(nul) - text);
     return PyObject_CallMethod(stream, const_cast<char*>("write"), const_cast<char*>("s#"), text,
                                int(size));
 }
@@ -191,6 +239,62 @@ bool TextHoldsNul(PyObject* value) {
     return nul;
 }
 
+// A module compiled elsewhere (its .pyc written from another folder, or by
+// wine: "Z:\...") keeps that file name in its code, where no file lies now:
+// a traceback would show its frames without their lines. linecache is given
+// the lines of the module's own source under that name; it checks them
+// against the source's own size and time, as it does any file's.
+const char kGiveLines[] =
+    "import linecache, os\n"
+    "def _stem(path):\n"
+    "    return os.path.splitext(os.path.normcase(os.path.abspath(path)))[0]\n"
+    "def _base(path):\n"
+    "    return os.path.normcase(path.replace('\\\\', '/').split('/')[-1])\n"
+    "def give_lines(tb):\n"
+    "    while tb is not None:\n"
+    "        frame, tb = tb.tb_frame, tb.tb_next\n"
+    "        name, real = frame.f_code.co_filename, frame.f_globals.get('__file__')\n"
+    "        if not isinstance(name, str) or not isinstance(real, str) or name[:1] == '<':\n"
+    "            continue\n"
+    "        if os.path.splitext(real)[1].lower() in ('.pyc', '.pyo'):\n"
+    "            real = real[:-1]\n"
+    "        if _stem(name) == _stem(real) or _base(name) != _base(real):\n"
+    "            continue\n"
+    "        try:\n"
+    "            st = os.stat(real)\n"
+    "            f = open(real, 'rU')\n"
+    "            try:\n"
+    "                lines = f.readlines()\n"
+    "            finally:\n"
+    "                f.close()\n"
+    "        except (OSError, IOError):\n"
+    "            continue\n"
+    "        linecache.cache[name] = (st.st_size, st.st_mtime, lines, real)\n";
+
+// Made once, on the first traceback; a failure leaves the lines as they were.
+void GiveSourceLines(PyObject* tb) {
+    static PyObject* give = nullptr;
+    if (!give) {
+        PyObject* globals = PyDict_New();
+        PyObject* builtins = PyEval_GetBuiltins();  // borrowed
+        PyObject* done =
+            globals && builtins && PyDict_SetItemString(globals, "__builtins__", builtins) == 0
+                ? PyRun_String(kGiveLines, Py_file_input, globals, globals)
+                : nullptr;
+        give = done ? PyDict_GetItemString(globals, "give_lines") : nullptr;
+        Py_XINCREF(give);
+        Py_XDECREF(done);
+        Py_XDECREF(globals);
+        if (!give) {
+            PyErr_Clear();
+            return;
+        }
+    }
+    PyObject* r = PyObject_CallFunctionObjArgs(give, tb, nullptr);
+    if (!r) PyErr_Clear();
+    Py_XDECREF(r);
+}
+
 PyObject* JValToPy(const QorSim::JVal& v) {
     switch (v.kind) {
         case QorSim::JVal::Int:
@@ -216,9 +320,37 @@ namespace qorsim {
 // Only a failure line (level 3) needs its frames: the kit names the
 // author's line for those, and a warning costs a call no walk.
 void NoteLogLine(const QorCommon::LogLine& line) {
-    if (g_watching)
-        g_reports.push_back(Report{"log", int(line.level), line.message, line.origin,
-                                   line.level == 3 ? ScriptStack() : std::vector<Frame>()});
+    std::string shown;
+    const char* file = std::getenv("QORLOG_FILE");
+    if (g_holding && QorCommon::QorLogEchoing() && !(file && *file) &&
+        line.level >= HostEchoLevel()) {
+        shown = "[" + std::to_string(line.level) + "] ";
+        if (!line.origin.empty()) shown += line.origin + ": ";
+        shown += line.message + "\n";
+    }
+    if (!g_watching) {
+        if (!shown.empty()) WriteShown(shown);  // no report to hold it: shown as it comes
+        return;
+    }
+    g_reports.push_back(Report{"log", int(line.level), line.message, line.origin,
+                               line.level == 3 ? ScriptStack() : std::vector<Frame>(), shown});
+}
+
+PyObject* SimHoldEcho(PyObject*, PyObject* args) {
+    int on;
+    if (!PyArg_ParseTuple(args, "i:hold_echo", &on)) return nullptr;
+    const bool was = g_holding;
+    g_holding = on != 0;
+    QorCommon::QorLogSetEchoLevel(g_holding ? kNoEcho : HostEchoLevel());
+    return PyBool_FromLong(was);
+}
+
+PyObject* SimShowHeld(PyObject*, PyObject* args) {
+    const char* text;
+    int size;  // s#: an int without PY_SSIZE_T_CLEAN
+    if (!PyArg_ParseTuple(args, "s#:show_held", &text, &size)) return nullptr;
+    WriteShown(std::string(text, size_t(size)));
+    Py_RETURN_NONE;
 }
 
 PyObject* SimWatch(PyObject*, PyObject* args) {
@@ -269,6 +401,7 @@ PyObject* SimExceptHook(PyObject*, PyObject* args) {
     }
     if (g_watching) {
         std::string text;
+        if (tb && tb != Py_None) GiveSourceLines(tb);
         PyObject* mod = PyImport_ImportModule("traceback");
         PyObject* lines = mod ? PyObject_CallMethod(mod, const_cast<char*>("format_exception"),
                                                     const_cast<char*>("OOO"), type, value, tb)
@@ -283,7 +416,8 @@ PyObject* SimExceptHook(PyObject*, PyObject* args) {
         if (!lines) PyErr_Clear();
         Py_XDECREF(lines);
         Py_XDECREF(mod);
-        g_reports.push_back(Report{"traceback", 0, text, HostScriptOrigin(), ScriptStack()});
+        g_reports.push_back(
+            Report{"traceback", 0, text, HostScriptOrigin(), ScriptStack(), std::string()});
     }
     PyObject* display = PySys_GetObject(const_cast<char*>("__excepthook__"));  // borrowed
     if (!display) Py_RETURN_NONE;
@@ -351,6 +485,10 @@ PyObject* SimClearJournal(PyObject*, PyObject*) {
 
 }  // namespace qorsim
 
-void QorSimNoteGuiFault(const std::string& text) {
-    if (g_watching) g_reports.push_back(Report{"gui", 0, text, HostScriptOrigin(), ScriptStack()});
+bool QorSimNoteGuiFault(const std::string& text, const std::string& shown) {
+    if (!g_watching) return false;
+    const bool held = Holding();
+    g_reports.push_back(
+        Report{"gui", 0, text, HostScriptOrigin(), ScriptStack(), held ? shown : std::string()});
+    return held;
 }

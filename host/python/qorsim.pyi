@@ -78,6 +78,10 @@ def gui_faults() -> Any:
     """the GUI's own failure reports, oldest first"""
 
 
+def hold_echo(flag: Any) -> Any:
+    """while watching, keep the lines the log would show on standard error (and the GUI's reports shown with them) as each report's sixth item rather than show them; answers whether it held before"""
+
+
 def host_window(class_: Any) -> Any:
     """a GUI-owned window's id"""
 
@@ -297,6 +301,10 @@ def set_root(wid: Any) -> Any:
     """SetRootWnd"""
 
 
+def show_held(text: Any) -> Any:
+    """write a held report's text to standard error, as its echo would have"""
+
+
 def shows(wid: Any) -> Any:
     """what the window shows, as a dict: class, text, enabled, visible (as the player sees it: it and every window it lies in shown); checked (check buttons), selected (item windows: a bool; lists and combo boxes: the index, -1 for none; trees: the path of texts of the node selected, or None), rows (lists and combo boxes: the rows' texts, a table's first column), expanded (trees: the paths of the nodes expanded), pos (progress and scroll bars); read without calling the library"""
 
@@ -305,8 +313,12 @@ def snapshot(path: Any, title: Any = ..., captions: Any = ...) -> Any:
     """the windows as an SVG file; captions 1 names each box's class, id and name and shows hidden windows (default: QORHOST_CAPTIONS)"""
 
 
+def svg_to_png(svg_path: Any, png_path: Any) -> Any:
+    """draw an SVG file as a PNG file, through librsvg and cairo; NotImplementedError says why where qorhost has no PNG module"""
+
+
 def take_reports() -> Any:
-    """the reports since the last take, as (kind, level, text, origin, stack); kind is 'log', 'gui' or 'traceback', stack the script frames then running as (file, line, function), innermost first"""
+    """the reports since the last take, as (kind, level, text, origin, stack, held); kind is 'log', 'gui' or 'traceback', stack the script frames then running as (file, line, function, module, module file), innermost first (module and file: the frame's globals' __name__ and __file__, or ''), held the text hold_echo kept, or ''"""
 
 
 def tree_node(wid: Any, text: Any) -> Any:

@@ -36,7 +36,7 @@ GUI_ONLY = [
     ("set_cursor", (5, 5)), ("snapshot", ("/nonexistent/never.svg",)), ("picture", ("W",)),
 ]
 # Reads and clears of the host's records, and plain tables.
-ANYWHERE = set(["log", "clear_log", "echo_log", "journal", "clear_journal", "gui_faults",
+ANYWHERE = set(["log", "clear_log", "echo_log", "hold_echo", "show_held", "svg_to_png", "journal", "clear_journal", "gui_faults",
                 "clear_gui_faults", "watch", "take_reports", "pending_error", "excepthook",
                 "events", "rows", "events_table"])
 

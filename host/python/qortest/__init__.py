@@ -42,6 +42,8 @@ where it was.
 
 Run a file with `qorhost test_x.py` (qortest.main()), or every test*.py
 under a folder with `qorhost run.py` where run.py calls qortest.discover().
+Both take unittest.main's options and -k PATTERN (only the tests whose name
+matches) and --junit-xml PATH (the results for a CI; or $QORTEST_JUNIT).
 
 The kit runs on the game's Python 2.5 as on 2.7, and offers on both what
 2.7's unittest has: the newer asserts, skipTest, addCleanup, class and
@@ -53,7 +55,8 @@ The kit's modules: qortest.tracing (each report told at the author's
 line), qortest.gamerules (what the game takes quietly and a strict
 test does not: a float truncated, an event misnamed, a child missing),
 qortest.case25 and qortest.runner25 (2.7's unittest on 2.5),
-qortest.strict (TestCase, main, discover), qortest.naming (control_name:
+qortest.strict (TestCase, main, discover), qortest.reporting (the command
+line's -k, -b and --junit-xml, the JUnit file), qortest.naming (control_name:
 how messages name a control), qortest.pictures (reference
 pictures), qortest.records (to_json, SessionTest) and qortest.fixtures
 (layout_file, WindowTest). Scripts take every name from qortest itself.

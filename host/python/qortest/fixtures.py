@@ -107,7 +107,9 @@ class WindowTest(TestCase):
     def child(self, parent, name):
         import PyWindowProxy
         wid = PyWindowProxy.PyGetDlgChild(parent, name)
-        self.assertNotEqual(0, wid, "no child %r" % name)
+        if not wid:
+            from qortest.naming import control_name
+            self.fail("no child %r of %s" % (name, control_name(parent)))
         return self.adopted(wid)
 
     def calls(self, wid, op):

@@ -39,20 +39,30 @@ def take_reports():
     return found
 
 
+def frame_of(frame):
+    """A frame object as the host tells one: (file, line, function, module,
+    module file)."""
+    glob = frame.f_globals
+    name, source = glob.get("__name__"), glob.get("__file__")
+    return (frame.f_code.co_filename, frame.f_lineno, frame.f_code.co_name,
+            isinstance(name, str) and name or None, isinstance(source, str) and source or None)
+
+
 def _stack(frame):
     stack = []
     while frame is not None:
-        stack.append((frame.f_code.co_filename, frame.f_lineno, frame.f_code.co_name))
+        stack.append(frame_of(frame))
         frame = frame.f_back
     return tuple(stack)
 
 
 def note(text, stack):
-    """Adds a report of the kit's: `text` at the innermost frame of `stack`
-    ((file, line, function), innermost first) that is the author's."""
+    """Adds a report of the kit's, as the host tells its own (nothing held
+    back): `text` at the innermost frame of `stack` (innermost first) that
+    is the author's."""
     _taken.extend(qorsim.take_reports())
     origin = stack and ("%s:%d" % stack[0][:2]) or ""
-    _taken.append((WARNING, 0, text, origin, tuple(stack)))
+    _taken.append((WARNING, 0, text, origin, tuple(stack), ""))
 
 
 # ---- event methods under no event's name ----
@@ -472,8 +482,10 @@ class GameRules(object):
         def matches(r):
             return r[0] == WARNING and (rx is None or rx.search(r[2]))
 
-        return self._expect("a warning matching %r" % (pattern,), matches, count,
-                            lambda hits: False)
+        from qortest.strict import _call  # the strict case imports this module
+        from qortest.tracing import _callers_place
+        return self._expect(_call("expectWarning", pattern, count=(count, None)),
+                            _callers_place(), "warning", matches, count, lambda hits: False)
 
     def allowWarning(self, pattern=None):
         """The block may make the kit warn with a text matching `pattern`,

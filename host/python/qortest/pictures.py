@@ -58,6 +58,37 @@ def _remove(*paths):
             os.remove(path)
 
 
+PNG_KINDS = (("expected", ".svg"), ("new", ".new.svg"), ("diff", ".diff.svg"))
+
+
+def _png_paths(folder, name):
+    """The PNGs a failed look leaves: NAME.expected.png (the reference),
+    NAME.new.png and NAME.diff.png."""
+    return [os.path.join(folder, "%s.%s.png" % (name, kind)) for kind, _ in PNG_KINDS]
+
+
+def _write_pngs(folder, name):
+    """Draws as PNGs those of the reference, the picture now and the
+    difference that are there, for a person to open (the SVGs stay what is
+    compared). Answers the lines the failure tells: their paths, or why
+    there are none."""
+    import qorsim
+    lines = []
+    for (kind, ext), png in zip(PNG_KINDS, _png_paths(folder, name)):
+        svg = os.path.join(folder, name + ext)
+        _remove(png)
+        if not os.path.exists(svg):
+            continue
+        try:
+            qorsim.svg_to_png(svg, png)
+        except (NotImplementedError, IOError), e:
+            return ["  no PNGs: %s" % e]
+        lines.append(png)
+    if not lines:
+        return []
+    return ["  as PNGs:    %s" % ", ".join([_shown_path(p) for p in lines])]
+
+
 _WINDOW = re.compile(r'<g class="wnd[^"]*"[^>]*>')
 _ATTRIBUTE = re.compile(r'([\w-]+)="([^"]*)"')
 _CLIP_BOX = re.compile(r'<clipPath id="c\d+"><rect x="(-?\d+)" y="(-?\d+)" '

@@ -309,6 +309,58 @@ class Python25TextResult(unittest._TextTestResult):
         self.skipped = []
         self.expectedFailures = []
         self.unexpectedSuccesses = []
+        self.buffer = False
+        self.failfast = False
+        self._stdout_buffer = self._stderr_buffer = None
+        self._mirror = False
+
+    # -b, as 2.7's: a test's output is kept, and shown only when it fails,
+    # after its progress line and in its report.
+
+    def startTest(self, test):
+        unittest._TextTestResult.startTest(self, test)
+        self._mirror = False
+        if self.buffer:
+            import StringIO
+            self._original = (sys.stdout, sys.stderr)
+            self._stdout_buffer, self._stderr_buffer = StringIO.StringIO(), StringIO.StringIO()
+            sys.stdout, sys.stderr = self._stdout_buffer, self._stderr_buffer
+
+    def stopTest(self, test):
+        if self.buffer and self._stdout_buffer is not None:
+            out, err = self._stdout_buffer.getvalue(), self._stderr_buffer.getvalue()
+            sys.stdout, sys.stderr = self._original
+            if self._mirror:
+                for text, what, stream in ((out, "Stdout", sys.stdout), (err, "Stderr", sys.stderr)):
+                    if text:
+                        stream.write("\n%s:\n%s" % (what, text.endswith("\n") and text or text + "\n"))
+            self._stdout_buffer = self._stderr_buffer = None
+        self._mirror = False
+        unittest._TextTestResult.stopTest(self, test)
+
+    def _exc_info_to_string(self, err, test):
+        text = unittest._TextTestResult._exc_info_to_string(self, err, test)
+        if self.buffer and self._stdout_buffer is not None:
+            for what, buf in (("Stdout", self._stdout_buffer), ("Stderr", self._stderr_buffer)):
+                captured = buf.getvalue()
+                if captured:
+                    text += "\n%s:\n%s" % (what, captured.endswith("\n") and captured
+                                           or captured + "\n")
+        return text
+
+    def addError(self, test, err):
+        unittest._TextTestResult.addError(self, test, err)
+        self._mirror = True
+        self._stop_if_failfast()
+
+    def addFailure(self, test, err):
+        unittest._TextTestResult.addFailure(self, test, err)
+        self._mirror = True
+        self._stop_if_failfast()
+
+    def _stop_if_failfast(self):
+        if self.failfast:
+            self.stop()
 
     def _mark(self, long_word, letter):
         if self.showAll:
@@ -328,14 +380,22 @@ class Python25TextResult(unittest._TextTestResult):
     def addUnexpectedSuccess(self, test):
         self.unexpectedSuccesses.append(test)
         self._mark("unexpected success", "u")
+        self._stop_if_failfast()
 
 
 class Python25Runner(unittest.TextTestRunner):
     """The text runner, whose summary counts skips, expected failures and
     unexpected successes."""
 
+    resultclass = None
+    buffer = False
+    failfast = False
+
     def _makeResult(self):
-        return Python25TextResult(self.stream, self.descriptions, self.verbosity)
+        result = (self.resultclass or Python25TextResult)(self.stream, self.descriptions,
+                                                          self.verbosity)
+        result.buffer, result.failfast = self.buffer, self.failfast
+        return result
 
     def run(self, test):
         import time

@@ -13,15 +13,16 @@ import unittest
 import warnings
 
 import qorsim
-from qortest.case25 import NATIVE_UNITTEST, _BaseTestCase, _safe_repr
+from qortest import reporting
+from qortest.case25 import _BaseTestCase, _safe_repr
 from qortest.gamerules import FloatWatch, GameRules, take_reports
-from qortest.pictures import (UPDATE_PICTURES, _PICTURE_NAME, _pictures_folder, _read,
-                              _remove, _shown_path, _updating_pictures, _write,
-                              picture_difference)
-from qortest.runner25 import _Loader, _Runner, _tests_from_command_line
+from qortest.pictures import (UPDATE_PICTURES, _PICTURE_NAME, _pictures_folder, _png_paths,
+                              _read, _remove, _shown_path, _updating_pictures, _write,
+                              _write_pngs, picture_difference)
+from qortest.runner25 import Python25TextResult, _Loader, _Runner, _tests_from_command_line
 from qortest.naming import control_name
-from qortest.tracing import (CALL_FAILED, _failure_text, _failures_outside, _is_failure,
-                             _note_outside, _outcome_line, describe)
+from qortest.tracing import (CALL_FAILED, _callers_place, _failure_text, _failures_outside,
+                             _is_failure, _note_outside, _outcome_line, _place, describe)
 
 # The kit's frames are unittest's own: tracebacks leave them out.
 __unittest = True
@@ -60,6 +61,8 @@ class _Gate(object):
 
     def startTest(self, test):
         self._result.startTest(test)
+        # The streams the test runs with: the result's buffers under -b.
+        self._test._streams = (sys.stdout, sys.stderr)
 
     def stopTest(self, test):
         held, self._held = self._held, []
@@ -129,15 +132,19 @@ class TestCase(GameRules, _BaseTestCase):
             result = self.defaultTestResult()
         _note_outside(take_reports())  # what came before is not the test's own
         self._pending = []
+        self._seen, self._expected = [], {}
+        # The lines the log would show as they come wait for the outcome: an
+        # expected one is shown only when the test fails.
+        held = qorsim.hold_echo(1)
         saved = sys.__excepthook__
         if self.strict:
             # The library prints a script's traceback as it goes on; the
             # report holds it, and the progress line stays the test's. A
             # test that put streams of its own in place reads it there.
-            streams = (sys.stdout, sys.stderr)
+            self._streams = (sys.stdout, sys.stderr)
 
             def quiet(*exc_info):
-                if (sys.stdout, sys.stderr) != streams:
+                if (sys.stdout, sys.stderr) != self._streams:
                     saved(*exc_info)
 
             sys.__excepthook__ = quiet
@@ -147,6 +154,7 @@ class TestCase(GameRules, _BaseTestCase):
         finally:
             sys.__excepthook__ = saved
             floats and floats.stop()
+            qorsim.hold_echo(held)
 
     def _settle(self, result, held):
         """The test's end: its reports decide what `result` hears."""
@@ -154,10 +162,15 @@ class TestCase(GameRules, _BaseTestCase):
         self._pending = []
         pending = qorsim.pending_error()
         failures = []
+        tolerated = [re.compile(p) for p in self.tolerated]
+        expected = [r for r in reports if [t for t in tolerated if t.search(r[2])]]
+        self._mark_expected(expected)
         if self.strict:
-            tolerated = [re.compile(p) for p in self.tolerated]
-            failures = [r for r in reports
-                        if _is_failure(r) and not [t for t in tolerated if t.search(r[2])]]
+            expected = set([id(r) for r in expected])
+            failures = [r for r in reports if _is_failure(r) and id(r) not in expected]
+        failed = failures or pending is not None or [
+            name for name, _ in held if name in ("addError", "addFailure", "addUnexpectedSuccess")]
+        self._show_held(failed)
         if not failures and pending is None:
             for name, args in held:
                 _forward(result, name, self, *args)
@@ -172,7 +185,7 @@ class TestCase(GameRules, _BaseTestCase):
                     if name in ("addError", "addFailure")]
         if followed:
             parts.append("what followed in the test:\n" +
-                         "\n".join("  " + line for line in followed))
+                         "\n".join("  " + line.replace("\n", "\n    ") for line in followed))
         error = self.failureException("\n\n".join(parts))
         result.addFailure(self, (self.failureException, error, None))
 
@@ -189,8 +202,30 @@ class TestCase(GameRules, _BaseTestCase):
         pending = getattr(self, "_pending", None)
         if pending is None:
             pending = self._pending = []
-        pending.extend(take_reports())
+        taken = take_reports()
+        pending.extend(taken)
+        if getattr(self, "_seen", None) is None:
+            self._seen, self._expected = [], {}
+        # Only what the log held is kept past its expectation: a test may
+        # provoke thousands of lines.
+        self._seen.extend([r for r in taken if len(r) > 5 and r[5]])
         return pending
+
+    def _mark_expected(self, reports, rest=()):
+        """Notes the reports, but those still in `rest`, as expected."""
+        kept = set([id(r) for r in rest])
+        for r in reports:
+            if len(r) > 5 and r[5] and id(r) not in kept:  # only what the log held
+                self._expected[id(r)] = r
+
+    def _show_held(self, failed):
+        """Shows what the log held while the test ran: every line when it
+        failed, else those it did not expect."""
+        seen, self._seen = self._seen or [], []
+        for r in seen:
+            if failed or id(r) not in self._expected:
+                qorsim.show_held(r[5])
+        self._expected = {}
 
     def assertNoScriptFailure(self):
         """Fails now with every unexpected traceback, failure line and GUI
@@ -204,21 +239,25 @@ class TestCase(GameRules, _BaseTestCase):
             self.fail(_failure_text("the scripts or the GUI failed", failures))
 
     @contextlib.contextmanager
-    def _expect(self, what, matches, count, consume_tracebacks):
+    def _expect(self, call, where, kind, matches, count, consume_tracebacks, required=None):
+        """The block must report what `matches` (at least once, or `count`
+        times; of those, the ones `required` picks, when given): those are
+        expected. Else the test fails naming the call, where it stands, and
+        the block's reports of that `kind` (as _of_kind tells them)."""
         mark = len(self._drain())
         yield
         block = self._drain()[mark:]
         hits = [r for r in block if matches(r)]
-        if count is None and not hits:
-            self.fail("expected %s; got:\n%s" %
-                      (what, "\n".join(describe(r) for r in block) or "nothing"))
-        if count is not None and len(hits) != count:
-            self.fail("expected %s %d time(s), got %d:\n%s" %
-                      (what, count, len(hits), "\n".join(describe(r) for r in hits)))
+        needed = hits
+        if required is not None:
+            needed = [r for r in hits if required(r)]
+        if (count is None and not needed) or (count is not None and len(needed) != count):
+            self.fail(_unmatched(call, where, kind, block, count is not None and len(needed)))
         eat_tracebacks = consume_tracebacks(hits)
         hit_ids = set(id(r) for r in hits)
         rest = [r for r in block
                 if id(r) not in hit_ids and not (eat_tracebacks and r[0] == "traceback")]
+        self._mark_expected(block, rest)
         self._pending[mark:] = rest
 
     def expectLogged(self, pattern=None, level=3, count=None):
@@ -231,7 +270,8 @@ class TestCase(GameRules, _BaseTestCase):
         def matches(r):
             return r[0] == "log" and r[1] == level and (rx is None or rx.search(r[2]))
 
-        return self._expect("a level-%d log line matching %r" % (level, pattern), matches, count,
+        call = _call("expectLogged", pattern, level=(level, 3), count=(count, None))
+        return self._expect(call, _callers_place(), "log %d" % level, matches, count,
                             lambda hits: any(CALL_FAILED.search(r[2]) for r in hits))
 
     def expectTraceback(self, pattern=None, count=None):
@@ -241,7 +281,8 @@ class TestCase(GameRules, _BaseTestCase):
         def matches(r):
             return r[0] == "traceback" and (rx is None or rx.search(r[2]))
 
-        return self._expect("a traceback matching %r" % (pattern,), matches, count,
+        call = _call("expectTraceback", pattern, count=(count, None))
+        return self._expect(call, _callers_place(), "traceback", matches, count,
                             lambda hits: False)
 
     def expectScriptError(self, pattern=None):
@@ -249,13 +290,14 @@ class TestCase(GameRules, _BaseTestCase):
         traceback (matching `pattern`) and the call-failed lines are expected."""
         rx = re.compile(pattern) if pattern is not None else None
 
-        def matches(r):
-            if r[0] == "traceback":
-                return rx is None or rx.search(r[2])
-            return r[0] == "log" and r[1] == 3 and CALL_FAILED.search(r[2])
+        def raised(r):
+            return r[0] == "traceback" and (rx is None or rx.search(r[2]))
 
-        return self._expect("a script error matching %r" % (pattern,), matches, None,
-                            lambda hits: False)
+        def matches(r):
+            return raised(r) or (r[0] == "log" and r[1] == 3 and CALL_FAILED.search(r[2]))
+
+        return self._expect(_call("expectScriptError", pattern), _callers_place(), "script error",
+                            matches, None, lambda hits: False, raised)
 
     def expectGuiFault(self, pattern=None, count=None):
         """The GUI reports a failure of its own matching `pattern` in the block."""
@@ -264,8 +306,8 @@ class TestCase(GameRules, _BaseTestCase):
         def matches(r):
             return r[0] == "gui" and (rx is None or rx.search(r[2]))
 
-        return self._expect("a GUI report matching %r" % (pattern,), matches, count,
-                            lambda hits: False)
+        call = _call("expectGuiFault", pattern, count=(count, None))
+        return self._expect(call, _callers_place(), "gui", matches, count, lambda hits: False)
 
     def allowLogged(self, pattern=None, level=3):
         """The block may log lines matching `pattern` at `level`, any number
@@ -278,9 +320,10 @@ class TestCase(GameRules, _BaseTestCase):
             block_start[0] = len(self._drain())
             yield
             block = self._drain()[block_start[0]:]
-            self._pending[block_start[0]:] = [
-                r for r in block
-                if not (r[0] == "log" and r[1] == level and (rx is None or rx.search(r[2])))]
+            rest = [r for r in block
+                    if not (r[0] == "log" and r[1] == level and (rx is None or rx.search(r[2])))]
+            self._mark_expected(block, rest)
+            self._pending[block_start[0]:] = rest
 
         return allowed()
 
@@ -351,13 +394,13 @@ class TestCase(GameRules, _BaseTestCase):
         new, diff = [os.path.join(folder, name + ext) for ext in (".new.svg", ".diff.svg")]
         old = _read(reference)
         if old == now:
-            _remove(new, diff)  # what an earlier failure left is no longer true
+            _remove(new, diff, *_png_paths(folder, name))  # an earlier failure's, no longer true
             return
         if _updating_pictures():
             if not os.path.isdir(folder):
                 os.makedirs(folder)
             _write(reference, now)
-            _remove(new, diff)
+            _remove(new, diff, *_png_paths(folder, name))
             sys.stderr.write("qortest: %s the reference picture %s\n"
                              % (old is None and "wrote" or "rewrote", _shown_path(reference)))
             return
@@ -369,6 +412,7 @@ class TestCase(GameRules, _BaseTestCase):
             standard = ("no reference picture %s; the picture now is %s: when it looks "
                         "right, run again with %s=1 to keep it"
                         % (_shown_path(reference), _shown_path(new), UPDATE_PICTURES))
+            standard += "".join(["\n" + line for line in _write_pngs(folder, name)])
         else:
             text, differing = picture_difference(old, now, name)
             _write(diff, text)
@@ -376,9 +420,11 @@ class TestCase(GameRules, _BaseTestCase):
                 len(differing), len(differing) != 1 and "s" or "", ", ".join(differing))) \
                 or "outside the windows"
             standard = ("the picture differs from %s %s:\n  now:        %s\n"
-                        "  difference: %s\n  %s=1 makes the picture now the reference"
+                        "  difference: %s\n%s  %s=1 makes the picture now the reference"
                         % (_shown_path(reference), windows, _shown_path(new),
-                           _shown_path(diff), UPDATE_PICTURES))
+                           _shown_path(diff), "".join([line + "\n" for line in
+                                                       _write_pngs(folder, name)]),
+                           UPDATE_PICTURES))
         self.fail(msg and ("%s\n%s" % (standard, msg)) or standard)
 
     # ---- the log ----
@@ -394,8 +440,10 @@ class TestCase(GameRules, _BaseTestCase):
         declared = [r for r in pending if r[0] == "log" and (r[1], r[2]) in lines]
         # A call-failed line stands for its traceback too.
         places = set(r[3] for r in declared if CALL_FAILED.search(r[2]))
-        self._pending[:] = [r for r in pending if not (r in declared or (
+        rest = [r for r in pending if not (r in declared or (
             r[0] == "traceback" and r[3] in places))]
+        self._mark_expected(pending, rest)
+        self._pending[:] = rest
 
     def assertLogged(self, message, level=3):
         """The log holds exactly this line (level, message) among its lines;
@@ -445,34 +493,103 @@ class TestCase(GameRules, _BaseTestCase):
         return fn()
 
 
+def _call(name, pattern, **keywords):
+    """An expectation as the author wrote it: name(pattern, key=value), the
+    keywords given as (value, default) and left out at their default."""
+    args = [repr(pattern)]
+    for key in sorted(keywords):
+        value, default = keywords[key]
+        if value != default:
+            args.append("%s=%r" % (key, value))
+    return "%s(%s)" % (name, ", ".join(args))
+
+
+_KINDS = {"traceback": "tracebacks", "script error": "script errors", "gui": "GUI reports",
+          "warning": "kit's warnings"}
+
+
+def _of_kind(kind, r):
+    if kind == "script error":
+        return r[0] == "traceback" or (r[0] == "log" and r[1] == 3 and CALL_FAILED.search(r[2]))
+    if kind.startswith("log "):
+        return r[0] == "log" and r[1] == int(kind[4:])
+    return r[0] == kind
+
+
+def _unmatched(call, where, kind, block, got):
+    """What an expectation that went unmet says: the call, where it stands,
+    and the block's reports of its kind (and the other failures)."""
+    noun = _KINDS.get(kind) or "level-%s log lines" % kind[4:]
+    head = got is False and "matched nothing" or "matched %d time%s" % (got, got != 1 and "s" or "")
+    same = [r for r in block if _of_kind(kind, r)]
+    others = [r for r in block if not _of_kind(kind, r) and _is_failure(r)]
+
+    def told(reports):
+        # One line each: a traceback by the error it ends with, told in full
+        # among the test's causes when it fails the test.
+        lines = []
+        for r in reports:
+            text = describe(r)
+            if r[0] == "traceback":
+                text = "%s: raised %s" % (_place(r), r[2].rstrip("\n").split("\n")[-1])
+            lines.append("  " + text)
+        return "\n".join(lines)
+
+    text = "%s at %s %s; " % (call, where, head)
+    text += same and "the %s were:\n%s" % (noun, told(same)) or "there were no %s" % noun
+    if others:
+        text += "\nand the block reported:\n" + told(others)
+    return text
+
+
 class _Stream(object):
-    """The runner's stream: the host's standard streams are the module
-    "game", which writes but has nothing to flush."""
+    """The runner's stream: the host's standard output as it was when the
+    run began (-b puts buffers in its place while a test runs); "game"
+    writes but has nothing to flush."""
+
+    def __init__(self):
+        self._out = sys.stdout
 
     def write(self, text):
-        sys.stdout.write(text)
+        self._out.write(text)
 
     def flush(self):
         pass
 
 
+def _run(suite, options):
+    """Runs the suite as the command line asked; answers whether all passed,
+    the failures outside any test included."""
+    import time
+    suite = reporting.only_matching(suite, options.patterns)
+    runner = _Runner(stream=_Stream(), verbosity=options.verbosity)
+    runner.buffer, runner.failfast = options.buffer, options.failfast
+    if options.junit:
+        base = getattr(runner, "resultclass", None) or Python25TextResult
+        runner.resultclass = reporting.recording(base)
+    started = time.time()
+    result = runner.run(suite)
+    outside = _failures_outside()
+    if options.junit:
+        reporting.write_junit(options.junit, result, time.time() - started, outside)
+    return result.wasSuccessful() and not outside
+
+
 def main():
     """Runs the tests of __main__ (or those named on the command line) and
-    exits with 0 when all pass, else 1."""
-    runner = _Runner(stream=_Stream(), verbosity=2)
-    if NATIVE_UNITTEST:
-        result = unittest.main(exit=False, testRunner=runner).result
-    else:
-        result = runner.run(_tests_from_command_line(sys.argv, _Loader()))
-    outside = _failures_outside()
-    sys.exit(0 if result.wasSuccessful() and not outside else 1)
+    exits with 0 when all pass, else 1. Besides unittest.main's options
+    (-v, -q, -f, -b, names, discover), -k PATTERN runs only the tests whose
+    name matches and --junit-xml PATH (or $QORTEST_JUNIT) writes the
+    results for a CI."""
+    options, argv = reporting.take_options(sys.argv)
+    suite = _tests_from_command_line(argv, _Loader())
+    sys.exit(0 if _run(suite, options) else 1)
 
 
 def discover(start=".", pattern="test*.py", top=None):
     """Finds the tests under `start` (files matching `pattern`), runs them and
-    exits with 0 when all pass, else 1."""
+    exits with 0 when all pass, else 1; the command line's -v, -q, -f, -b,
+    -k and --junit-xml are taken as main takes them."""
+    options, _ = reporting.take_options(sys.argv)
     suite = _Loader().discover(start, pattern=pattern, top_level_dir=top)
-    runner = _Runner(stream=_Stream(), verbosity=2)
-    result = runner.run(suite)
-    outside = _failures_outside()
-    sys.exit(0 if result.wasSuccessful() and not outside else 1)
+    sys.exit(0 if _run(suite, options) else 1)

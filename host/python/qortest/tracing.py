@@ -13,6 +13,7 @@ import unittest
 
 import qorsim
 from qortest.gamerules import WARNING, take_reports
+from qortest.gamerules import frame_of as _frame_of
 
 # The kit's frames are unittest's own: tracebacks leave them out, on 2.5 as
 # on 2.7 (both read this name in a frame's globals).
@@ -43,10 +44,21 @@ def _stem(path):
     return os.path.splitext(os.path.normcase(os.path.abspath(path)))[0]
 
 
+# Modules whose frames are not the author's: the kit, unittest, contextlib,
+# and the framework the library calls. Told by the module's name, not by its
+# code's file name: a .pyc keeps the path it was compiled by (relative to
+# another folder, or a Windows path where wine wrote it).
+_KIT_MODULES = ("qortest", "unittest", "contextlib", "script.gameclient.gui")
+
+
+def _kit_module(name):
+    return bool([m for m in _KIT_MODULES if name == m or name.startswith(m + ".")])
+
+
 def _kit_places():
-    """Where frames are not the author's: the kit (every module of this
-    package), unittest, contextlib, and the framework the library calls
-    (script/gameclient/gui)."""
+    """Where frames are not the author's, by file, for a frame whose module
+    is not known: the kit (every module of this package), unittest,
+    contextlib, and the framework the library calls (script/gameclient/gui)."""
     places = [os.path.dirname(_stem(__file__)), _stem(contextlib.__file__)]
     unit = _stem(unittest.__file__)
     places.append(os.path.dirname(unit) if unit.endswith("__init__") else unit)
@@ -61,16 +73,59 @@ def _in_places(path, places):
     return bool([p for p in places if stem == p or stem.startswith(os.path.join(p, ""))])
 
 
+def _is_kits(frame, places=None):
+    """Whether a (file, line, function[, module, module file]) frame is the
+    kit's or the framework's."""
+    module = len(frame) > 3 and frame[3] or None
+    if module:
+        return _kit_module(module)
+    return _in_places(frame[0], places or _kit_places())
+
+
+def _base(path):
+    """A file's own name, of a path of either system."""
+    return os.path.normcase(path.replace("\\", "/").split("/")[-1])
+
+
+def _source_of(frame):
+    """The file the frame's code lies in: its module's own source where the
+    code's file name names another file (or none)."""
+    name = frame[0]
+    real = len(frame) > 4 and frame[4] or None
+    if not real or name[:1] == "<":
+        return name
+    if os.path.splitext(real)[1].lower() in (".pyc", ".pyo"):
+        real = real[:-1]
+    if _stem(name) == _stem(real) or _base(name) != _base(real) or not os.path.isfile(real):
+        return name
+    return real
+
+
 def _authors_frame(stack):
     """The innermost (file, line, function) of the author's own code: the
-    innermost frame that is none of the kit's; the innermost when all are."""
+    innermost frame that is none of the kit's; the innermost when all are.
+    The file is the one the code lies in."""
     if not stack:
         return None
     places = _kit_places()
+    chosen = stack[0]
     for frame in stack:
-        if not _in_places(frame[0], places):
-            return frame
-    return stack[0]
+        if not _is_kits(frame, places):
+            chosen = frame
+            break
+    return (_source_of(chosen),) + tuple(chosen[1:3])
+
+
+def _callers_place():
+    """'file:line' of the innermost running frame of the author's own code."""
+    frame = sys._getframe(1)
+    places = _kit_places()
+    while frame is not None:
+        told = _frame_of(frame)
+        if not _is_kits(told, places):
+            return "%s:%d" % (_source_of(told), told[1])
+        frame = frame.f_back
+    return "no script frame"
 
 
 _SCRIPT_CALL = re.compile(r"\b(Py[A-Z]\w*)\b")
@@ -88,17 +143,33 @@ def _called(report):
     if kind == "log":
         event = _EVENT_CALL.search(text)
         if event:
-            return "the event %s" % event.group(1)
+            return "the event %s%s" % (event.group(1), _of_control(text))
         for name in _SCRIPT_CALL.findall(text):
             if name in names:
                 return name
     stack = _stack(report)
     if stack and kind != "traceback":
-        source = linecache.getline(stack[0][0], stack[0][1])
+        source = linecache.getline(_source_of(stack[0]), stack[0][1])
         called = [n for n in _SCRIPT_CALL.findall(source) if n in names]
         if called:
             return called[0]
     return None
+
+
+_EVENT_WID = re.compile(r"\bwid is (\d+)")
+
+
+def _of_control(text):
+    """' of "dlg/ok"': the control an event line names by id, by its layout
+    path while it is still there; "" else."""
+    wid = _EVENT_WID.search(text)
+    if not wid:
+        return ""
+    try:
+        path = qorsim.path(int(wid.group(1)))
+    except (LookupError, ValueError, TypeError):
+        return ""
+    return path is not None and ' of "%s"' % path or ""
 
 
 def _stack(report):
@@ -157,6 +228,9 @@ def describe_causes(reports):
         for r in cause:
             if r is not head:
                 text += "\n  and the library logged [%d] %r" % (r[1], r[2])
+                event = _EVENT_CALL.search(r[2])
+                if event and _of_control(r[2]):
+                    text += ": the event %s%s" % (event.group(1), _of_control(r[2]))
         if text not in counts:
             texts.append(text)
             counts[text] = 0
@@ -174,10 +248,14 @@ def _failure_text(what, reports):
 def _outcome_line(exc_info):
     """An error's last line, at the author's line of its traceback."""
     exc_type, value, tb = exc_info
-    frames = traceback.extract_tb(tb)
+    frames = []
+    while tb is not None:
+        frame = _frame_of(tb.tb_frame)
+        frames.append(frame[:1] + (tb.tb_lineno,) + frame[2:])
+        tb = tb.tb_next
     places = _kit_places()
-    own = [f for f in frames if not _in_places(f[0], places)]
-    where = own and ("%s:%d (in %s): " % own[-1][:3]) or ""
+    own = [f for f in frames if not _is_kits(f, places)]
+    where = own and ("%s:%d (in %s): " % ((_source_of(own[-1]),) + own[-1][1:3])) or ""
     return where + "".join(traceback.format_exception_only(exc_type, value)).strip()
 
 
@@ -191,12 +269,14 @@ def _note_outside(reports):
 
 
 def _failures_outside():
-    """Takes the failures no test owned; prints them; answers whether any."""
+    """Takes the failures no test owned; prints them; answers their report,
+    "" when none."""
     _note_outside(take_reports())
     found = _outside[:]
     del _outside[:]
-    if found:
-        sys.stdout.write("\n%s\n" % _failure_text(
-            "outside any test (a class's or a module's set-up or tear-down), the scripts or "
-            "the GUI failed", found))
-    return bool(found)
+    if not found:
+        return ""
+    text = _failure_text("outside any test (a class's or a module's set-up or tear-down), the "
+                         "scripts or the GUI failed", found)
+    sys.stdout.write("\n%s\n" % text)
+    return text
