@@ -405,7 +405,7 @@ PyObject* FillTrees(PyObject*, PyObject* args) {
 // objects come from arenas the heap gives, in 256 KB pieces).
 PyObject* HeapBytes(PyObject*, PyObject*) {
     const struct mallinfo2 m = mallinfo2();  // big blocks are mapped apart: hblkhd
-    return PyLong_FromSize_t(m.uordblks + m.hblkhd);
+    return PyLong_FromUnsignedLongLong((unsigned long long)(m.uordblks + m.hblkhd));
 }
 
 // The functions' declarations, as qorsim.rows() answers them in qorhost.

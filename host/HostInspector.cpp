@@ -99,52 +99,6 @@ std::string Quoted(const std::string& utf8) {
     return out + "'";
 }
 
-bool IsUtf8(const std::string& s) {
-    for (size_t k = 0; k < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[k]);
-        const size_t more = c < 0x80         ? 0
-                            : (c >> 5) == 6  ? 1
-                            : (c >> 4) == 14 ? 2
-                            : (c >> 3) == 30 ? 3
-                                             : 9;
-        if (more == 9 || k + more >= s.size()) return false;
-        for (size_t j = 1; j <= more; ++j)
-            if ((static_cast<unsigned char>(s[k + j]) & 0xC0) != 0x80) return false;
-        k += more + 1;
-    }
-    return true;
-}
-
-// Text for the SVG: names are the layout's bytes, which may be GBK; XML
-// takes no control characters.
-std::string Xml(const std::string& bytes) {
-    const std::string text = IsUtf8(bytes) ? bytes : qorhost::platform::GbkToUtf8(bytes);
-    std::string out;
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) < 0x20) {
-            out += '?';
-            continue;
-        }
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 // The cells a line of the panel takes in the monospaced font, a wide
 // character (CJK) two of them; and the points, at 6.8 a cell (a little
 // over the font's advance, which the renderer may round up).
@@ -393,7 +347,7 @@ std::string Inspector::Frame(int width, int height) {
     const std::string banner = "Inspector (F12 to leave): a click copies the control's locator";
     svg << "<g class=\"inspector-banner\"><rect x=\"0\" y=\"0\" width=\"" << width
         << "\" height=\"18\" fill=\"#c2185b\"/>"
-        << "<text x=\"6\" y=\"13\" fill=\"#ffffff\">" << Xml(banner) << "</text></g>\n";
+        << "<text x=\"6\" y=\"13\" fill=\"#ffffff\">" << SvgText(banner) << "</text></g>\n";
     if (found) {
         const tagRECT& rc = f.rect;
         if (!f.named && !f.path.empty())
@@ -423,8 +377,8 @@ std::string Inspector::Frame(int width, int height) {
             << "\" fill=\"#1e1e24\" fill-opacity=\"0.92\" stroke=\"#e91e63\"/>\n";
         for (size_t k = 0; k < lines.size(); ++k)
             svg << "<text x=\"" << x + 8 << "\" y=\"" << y + 17 + (long long)k * 15 << "\" fill=\""
-                << (k == 0 ? "#ffd54f" : "#f0f0f0") << "\" xml:space=\"preserve\">" << Xml(lines[k])
-                << "</text>\n";
+                << (k == 0 ? "#ffd54f" : "#f0f0f0") << "\" xml:space=\"preserve\">"
+                << SvgText(lines[k]) << "</text>\n";
         svg << "</g>\n";
     }
     svg << "</svg>\n";

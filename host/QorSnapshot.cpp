@@ -602,6 +602,10 @@ int LineCount(const std::string& text) {
 
 }  // namespace
 
+std::string SvgText(const std::string& bytes) {
+    return Xml(IsUtf8(bytes) ? bytes : GbkToUtf8(bytes));
+}
+
 bool CaptionsAsked() {
     const char* v = std::getenv("QORHOST_CAPTIONS");
     return v && *v && std::strcmp(v, "0") != 0;

@@ -34,6 +34,10 @@ struct SnapshotLook {
     const std::vector<int>* clickable = nullptr;
 };
 
+// A text for the SVG the host draws: UTF-8 as it is, else read as GBK;
+// markup escaped, control characters (which XML does not allow) blanks.
+std::string SvgText(const std::string& bytes);
+
 // The ids of the windows whose scripts take their clicks, asked of the kit
 // (qorhost_window.clickable); false when it could not say. Runs script code:
 // call it before drawing, never during.

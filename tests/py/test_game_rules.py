@@ -5,11 +5,7 @@ from __future__ import with_statement
 
 import os
 import re
-import shutil
-import subprocess
 import sys
-import tempfile
-import textwrap
 import unittest
 import warnings
 
@@ -18,6 +14,7 @@ import qorsim
 import qortest
 from script.gameclient.gui import PyGUIProxy
 from script.gameclient.gui.PyWndBaseClass import PyWndBase
+from hostfolder import FolderTest, qorhost
 
 KIT_FRAME = re.compile(r"[\\/]qortest[\\/]\w+\.py")
 
@@ -325,30 +322,15 @@ class Children(Inner):
         self.assertTrue(PyGUIProxy.FindWnd(first._Wid) is first)
 
 
-class Host(qortest.TestCase):
+class Host(FolderTest):
     """A class defined outside any test: told at the run's end, wherever it
     was defined, before the kit was loaded or after; nothing in a plain run."""
 
-    def setUp(self):
-        qortest.TestCase.setUp(self)
-        self.folder = tempfile.mkdtemp(prefix="qor_rules_")
-
-    def tearDown(self):
-        shutil.rmtree(self.folder, ignore_errors=True)
-        qortest.TestCase.tearDown(self)
+    prefix = "qor_rules_"
 
     def run_host(self, name, text):
-        path = os.path.join(self.folder, name)
-        f = open(path, "w")
-        f.write(textwrap.dedent(text))
-        f.close()
-        env = dict(os.environ)
-        env.pop("PYTHONPATH", None)
-        p = subprocess.Popen([os.environ["QORHOST"], path], cwd=self.folder, env=env,
-                             stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                             universal_newlines=True)
-        out, err = p.communicate()
-        return p.returncode, out + err
+        status, out, err = qorhost([self.write(name, text)], self.folder)
+        return status, out + err
 
     def test_a_class_outside_any_test_fails_the_run_at_its_line(self):
         for kit_first in (True, False):

@@ -7,7 +7,6 @@ import StringIO
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 import textwrap
@@ -19,6 +18,7 @@ import qorsim
 import qortest
 from script.gameclient.gui import PyGUIProxy
 from script.gameclient.gui.PyWndBaseClass import PyWndBase
+from hostfolder import FolderTest, qorhost
 
 # A frame of the kit's own, as a traceback names its file: one of the
 # package's modules.
@@ -454,37 +454,12 @@ class GuiFaults(qortest.TestCase):
         self.assertIn('"gone.json" cannot be opened', result.failures[0][1])
 
 
-def qorhost(args, cwd, env=None):
-    full = dict(os.environ)
-    full.pop("PYTHONPATH", None)
-    full.update(env or {})
-    # Line ends as the tests write them (Windows' text streams end lines in \r\n).
-    p = subprocess.Popen([os.environ["QORHOST"]] + args, cwd=cwd, env=full,
-                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True)
-    out, err = p.communicate()
-    return p.returncode, out, err
-
-
 # A class decorator, applied after the class (Python 2.5 has no class decorators).
 NEEDS_HOST = qortest.skipUnless("QORHOST" in os.environ, "needs $QORHOST, the host to run")
 
 
-class Host(qortest.TestCase):
-    def setUp(self):
-        qortest.TestCase.setUp(self)
-        self.folder = tempfile.mkdtemp(prefix="qor_host_")
-
-    def tearDown(self):
-        shutil.rmtree(self.folder, ignore_errors=True)
-        qortest.TestCase.tearDown(self)
-
-    def write(self, rel, text):
-        path = os.path.join(self.folder, rel)
-        if not os.path.isdir(os.path.dirname(path)):
-            os.makedirs(os.path.dirname(path))
-        with open(path, "w") as f:
-            f.write(textwrap.dedent(text))
-        return path
+class Host(FolderTest):
+    prefix = "qor_host_"
 
     def test_log_lines_name_the_script_line_and_keep_their_text(self):
         script = self.write("where.py", """\

@@ -10,52 +10,23 @@ import py_compile
 import re
 import shutil
 import struct
-import subprocess
 import sys
-import tempfile
-import textwrap
 import unittest
 
 import PyWindowProxy as P
 import qorsim
 import qortest
 from script.gameclient.gui.PyWndBaseClass import PyWndBase
+from hostfolder import FolderTest, qorhost
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 
 
-def qorhost(args, cwd, env=None):
-    full = dict(os.environ)
-    full.pop("PYTHONPATH", None)
-    full.update(env or {})
-    p = subprocess.Popen([os.environ["QORHOST"]] + args, cwd=cwd, env=full,
-                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True)
-    out, err = p.communicate()
-    return p.returncode, out, err
-
-
-class InFolder(qortest.TestCase):
+class InFolder(FolderTest):
     """A test with a folder of its own, where it writes files to run."""
 
-    def setUp(self):
-        qortest.TestCase.setUp(self)
-        self.folder = tempfile.mkdtemp(prefix="qor_reports_")
-
-    def tearDown(self):
-        shutil.rmtree(self.folder, ignore_errors=True)
-        qortest.TestCase.tearDown(self)
-
-    def write(self, rel, text):
-        path = os.path.join(self.folder, rel)
-        if not os.path.isdir(os.path.dirname(path)):
-            os.makedirs(os.path.dirname(path))
-        f = open(path, "w")
-        try:
-            f.write(textwrap.dedent(text))
-        finally:
-            f.close()
-        return path
+    prefix = "qor_reports_"
 
 
 # An author's dialog test: a misuse made through the framework (line 8), and

@@ -3,12 +3,11 @@ of the live window (qorhost_window) driven by a small host script, on a
 user tree with a package of its own beside ours and modules reached
 through other modules."""
 import os
-import shutil
 import subprocess
-import tempfile
 import textwrap
 
 import qortest
+from hostfolder import FolderTest
 
 DRIVER = """\
 import os, sys, time
@@ -84,14 +83,8 @@ print "raised:", text or None
 NEEDS_HOST = qortest.skipUnless("QORHOST" in os.environ, "needs $QORHOST, the host to run")
 
 
-class WatchTest(qortest.TestCase):
-    def setUp(self):
-        qortest.TestCase.setUp(self)
-        self.folder = tempfile.mkdtemp(prefix="qor_watch_")
-
-    def tearDown(self):
-        shutil.rmtree(self.folder, ignore_errors=True)
-        qortest.TestCase.tearDown(self)
+class WatchTest(FolderTest):
+    prefix = "qor_watch_"
 
     def tree(self, name):
         folder = os.path.join(self.folder, name)
