@@ -6,6 +6,8 @@
 
 #include <Python.h>
 
+#include <string>
+
 // Adds click, double_click, right_click, hover, drag, wheel, type_text and
 // key to the module "qorsim".
 void AddGestures(PyObject* module);
@@ -14,5 +16,8 @@ namespace gesture {
 
 // The virtual key that types a character on a US keyboard (shift aside).
 int VirtualKey(unsigned char c);
+// A value as an error message shows it: "float 20.5", "str 'a'" (an int
+// and a long are both "int": which holds a number depends on the build).
+std::string Shown(PyObject* v);
 
 }  // namespace gesture
