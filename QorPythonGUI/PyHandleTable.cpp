@@ -87,10 +87,15 @@ void NodeHandles::RemoveChild(Chain& chain, uint32_t i) {
 NodeHandles::Placed NodeHandles::Place(const CQorWnd* tree, int treeId, const TreeNode* node,
                                        const TreeNode* parentNode, uint32_t parentEntry) {
     // The usual case, a node handed out before: under its low bits, or
-    // under the value it got when those were taken.
+    // under the value it got when those were taken. The entry the low bits
+    // lead to is read once: it also tells whether they are held (by this
+    // node in another tree, or by another node), which the rest asks.
     const int32_t low = LowBits(node);
-    if (const uint32_t i = EntryOf(tree, treeId, low); i != kNoEntry && m_slab[i].node == node)
-        return {low, i};
+    uint32_t atLow = m_index.get_or_default(low);
+    bool lowHeld = atLow < m_slab.size() && m_slab[atLow].handle == low;
+    if (lowHeld && m_slab[atLow].node == node && m_slab[atLow].tree == tree &&
+        m_slab[atLow].treeId == treeId)
+        return {low, atLow};
     if (!m_moved.empty()) {
         if (const int32_t* moved = m_moved.find(low)) {
             if (const uint32_t i = EntryOf(tree, treeId, *moved);
@@ -98,10 +103,13 @@ NodeHandles::Placed NodeHandles::Place(const CQorWnd* tree, int treeId, const Tr
                 return {*moved, i};
         }
     }
-    if (int32_t known = Known(node)) {
+    const int32_t* movedNode = m_movedNodes.empty() ? nullptr : m_movedNodes.find(node);
+    if (int32_t known = lowHeld && m_slab[atLow].node == node ? low : movedNode ? *movedNode : 0) {
         if (const uint32_t i = EntryOf(tree, treeId, known); i != kNoEntry) return {known, i};
         // The address held a node of a tree that is gone: that node is dead.
         DropSubtree(known);
+        atLow = m_index.get_or_default(low);
+        lowHeld = atLow < m_slab.size() && m_slab[atLow].handle == low;
     }
     int32_t parent = 0;
     uint32_t up = kNoEntry;
@@ -114,7 +122,8 @@ NodeHandles::Placed NodeHandles::Place(const CQorWnd* tree, int treeId, const Tr
             if (up == kNoEntry) parent = 0;
         }
     }
-    const int32_t h = m_values.Pick(low, [&](int32_t v) { return m_index.count(v) != 0; });
+    const int32_t h =
+        m_values.Pick(low, [&](int32_t v) { return v == low ? lowHeld : m_index.count(v) != 0; });
     const uint32_t i = NewEntry();
     Entry& e = m_slab[i];
     e.node = node;
@@ -123,7 +132,13 @@ NodeHandles::Placed NodeHandles::Place(const CQorWnd* tree, int treeId, const Tr
     e.handle = h;
     e.parent = parent;
     m_index[h] = i;
-    TreeRecord& record = m_perTree[tree];
+    // A walk gives handles to one tree's nodes one after another: the record
+    // of the last tree asked is kept, until the records change.
+    if (tree != m_recordOf || !m_record) {
+        m_record = &m_perTree[tree];
+        m_recordOf = tree;
+    }
+    TreeRecord& record = *m_record;
     ++record.held;
     Append(parent ? m_slab[up].children : record.tops, i);
     if (h != low) {
@@ -166,7 +181,10 @@ void NodeHandles::DropSubtree(int32_t h) {
         }
         m_values.Retire(hc);
         TreeRecord* record = m_perTree.find(e.tree);
-        if (record && --record->held == 0) m_perTree.erase(e.tree);
+        if (record && --record->held == 0) {
+            m_perTree.erase(e.tree);
+            m_record = nullptr;  // the records moved
+        }
         m_index.erase(hc);
         m_slab[cur] = Entry{};
         m_free.push_back(cur);
@@ -218,6 +236,7 @@ void NodeHandles::Clear() {
     m_slab.clear();
     m_free.clear();
     m_perTree.clear();
+    m_record = nullptr;
     m_moved.clear();
 }
 

@@ -261,6 +261,10 @@ private:
     FlatMap<int32_t, int32_t> m_moved;
     FlatMap<const TreeNode*, int32_t> m_movedNodes;
     FlatMap<const CQorWnd*, TreeRecord> m_perTree;
+    // The record Place asked last, and its tree; null once a record goes
+    // (an erase moves the others) or a new one is made.
+    TreeRecord* m_record = nullptr;
+    const CQorWnd* m_recordOf = nullptr;
     // Kept between calls with their capacity: dropping allocates nothing.
     std::vector<uint32_t> m_pending;
     std::vector<int32_t> m_gathered;

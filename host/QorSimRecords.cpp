@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -38,14 +39,22 @@ struct Frame {
     std::string function;
     std::string module;  // the globals' __name__, "" when none
     std::string source;  // the globals' __file__, "" when none
+    bool operator==(const Frame& o) const {
+        return line == o.line && file == o.file && function == o.function && module == o.module &&
+               source == o.source;
+    }
 };
+// A loop that logs a line a call reports the same stack again and again:
+// consecutive reports share one, so that a test's hundred thousand lines
+// hold one stack each, not a copy each (32-bit hosts ran out of room).
+using Stack = std::shared_ptr<const std::vector<Frame>>;
 struct Report {
     const char* kind;  // "log", "gui", "traceback"
     int level;
     std::string text;
     std::string origin;
-    std::vector<Frame> stack;  // innermost first
-    std::string shown;         // what its echo would have written, while held
+    Stack stack;        // innermost first; never null
+    std::string shown;  // what its echo would have written, while held
 };
 bool g_watching = false;
 std::vector<Report> g_reports;
@@ -87,7 +96,13 @@ std::string GlobalText(PyObject* globals, const char* key) {
 
 // The running script frames, innermost first. Only reads the frames: it
 // runs inside the library's log call, where no Python object may be made.
-std::vector<Frame> ScriptStack() {
+Stack SharedStack(std::vector<Frame>&& frames) {
+    static Stack last = std::make_shared<const std::vector<Frame>>();
+    if (*last != frames) last = std::make_shared<const std::vector<Frame>>(std::move(frames));
+    return last;
+}
+
+std::vector<Frame> Frames() {
     std::vector<Frame> stack;
     if (!Py_IsInitialized()) return stack;
     PyThreadState* ts = PyThreadState_GET();
@@ -101,6 +116,10 @@ std::vector<Frame> ScriptStack() {
                               GlobalText(f->f_globals, "__file__")});
     }
     return stack;
+}
+
+Stack ScriptStack() {
+    return SharedStack(Frames());
 }
 
 // A list of one item a record, built from a copy of the records: making an
@@ -139,17 +158,42 @@ PyObject* FrameTuple(const Frame& f) {
                          int(f.module.size()), f.source.data(), int(f.source.size()));
 }
 
-PyObject* ReportTuple(const Report& r) {
-    PyObject* stack = PyTuple_New(Py_ssize_t(r.stack.size()));
+PyObject* StackTuple(const std::vector<Frame>& frames) {
+    PyObject* stack = PyTuple_New(Py_ssize_t(frames.size()));
     if (!stack) return nullptr;
-    for (size_t k = 0; k < r.stack.size(); ++k) {
-        PyObject* frame = FrameTuple(r.stack[k]);
+    for (size_t k = 0; k < frames.size(); ++k) {
+        PyObject* frame = FrameTuple(frames[k]);
         if (!frame) {
             Py_DECREF(stack);
             return nullptr;
         }
         PyTuple_SET_ITEM(stack, Py_ssize_t(k), frame);
     }
+    return stack;
+}
+
+// The stack tuple of the report before, kept while one take builds its
+// list: reports that share a stack share its tuple too.
+struct StackTuples {
+    const std::vector<Frame>* frames = nullptr;
+    PyObject* tuple = nullptr;  // a reference of ours
+    ~StackTuples() { Py_XDECREF(tuple); }
+    PyObject* Of(const Stack& stack) {
+        if (stack.get() != frames) {
+            PyObject* made = StackTuple(*stack);
+            if (!made) return nullptr;
+            Py_XDECREF(tuple);
+            tuple = made;
+            frames = stack.get();
+        }
+        Py_INCREF(tuple);
+        return tuple;
+    }
+};
+
+PyObject* ReportTuple(const Report& r, StackTuples& tuples) {
+    PyObject* stack = tuples.Of(r.stack);
+    if (!stack) return nullptr;
     // "" rather than None where nothing was held: a test counts None's references.
     PyObject* head =
         Py_BuildValue("(sis#s#s#)", r.kind, r.level, r.text.data(), int(r.text.size()),
@@ -333,7 +377,7 @@ void NoteLogLine(const QorCommon::LogLine& line) {
         return;
     }
     g_reports.push_back(Report{"log", int(line.level), line.message, line.origin,
-                               line.level == 3 ? ScriptStack() : std::vector<Frame>(), shown});
+                               line.level == 3 ? ScriptStack() : SharedStack({}), shown});
 }
 
 PyObject* SimHoldEcho(PyObject*, PyObject* args) {
@@ -364,7 +408,8 @@ PyObject* SimWatch(PyObject*, PyObject* args) {
 PyObject* SimTakeReports(PyObject*, PyObject*) {
     std::vector<Report> taken;
     taken.swap(g_reports);
-    PyObject* list = ListOf(taken, ReportTuple);
+    StackTuples tuples;
+    PyObject* list = ListOf(taken, [&](const Report& r) { return ReportTuple(r, tuples); });
     if (!list) {  // kept for the next take, before any that came meanwhile
         taken.insert(taken.end(), g_reports.begin(), g_reports.end());
         taken.swap(g_reports);
