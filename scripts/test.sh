@@ -11,6 +11,9 @@ sh "$root/scripts/setup.sh"
 
 jobs=${JOBS:-$(nproc)}
 out=${QOR_BUILD_ROOT:-$root/build}
+# The builds find what others put there (Python 2.5, for python25_scripts).
+QOR_BUILD_ROOT=$out
+export QOR_BUILD_ROOT
 status=0
 # What failed, repeated at the end with the tail of each failed test's
 # output: a long run's log is often read from its last lines only.
