@@ -1,10 +1,9 @@
 #!/bin/sh
 # The library's sources in MSVC's dialect, as far as clang reads it: each
 # QorPythonGUI/*.cpp compiled for the MSVC ABI (no object made) under
-# -fms-compatibility (MSVC's name lookup, its preprocessor quirks that
-# clang emulates, __forceinline and the rest) with string literals const
-# (/Zc:strictStrings), as Visual C++ 2017 (_MSC_VER 1910) with /std:c++17
-# reads them, against libc++'s headers for the standard library, wine's for
+# -fms-compatibility (MSVC's lookup rules and extensions, __forceinline,
+# _MSC_VER 1914: Visual C++ 2017 15.7) with string literals const
+# (/Zc:strictStrings, which /permissive- implies), C++17, against libc++'s headers for the standard library, wine's for
 # MSVC's C runtime and Windows (completed by msvc_shim/), Python's Windows
 # headers and the GUI's.
 #   check_msvc_dialect.sh CLANG LIBCXX_INCLUDE WINE_INCLUDE SOURCE_ROOT PY_INCLUDES GUI_INCLUDES
@@ -25,7 +24,7 @@ for need in "$libcxx/__config" "$wine/msvcrt/corecrt.h" "$wine/windows/windows.h
 done
 shim=$(cd "$(dirname "$0")/msvc_shim" && pwd)
 set -- -x c++ -target i686-pc-windows-msvc -fms-compatibility -fms-extensions \
-    -fms-compatibility-version=19.10 -std=c++17 -fsyntax-only -Werror=writable-strings \
+    -fms-compatibility-version=19.14 -std=c++17 -fsyntax-only -Werror=writable-strings \
     -Wall -Wextra -Werror -D_LIBCPP_NO_VCRUNTIME -nostdinc++ \
     -isystem "$libcxx" -isystem "$shim" -isystem "$wine/msvcrt" -isystem "$wine/windows"
 old_ifs=$IFS
