@@ -3,16 +3,45 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-#define QOR_L1(f) long double f##l(long double);
-#define QOR_L2(f) long double f##l(long double, long double);
-QOR_L1(acos) QOR_L1(asin) QOR_L1(atan) QOR_L2(atan2) QOR_L1(ceil) QOR_L1(cos) QOR_L1(cosh)
-QOR_L1(exp) QOR_L1(fabs) QOR_L1(floor) QOR_L2(fmod) QOR_L1(log) QOR_L1(log10) QOR_L2(pow)
-QOR_L1(sin) QOR_L1(sinh) QOR_L1(sqrt) QOR_L1(tan) QOR_L1(tanh) QOR_L1(acosh) QOR_L1(asinh)
-QOR_L1(atanh) QOR_L1(cbrt) QOR_L1(erf) QOR_L1(erfc) QOR_L1(exp2) QOR_L1(expm1) QOR_L2(fdim)
-QOR_L2(fmax) QOR_L2(fmin) QOR_L2(hypot) QOR_L1(lgamma) QOR_L1(log1p) QOR_L1(log2) QOR_L1(logb)
-QOR_L1(nearbyint) QOR_L2(nextafter) QOR_L2(remainder) QOR_L1(tgamma)
-#undef QOR_L1
-#undef QOR_L2
+long double acosl(long double);
+long double asinl(long double);
+long double atanl(long double);
+long double ceill(long double);
+long double cosl(long double);
+long double coshl(long double);
+long double expl(long double);
+long double fabsl(long double);
+long double floorl(long double);
+long double logl(long double);
+long double log10l(long double);
+long double sinl(long double);
+long double sinhl(long double);
+long double sqrtl(long double);
+long double tanl(long double);
+long double tanhl(long double);
+long double acoshl(long double);
+long double asinhl(long double);
+long double atanhl(long double);
+long double cbrtl(long double);
+long double erfl(long double);
+long double erfcl(long double);
+long double exp2l(long double);
+long double expm1l(long double);
+long double lgammal(long double);
+long double log1pl(long double);
+long double log2l(long double);
+long double logbl(long double);
+long double nearbyintl(long double);
+long double tgammal(long double);
+long double atan2l(long double, long double);
+long double fmodl(long double, long double);
+long double powl(long double, long double);
+long double fdiml(long double, long double);
+long double fmaxl(long double, long double);
+long double fminl(long double, long double);
+long double hypotl(long double, long double);
+long double nextafterl(long double, long double);
+long double remainderl(long double, long double);
 float erfcf(float);
 float nexttowardf(float, long double);
 long double nexttowardl(long double, long double);
