@@ -15,6 +15,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "ForceInline.h"
+
 namespace qorapi {
 
 // ---- the units beyond the plain C types ----
@@ -204,73 +206,73 @@ bool QuickLong(PyObject* o, long& v);
 // An int, or an exact long that fits a C long: the ids the library answers
 // are longs, and scripts hand them straight back. (A long subclass may have
 // its own __int__, which the parser calls.)
-[[gnu::always_inline]] inline bool QuickInteger(PyObject* o, long& v) {
+QOR_ALWAYS_INLINE bool QuickInteger(PyObject* o, long& v) {
     if (PyInt_Check(o)) {
         v = PyInt_AS_LONG(o);
         return true;
     }
     return PyLong_CheckExact(o) && QuickLong(o, v);
 }
-[[gnu::always_inline]] inline bool QuickUnit(PyObject* o, int& out) {
+QOR_ALWAYS_INLINE bool QuickUnit(PyObject* o, int& out) {
     long v;
     if (!QuickInteger(o, v) || v < INT_MIN || v > INT_MAX) return false;
     out = int(v);
     return true;
 }
 // "I" keeps the low 32 bits.
-[[gnu::always_inline]] inline bool QuickUnit(PyObject* o, unsigned int& out) {
+QOR_ALWAYS_INLINE bool QuickUnit(PyObject* o, unsigned int& out) {
     long v;
     if (!QuickInteger(o, v)) return false;
     out = static_cast<unsigned int>(static_cast<unsigned long>(v));
     return true;
 }
-[[gnu::always_inline]] inline bool QuickUnit(PyObject* o, short& out) {
+QOR_ALWAYS_INLINE bool QuickUnit(PyObject* o, short& out) {
     long v;
     if (!QuickInteger(o, v) || v < SHRT_MIN || v > SHRT_MAX) return false;
     out = short(v);
     return true;
 }
-[[gnu::always_inline]] inline bool QuickUnit(PyObject* o, unsigned char& out) {
+QOR_ALWAYS_INLINE bool QuickUnit(PyObject* o, unsigned char& out) {
     long v;
     if (!QuickInteger(o, v) || v < 0 || v > UCHAR_MAX) return false;
     out = static_cast<unsigned char>(v);
     return true;
 }
 // The parser's (float) of the double.
-[[gnu::always_inline]] inline bool QuickUnit(PyObject* o, float& out) {
+QOR_ALWAYS_INLINE bool QuickUnit(PyObject* o, float& out) {
     if (!PyFloat_CheckExact(o)) return false;
     out = float(PyFloat_AS_DOUBLE(o));
     return true;
 }
-[[gnu::always_inline]] inline bool QuickUnit(PyObject* o, const char*& out) {
+QOR_ALWAYS_INLINE bool QuickUnit(PyObject* o, const char*& out) {
     if (!PyString_Check(o)) return false;
     const char* s = PyString_AS_STRING(o);
     if (Py_ssize_t(std::strlen(s)) != PyString_GET_SIZE(o)) return false;
     out = s;
     return true;
 }
-[[gnu::always_inline]] inline bool QuickUnit(PyObject* o, PyObject*& out) {
+QOR_ALWAYS_INLINE bool QuickUnit(PyObject* o, PyObject*& out) {
     out = o;
     return true;
 }
-[[gnu::always_inline]] inline bool QuickUnit(PyObject* o, Long32& out) {
+QOR_ALWAYS_INLINE bool QuickUnit(PyObject* o, Long32& out) {
     int v;
     if (!QuickUnit(o, v)) return false;
     out.v = v;
     return true;
 }
-[[gnu::always_inline]] inline bool QuickUnit(PyObject* o, NodeArg& out) {
+QOR_ALWAYS_INLINE bool QuickUnit(PyObject* o, NodeArg& out) {
     return QuickUnit(o, out.v);
 }
-[[gnu::always_inline]] inline bool QuickUnit(PyObject* o, AddrArg& out) {
+QOR_ALWAYS_INLINE bool QuickUnit(PyObject* o, AddrArg& out) {
     return QuickUnit(o, out.v);
 }
 
 // Inlined too: out of line, the one copy each set of units shares costs a
 // call and the tuple of units in memory, some 15 instructions a cheap row.
 template <class... A, size_t... I>
-[[gnu::always_inline]] inline bool QuickParse(PyObject* args, std::tuple<A...>& units,
-                                              std::index_sequence<I...>) {
+QOR_ALWAYS_INLINE bool QuickParse(PyObject* args, std::tuple<A...>& units,
+                                  std::index_sequence<I...>) {
     if (!PyTuple_Check(args) || PyTuple_GET_SIZE(args) != Py_ssize_t(sizeof...(A))) return false;
     return (QuickUnit(PyTuple_GET_ITEM(args, I), std::get<I>(units)) && ...);
 }
@@ -295,14 +297,12 @@ bool ParserParse(PyObject* args, const char* format, std::tuple<A...>& units,
 
 // Inlined into each row: the call alone would weigh on a cheap row.
 template <class... A, size_t... I>
-[[gnu::always_inline]] inline bool ParseUnits(PyObject* args, const char* format,
-                                              std::tuple<A...>& units,
-                                              std::index_sequence<I...> seq) {
+QOR_ALWAYS_INLINE bool ParseUnits(PyObject* args, const char* format, std::tuple<A...>& units,
+                                  std::index_sequence<I...> seq) {
     return QuickParse(args, units, seq) || ParserParse(args, format, units, seq);
 }
 template <class... A>
-[[gnu::always_inline]] inline bool ParseUnits(PyObject* args, const char* format,
-                                              std::tuple<A...>& units) {
+QOR_ALWAYS_INLINE bool ParseUnits(PyObject* args, const char* format, std::tuple<A...>& units) {
     return ParseUnits(args, format, units, std::index_sequence_for<A...>{});
 }
 

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "ConstText.h"
+#include "ForceInline.h"
 #include "InProgress.h"
 #include "PyHandleTable.h"
 #include "PyWndRegistry.h"
@@ -150,9 +151,8 @@ void RefuseThread(const char* op, int wid) {
 // on an event as much as the registry lookup does, and mouse moves come
 // thick and fast.
 template <class... L, class... V>
-[[gnu::always_inline]] inline ScriptResult Deliver(const EventText& text,
-                                                   const std::tuple<L...>& logArgs, PyObject* fn,
-                                                   const char* format, int wid, V... values) {
+QOR_ALWAYS_INLINE ScriptResult Deliver(const EventText& text, const std::tuple<L...>& logArgs,
+                                       PyObject* fn, const char* format, int wid, V... values) {
     ScriptResult res;
     const ProxyWndEntry* entry = PyWndRegistry::Instance()->GetEntry(wid);
     if (!entry) {
@@ -175,9 +175,8 @@ template <class... L, class... V>
 
 // One event from whichever thread raised it.
 template <class... L, class... V>
-[[gnu::always_inline]] inline ScriptResult Fire(const EventText& text,
-                                                const std::tuple<L...>& logArgs, PyObject* fn,
-                                                const char* format, int wid, V... values) {
+QOR_ALWAYS_INLINE ScriptResult Fire(const EventText& text, const std::tuple<L...>& logArgs,
+                                    PyObject* fn, const char* format, int wid, V... values) {
     if (!OnGuiThreadOfAnyCaller()) {
         RefuseThread(text.op, wid);
         return ScriptResult();
@@ -187,8 +186,8 @@ template <class... L, class... V>
 
 // The common pattern: both messages carry only the window id.
 template <class... V>
-[[gnu::always_inline]] inline ScriptResult FireCommon(const EventText& text, PyObject* fn,
-                                                      const char* format, int wid, V... values) {
+QOR_ALWAYS_INLINE ScriptResult FireCommon(const EventText& text, PyObject* fn, const char* format,
+                                          int wid, V... values) {
     return Fire(text, std::make_tuple(wid), fn, format, wid, values...);
 }
 
@@ -200,13 +199,13 @@ int ResultOr0(const ScriptResult& res) {
 template <class R>
 R Back(const ScriptResult& res);
 template <>
-[[gnu::always_inline]] inline void Back<void>(const ScriptResult&) {}
+QOR_ALWAYS_INLINE void Back<void>(const ScriptResult&) {}
 template <>
-[[gnu::always_inline]] inline int Back<int>(const ScriptResult& res) {
+QOR_ALWAYS_INLINE int Back<int>(const ScriptResult& res) {
     return ResultOr0(res);
 }
 template <>
-[[gnu::always_inline]] inline bool Back<bool>(const ScriptResult& res) {
+QOR_ALWAYS_INLINE bool Back<bool>(const ScriptResult& res) {
     return ResultOr0(res) != 0;
 }
 
@@ -273,7 +272,10 @@ void CWndPyHandler::PrintWndList() {
     , IntOrLong {                \
         n                        \
     }
-#define QOR_EVENT_PASS_NODE(n) , NodeGui{n}
+#define QOR_EVENT_PASS_NODE(n) \
+    , NodeGui {                \
+        n                      \
+    }
 // A value's parameter as SIGNATURE writes it.
 #define QOR_EVENT_TEXT(v) QOR_EVENT_TEXT_##v
 #define QOR_EVENT_TEXT_

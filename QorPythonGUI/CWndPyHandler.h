@@ -11,9 +11,14 @@
 
 // QOR_EVENT_EACH(F, values...): F(value) for each of up to five values of a
 // record's PARAMETERS; F(v) pastes its own prefix onto v, so F##_ (no value)
-// and F##_QOR_EVENT_END (the padding) expand to nothing.
-#define QOR_EVENT_EACH(F, ...) \
-    QOR_EVENT_EACH_I(F, __VA_ARGS__, QOR_EVENT_END, QOR_EVENT_END, QOR_EVENT_END, QOR_EVENT_END, )
+// and F##_QOR_EVENT_END (the padding) expand to nothing. The values pass
+// through QOR_EVENT_EXPAND: MSVC's traditional preprocessor hands a
+// forwarded __VA_ARGS__ on as one argument, and splits it only when the
+// result is scanned again.
+#define QOR_EVENT_EXPAND(x) x
+#define QOR_EVENT_EACH(F, ...)                                                                     \
+    QOR_EVENT_EXPAND(QOR_EVENT_EACH_I(F, __VA_ARGS__, QOR_EVENT_END, QOR_EVENT_END, QOR_EVENT_END, \
+                                      QOR_EVENT_END, ))
 #define QOR_EVENT_EACH_I(F, a, b, c, d, e, ...) F(a) F(b) F(c) F(d) F(e)
 
 // A value as the operation's parameter, after `int wid`.

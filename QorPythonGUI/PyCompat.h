@@ -35,7 +35,9 @@ namespace qorcompat {
 inline long LongAsLongAndOverflow(PyObject* vv, int* overflow) {
     *overflow = 0;
     if (!vv) {
-        PyErr_BadInternalCall();
+        // The function, not 2.5's macro of the same name, which hands
+        // __FILE__ to a char* (refused where string literals are const).
+        (PyErr_BadInternalCall)();
         return -1;
     }
     if (PyInt_Check(vv)) return PyInt_AsLong(vv);

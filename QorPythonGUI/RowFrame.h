@@ -53,6 +53,7 @@ using namespace qorapi_below;
 #include "ArgUnits.h"
 #include "CWndPyHandler.h"
 #include "ConstText.h"
+#include "ForceInline.h"
 #include "InProgress.h"
 #include "PyHandleTable.h"
 #include "PyWndRegistry.h"
@@ -287,7 +288,7 @@ void ReportParseFailure(const RowText& text, const char* file, int line);
 // Inlined into each row: out of line it costs a call, some 5 instructions
 // of a cheap row's 60 over its floor.
 template <class W>
-[[gnu::always_inline]] inline W* FindWnd(int wid) {
+QOR_ALWAYS_INLINE W* FindWnd(int wid) {
     CQorWnd* w = PyWndRegistry::Instance()->GetWnd(wid);
     if constexpr (std::is_same_v<W, CQorWnd>) {
         return w;
@@ -310,7 +311,7 @@ inline PyObject* DropStrayError(PyObject* answer) {
 // row is the script's MemoryError, as it is for Python's own allocations;
 // any other exception a SystemError. The handlers cost nothing until taken.
 template <class F>
-[[gnu::always_inline]] inline PyObject* NoCppException(F call) noexcept {
+QOR_ALWAYS_INLINE PyObject* NoCppException(F call) noexcept {
     try {
         return call();
     } catch (const std::bad_alloc&) {

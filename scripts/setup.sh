@@ -27,8 +27,11 @@ libgtest-dev:i386 libbenchmark-dev:i386"
 NEEDED25="zlib1g-dev zlib1g-dev:i386 libreadline-dev libreadline-dev:i386"
 
 # The Windows build: mingw-w64's cross compiler (PE32, i686), wine to run
-# what it builds, and clang with lld-link for the caller built for MSVC's ABI.
-NEEDEDW32="g++-mingw-w64-i686 wine wine32 clang lld"
+# what it builds, and clang with lld-link for the caller built for MSVC's ABI;
+# libc++'s headers (the standard library) and wine's (MSVC's C runtime and
+# Windows), against which clang checks the library's sources in MSVC's
+# dialect (tests/windows/check_msvc_dialect.sh).
+NEEDEDW32="g++-mingw-w64-i686 wine wine32 clang lld libc++-14-dev libwine-dev"
 
 missing=""
 for p in $NEEDED $NEEDEDWIN $NEEDED32 $NEEDED25 $NEEDEDW32; do

@@ -11,6 +11,9 @@ sh "$root/scripts/setup.sh"
 
 jobs=${JOBS:-$(nproc)}
 out=${QOR_BUILD_ROOT:-$root/build}
+# The builds find what others put there (Python 2.5, for python25_scripts).
+QOR_BUILD_ROOT=$out
+export QOR_BUILD_ROOT
 status=0
 # What failed, repeated at the end with the tail of each failed test's
 # output: a long run's log is often read from its last lines only.
@@ -39,6 +42,14 @@ for kind in normal sanitize pydebug; do
     echo "== $kind tests =="
     run_ctest "$dir"
 done
+
+# The library as a game team builds it: alone (QOR_LIBRARY_ONLY), against a
+# GUI prefix (QOR_GUI_ROOT) that the stand-ins install on their own, and a
+# host of it built from the two installs.
+echo "== library alone against an installed GUI (Linux) =="
+if ! JOBS=$jobs sh "$root/tests/library_only.sh" linux "$out"; then
+    failed "library alone against an installed GUI (Linux)"
+fi
 
 # The original data model: everything 32-bit (int, long and pointers), the
 # whole suite on it.
@@ -90,6 +101,13 @@ if QOR_BUILD_ROOT="$out" sh "$root/scripts/python25.sh" win32; then
     cmake --build "$out/win32" -j "$jobs"
     echo "== win32 tests =="
     run_ctest "$out/win32"
+    # The DLL built alone against the stand-ins' installed prefix, driven
+    # by the win32 build's MSVC-ABI caller.
+    echo "== library alone against an installed GUI (win32) =="
+    if ! JOBS=$jobs sh "$root/tests/library_only.sh" win32 "$out" "$out/python25/win32" \
+        "$out/win32/bin/msvc_caller.exe" "$out/win32/wineprefix"; then
+        failed "library alone against an installed GUI (win32)"
+    fi
     echo "== differential (win32 against py25-i386) =="
     if ! python3 "$root/tests/differential/compare.py" "$out/py25-i386/host/qorhost" \
         "$out/win32/bin/qorhost"; then
