@@ -102,5 +102,5 @@ python3 "$root/bench/startup.py" "$dir/host/qorhost" --runs "${QOR_BENCH_STARTUP
 commit=$(git -C "$root" rev-parse HEAD 2>/dev/null || echo unknown)
 git -C "$root" diff --quiet HEAD 2>/dev/null || commit="$commit (with changes)"
 printf '{"commit": "%s", "command": "%s"}\n' "$commit" \
-    "JOBS=${JOBS:-2} QOR_BENCH_REPS=${QOR_BENCH_REPS:-7} QOR_BENCH_STARTUP_RUNS=${QOR_BENCH_STARTUP_RUNS:-300} sh scripts/bench.sh" \
+    "JOBS=${JOBS:-2} QOR_BENCH_SUITES='$suites' QOR_BENCH_REPS=${QOR_BENCH_REPS:-7} QOR_BENCH_STARTUP_RUNS=${QOR_BENCH_STARTUP_RUNS:-300} sh scripts/bench.sh" \
     >"$out/classic.md.json"
