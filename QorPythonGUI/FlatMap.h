@@ -18,8 +18,14 @@
 // ids), hashes them with one multiply and no stir (kIds): consecutive keys
 // then land far apart, nearly every search ends at its home slot, and no
 // other map's order reaches it.
+//
+// A map whose keys are never 0 (handles, which 0 never names) may say so
+// (kZeroIsFree): a slot is then free when its key is 0, and holds no flag
+// beside it, which for 32-bit keys and values makes a slot 8 bytes instead
+// of 12.
 
 #include <atomic>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -39,7 +45,30 @@ enum class Keys { Stirred, Ids };
 constexpr Keys kStirred = Keys::Stirred;
 constexpr Keys kIds = Keys::Ids;
 
-template <class K, class V, Keys kKeys = kStirred>
+namespace detail {
+template <class K, class V, bool kZeroIsFree>
+struct FlatSlot {  // the key before the value: the flag then fills the key's padding
+    K key{};
+    bool used = false;
+    V value{};
+    bool Used() const { return used; }
+    void Take(K k) {
+        key = k;
+        used = true;
+    }
+};
+template <class K, class V>
+struct FlatSlot<K, V, true> {
+    K key{};
+    V value{};
+    bool Used() const { return key != K{}; }
+    void Take(K k) { key = k; }
+};
+}  // namespace detail
+
+constexpr bool kZeroIsFree = true;
+
+template <class K, class V, Keys kKeys = kStirred, bool kZeroFree = false>
 class FlatMap {
     static_assert(std::is_integral_v<K> || std::is_pointer_v<K>, "keys are integers or pointers");
 
@@ -49,15 +78,15 @@ public:
     // The key's value, or null; valid until the map next changes.
     V* find(K key) {
         Slot& s = Probe(key);
-        return s.used ? &s.value : nullptr;
+        return s.Used() ? &s.value : nullptr;
     }
     const V* find(K key) const {
         const Slot& s = Probe(key);
-        return s.used ? &s.value : nullptr;
+        return s.Used() ? &s.value : nullptr;
     }
     // The key's value, or a value made by default when the key is absent.
     const V& get_or_default(K key) const { return Probe(key).value; }
-    bool contains(K key) const { return Probe(key).used; }
+    bool contains(K key) const { return Probe(key).Used(); }
     size_t count(K key) const { return contains(key) ? 1 : 0; }
 
     // Stores the value under a new key; a key present already keeps its value.
@@ -75,14 +104,14 @@ public:
 
     bool erase(K key) {
         const size_t i = IndexOf(key);
-        if (!m_slots[i].used) return false;
+        if (!m_slots[i].Used()) return false;
         Vacate(i);
         return true;
     }
     // Takes the key out and answers its value (nothing for an absent key).
     std::optional<V> take(K key) {
         const size_t i = IndexOf(key);
-        if (!m_slots[i].used) return std::nullopt;
+        if (!m_slots[i].Used()) return std::nullopt;
         std::optional<V> taken(std::move(m_slots[i].value));
         Vacate(i);
         return taken;
@@ -93,7 +122,7 @@ public:
     template <class F>
     void for_each(F f) const {
         for (const Slot& s : m_slots)
-            if (s.used) f(s.key, s.value);
+            if (s.Used()) f(s.key, s.value);
     }
     size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
@@ -113,12 +142,7 @@ private:
     using Word = std::conditional_t<(sizeof(K) <= 4), uint32_t, uint64_t>;
     static constexpr unsigned kWordBits = sizeof(Word) * 8;
 
-    // The key before the value: the flag then fills the key's padding.
-    struct Slot {
-        K key{};
-        bool used = false;
-        V value{};
-    };
+    using Slot = detail::FlatSlot<K, V, kZeroFree>;
 
     static Word Bits(K key) {
         if constexpr (std::is_pointer_v<K>)
@@ -144,7 +168,7 @@ private:
     const Slot& Probe(K key) const {
         for (size_t i = Home(key);; i = (i + 1) & m_mask) {
             const Slot& s = m_slots[i];
-            if (!s.used || s.key == key) return s;
+            if (!s.Used() || s.key == key) return s;
         }
     }
     Slot& Probe(K key) { return const_cast<Slot&>(static_cast<const FlatMap*>(this)->Probe(key)); }
@@ -152,27 +176,27 @@ private:
 
     Slot& Emplace(K key, bool& added) {
         size_t i = IndexOf(key);
-        if (m_slots[i].used) return m_slots[i];
+        if (m_slots[i].Used()) return m_slots[i];
+        if constexpr (kZeroFree) assert(key != K{} && "this map's keys are never 0");
         // The table grows first while the new entry would leave it more than half full.
         if ((m_size + 1) * 2 > m_slots.size()) {
             Rebuild(m_bits + 1);
             i = FreeSlotFor(key);
         }
-        m_slots[i].key = key;
-        m_slots[i].used = true;
+        m_slots[i].Take(key);
         ++m_size;
         added = true;
         return m_slots[i];
     }
     size_t FreeSlotFor(K key) const {
         size_t i = Home(key);
-        while (m_slots[i].used) i = (i + 1) & m_mask;
+        while (m_slots[i].Used()) i = (i + 1) & m_mask;
         return i;
     }
     // Backward-shift deletion: each later entry of the chain whose home slot
     // does not lie between the hole and itself moves into the hole.
     void Vacate(size_t hole) {
-        for (size_t j = (hole + 1) & m_mask; m_slots[j].used; j = (j + 1) & m_mask) {
+        for (size_t j = (hole + 1) & m_mask; m_slots[j].Used(); j = (j + 1) & m_mask) {
             if (((j - Home(m_slots[j].key)) & m_mask) >= ((j - hole) & m_mask)) {
                 m_slots[hole] = std::move(m_slots[j]);
                 hole = j;
@@ -188,7 +212,7 @@ private:
         m_shift = kWordBits - bits;
         m_mask = m_slots.size() - 1;
         for (Slot& s : old)
-            if (s.used) m_slots[FreeSlotFor(s.key)] = std::move(s);
+            if (s.Used()) m_slots[FreeSlotFor(s.key)] = std::move(s);
     }
 
     std::vector<Slot> m_slots;
@@ -203,7 +227,7 @@ private:
 };
 
 // A set of integer or pointer keys: the map with nothing stored beside a key.
-template <class K>
+template <class K, bool kZeroFree = false>
 class FlatSet {
 public:
     bool contains(K key) const { return m_map.contains(key); }
@@ -216,7 +240,7 @@ public:
 
 private:
     struct Nothing {};
-    FlatMap<K, Nothing> m_map;
+    FlatMap<K, Nothing, kStirred, kZeroFree> m_map;
 };
 
 }  // namespace qorapi

@@ -47,40 +47,54 @@ uint32_t NodeHandles::NewEntry() {
         m_free.pop_back();
         return i;
     }
-    m_slab.emplace_back();
-    return uint32_t(m_slab.size() - 1);
+    return m_slab.Add();
 }
 
-void NodeHandles::Append(Chain& chain, uint32_t i) {
+void NodeHandles::Append(uint32_t& first, uint32_t i) {
     Entry& e = m_slab[i];
-    e.prev = chain.last;
     e.next = kNoEntry;
-    if (chain.last == kNoEntry)
-        chain.first = i;
-    else
-        m_slab[chain.last].next = i;
-    chain.last = i;
+    if (first == kNoEntry) {
+        first = i;
+        e.prev = i;
+        return;
+    }
+    Entry& head = m_slab[first];
+    m_slab[head.prev].next = i;
+    e.prev = head.prev;
+    head.prev = i;
 }
 
-void NodeHandles::Unlink(Chain& chain, uint32_t i) {
+void NodeHandles::Unlink(uint32_t& first, uint32_t i) {
     Entry& e = m_slab[i];
-    (e.prev == kNoEntry ? chain.first : m_slab[e.prev].next) = e.next;
-    (e.next == kNoEntry ? chain.last : m_slab[e.next].prev) = e.prev;
+    if (i == first) {
+        first = e.next;
+        if (first != kNoEntry) m_slab[first].prev = e.prev;  // the last
+    } else {
+        m_slab[e.prev].next = e.next;
+        (e.next == kNoEntry ? m_slab[first] : m_slab[e.next]).prev = e.prev;
+    }
     e.prev = e.next = kNoEntry;
 }
 
 // The last child takes the place of the one that goes, so that the children
 // keep the order that retiring a subtree follows.
-void NodeHandles::RemoveChild(Chain& chain, uint32_t i) {
-    const uint32_t last = chain.last;
-    Unlink(chain, last);
+void NodeHandles::RemoveChild(uint32_t& first, uint32_t i) {
+    const uint32_t last = m_slab[first].prev;
+    Unlink(first, last);
     if (last == i) return;
     Entry& gone = m_slab[i];
     Entry& moved = m_slab[last];
-    moved.prev = gone.prev;
+    const bool wasFirst = i == first, wasLast = gone.next == kNoEntry;
     moved.next = gone.next;
-    (gone.prev == kNoEntry ? chain.first : m_slab[gone.prev].next) = last;
-    (gone.next == kNoEntry ? chain.last : m_slab[gone.next].prev) = last;
+    moved.prev = wasFirst && wasLast ? last : gone.prev;
+    if (wasFirst)
+        first = last;
+    else
+        m_slab[gone.prev].next = last;
+    if (!wasLast)
+        m_slab[gone.next].prev = last;
+    else if (!wasFirst)
+        m_slab[first].prev = last;
     gone.prev = gone.next = kNoEntry;
 }
 
@@ -173,7 +187,7 @@ void NodeHandles::DropSubtree(int32_t h) {
         pending.pop_back();
         Entry& e = m_slab[cur];
         if (!e.node) continue;
-        for (uint32_t c = e.children.first; c != kNoEntry; c = m_slab[c].next) pending.push_back(c);
+        for (uint32_t c = e.children; c != kNoEntry; c = m_slab[c].next) pending.push_back(c);
         const int32_t hc = e.handle;
         if (hc != LowBits(e.node)) {
             m_moved.erase(LowBits(e.node));
@@ -202,11 +216,11 @@ void NodeHandles::DropTree(const CQorWnd* tree) {
     // top nodes one by one, in the tree's order, drops the tree, and the
     // record goes with its last handle.
     for (const TreeRecord* record = m_perTree.find(tree); record;) {
-        const uint32_t first = record->tops.first;
+        const uint32_t first = record->tops;
         if (first == kNoEntry) break;
         DropSubtree(m_slab[first].handle);
         record = m_perTree.find(tree);
-        if (record && record->tops.first == first) break;  // not dropped: the scan below
+        if (record && record->tops == first) break;  // not dropped: the scan below
     }
     if (!m_perTree.count(tree)) return;
     // What no chain reaches (nothing, while the chains are whole) goes too.

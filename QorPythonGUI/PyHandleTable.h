@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "FlatMap.h"
@@ -185,7 +186,7 @@ public:
         return Place(tree, treeId, node, parent, parentEntry);
     }
     uint32_t FirstChildEntry(uint32_t entry) const {
-        return entry < m_slab.size() ? m_slab[entry].children.first : kNoEntry;
+        return entry < m_slab.size() ? m_slab[entry].children : kNoEntry;
     }
     uint32_t NextSiblingEntry(uint32_t entry) const {
         return entry < m_slab.size() ? m_slab[entry].next : kNoEntry;
@@ -193,28 +194,48 @@ public:
     // The first of the tree's top nodes that has a handle, or kNoEntry.
     uint32_t FirstTopEntry(const CQorWnd* tree) const {
         const TreeRecord* r = m_perTree.find(tree);
-        return r ? r->tops.first : kNoEntry;
+        return r ? r->tops : kNoEntry;
     }
 
 private:
-    // Children in the order they came, except that the last takes the place
-    // of one that goes.
-    struct Chain {
-        uint32_t first = kNoEntry;
-        uint32_t last = kNoEntry;
-    };
     struct Entry {
         const TreeNode* node = nullptr;  // null: a free entry
         const CQorWnd* tree = nullptr;
         int treeId = 0;
         int32_t handle = 0;
         int32_t parent = 0;  // its handle; 0 at the top
-        Chain children;
+        // Children in the order they came, except that the last takes the
+        // place of one that goes: the first child here, siblings through
+        // next (kNoEntry after the last) and prev, the first's prev being
+        // the last, so that one field links a node's children both ways.
+        uint32_t children = kNoEntry;
         uint32_t prev = kNoEntry, next = kNoEntry;  // siblings, or the tree's top nodes
     };
     struct TreeRecord {
-        size_t held = 0;  // handles held
-        Chain tops;       // entries without a parent
+        size_t held = 0;           // handles held
+        uint32_t tops = kNoEntry;  // the first entry without a parent
+    };
+    // The entries, in blocks of a fixed size where a vector doubles: the
+    // table's memory follows the nodes held, growing copies nothing, and
+    // an entry stays where it is while others are added.
+    class Slab {
+    public:
+        uint32_t size() const { return m_size; }
+        Entry& operator[](uint32_t i) { return m_blocks[i >> kBits][i & kMask]; }
+        const Entry& operator[](uint32_t i) const { return m_blocks[i >> kBits][i & kMask]; }
+        uint32_t Add() {
+            if ((m_size >> kBits) == m_blocks.size()) m_blocks.emplace_back(new Entry[kMask + 1]);
+            (*this)[m_size] = Entry{};
+            return m_size++;
+        }
+        // Forgets every entry; the blocks are kept for the next ones.
+        void clear() { m_size = 0; }
+
+    private:
+        static constexpr unsigned kBits = 9;  // 512 entries, 20 KB on 64 bits
+        static constexpr uint32_t kMask = (uint32_t(1) << kBits) - 1;
+        std::vector<std::unique_ptr<Entry[]>> m_blocks;
+        uint32_t m_size = 0;
     };
 
     // `moved`: the handle a node of the GUI's value's low bits was given.
@@ -245,16 +266,17 @@ private:
     Placed Place(const CQorWnd* tree, int treeId, const TreeNode* node, const TreeNode* parent,
                  uint32_t parentEntry);
     uint32_t NewEntry();
-    void Append(Chain& chain, uint32_t i);
-    void Unlink(Chain& chain, uint32_t i);
-    void RemoveChild(Chain& chain, uint32_t i);
+    // Chains by their first entry.
+    void Append(uint32_t& first, uint32_t i);
+    void Unlink(uint32_t& first, uint32_t i);
+    void RemoveChild(uint32_t& first, uint32_t i);
 
     HandleValues m_values;
     // Handles to their entries: every handle held is here, so a value in
     // use is one this map holds. An absent handle reads as entry 0, which
     // then holds another handle or none: the entry's own handle decides.
-    FlatMap<int32_t, uint32_t> m_index;
-    std::vector<Entry> m_slab;
+    FlatMap<int32_t, uint32_t, kStirred, kZeroIsFree> m_index;
+    Slab m_slab;
     std::vector<uint32_t> m_free;  // entries to use again
     // Nodes whose handle is not their low bits, by those low bits, and by
     // the node; a node holding its low bits needs neither, its entry tells.

@@ -9,6 +9,8 @@
 #include "PyCompat.h"
 #include "ScriptBinding.h"
 
+#include <longintrepr.h>  // a handle's long is written in place: its digits
+
 namespace qorapi {
 
 namespace {
@@ -76,6 +78,35 @@ constexpr int kHandleBits = 18;
 constexpr size_t kFirstHandleSlots = 1024;
 HandleSlot* g_handleLongs = nullptr;
 size_t g_handleSlots = 0;  // a power of two
+
+// A handle's long, made with room for the digits of any 32-bit value, so
+// that once nothing else holds it (a walk's list dropped, as a refreshing
+// script drops it) it can take the next value its slot is asked for in
+// place: a first walk of a tree filled anew then makes no object per node.
+#ifdef PyLong_SHIFT
+constexpr int kDigitBits = PyLong_SHIFT;
+#else
+constexpr int kDigitBits = SHIFT;  // 2.5's name
+#endif
+constexpr int kHandleDigits = (32 + kDigitBits - 1) / kDigitBits;
+
+bool FitsHandleLong(long v) {
+    return v >= long(INT32_MIN) && v <= long(INT32_MAX);
+}
+
+void StoreHandleLong(PyObject* o, long v) {
+    PyLongObject* l = reinterpret_cast<PyLongObject*>(o);
+    unsigned long m = v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+    Py_ssize_t n = 0;
+    for (; m; m >>= kDigitBits) l->ob_digit[n++] = digit(m & ((1ul << kDigitBits) - 1));
+    Py_SIZE(o) = v < 0 ? -n : n;
+}
+
+PyObject* NewHandleLong(long v) {
+    PyObject* o = reinterpret_cast<PyObject*>(_PyLong_New(kHandleDigits));
+    if (o) StoreHandleLong(o, v);
+    return o;
+}
 
 // Room for a place beyond the slots there are, as far as kHandleBits goes;
 // false when there is none to be had (the long is then made afresh).
@@ -151,7 +182,14 @@ PyObject* HandleLong(long v, uint32_t place) {
         Py_INCREF(slot.obj);
         return slot.obj;
     }
-    PyObject* o = PyLong_FromLong(v);  // a long is no collected object: no collection runs
+    if (!FitsHandleLong(v)) return PyLong_FromLong(v);
+    if (slot.obj && Py_REFCNT(slot.obj) == 1) {  // ours alone: no script can tell
+        StoreHandleLong(slot.obj, v);
+        slot.value = v;
+        Py_INCREF(slot.obj);
+        return slot.obj;
+    }
+    PyObject* o = NewHandleLong(v);  // a long is no collected object: no collection runs
     if (!o) return nullptr;
     PyObject* dropped = slot.obj;
     Py_INCREF(o);

@@ -40,6 +40,9 @@ PAGES = [os.path.join(HERE, "RESULTS.md"), os.path.join(HERE, "ROWS.md")]
 RECORDS = os.path.join(HERE, "records")
 MODELS = (("x86_64", "64-bit"), ("i386", "i386"))
 BOUND = {"row": 1.15, "event": 1.10}
+# The heap a tree node holds through the library's rows, against the GUI's
+# own: what the handle table adds to a node stays under half of it.
+MEMORY_BOUND = ("memory.tree_node.lib", "memory.tree_node.gui", 1.50)
 BOUNDS = os.path.join(HERE, "bounds.txt")
 
 
@@ -330,6 +333,11 @@ def compare(fresh):
             wrong.append("%s: %s" % (name, "not measured" if now is None else "not in the record"))
         elif abs(now / was - 1) > TOLERANCE:
             wrong.append("%s: %.1f B now, %.1f B in the record" % (name, now, was))
+    mem = fresh.get("memory", {})
+    name, of, bound = MEMORY_BOUND
+    if name in mem and of in mem and mem[name] > bound * mem[of]:
+        wrong.append("%s: %.2f of the GUI's (%.1f B against %.1f B), over its bound %.2f"
+                     % (name, mem[name] / mem[of], mem[name], mem[of], bound))
     if sorted(rec["apart"]) != sorted(fresh["apart"]):
         wrong.append("events listed apart: %s now, %s in the record"
                      % (fresh["apart"], rec["apart"]))

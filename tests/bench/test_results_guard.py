@@ -54,6 +54,20 @@ class Guard(unittest.TestCase):
         wrong = results.compare(self.fresh(event__OnDrag=floor * (own[case][0] + 0.01)))
         self.assertTrue(any("over its bound %.2f" % own[case][0] in w for w in wrong), wrong)
 
+    def test_memory_per_node_is_held_to_its_bound(self):
+        name, of, bound = results.MEMORY_BOUND
+        f = self.fresh()
+        f["memory"][name] = f["memory"][of] * (bound + 0.01)
+        record = copy.deepcopy(f)  # the record moved with it: only the bound speaks
+        results_record = results.rows_record
+        results.rows_record = lambda model: record
+        try:
+            wrong = results.compare(f)
+        finally:
+            results.rows_record = results_record
+        self.assertEqual(1, len(wrong), wrong)
+        self.assertIn("over its bound %.2f" % bound, wrong[0])
+
     def test_a_missing_case_fails(self):
         f = self.fresh()
         del f["cases"]["row.PyGetStyle"]

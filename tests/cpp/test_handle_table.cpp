@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -265,6 +266,45 @@ TEST_F(Nodes, AWalkGivesTheSameHandlesWhateverTheTableIsAskedAtFirst) {
     EXPECT_EQ(chain(table.FirstTopEntry(&tree)), (std::vector<uint32_t>{entryOf(&side, nullptr)}));
     EXPECT_EQ(table.Find(&tree, 5, hk[1]), nullptr);
     EXPECT_EQ(table.Find(&tree, 5, hs), &side);
+}
+
+// Children added and deleted in every position (first, last, between, the
+// only one), the chain read after each step against a list kept beside it:
+// the last child takes the place of the one that goes, and a link left
+// wrong one way shows at a later step.
+TEST_F(Nodes, ChildChainsStayInOrderWhateverGoes) {
+    constexpr int kNodes = 48;
+    std::vector<TreeNode> kids(kNodes);
+    std::vector<int> model;  // the children, by index, in the chain's order
+    std::vector<int32_t> handle(kNodes, 0);
+    table.Give(&tree, 5, &top, nullptr);
+    uint32_t seed = 7;
+    const auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    const auto children = [&] {
+        std::vector<int> seen;
+        const uint32_t topEntry = table.FirstTopEntry(&tree);
+        for (uint32_t e = table.FirstChildEntry(topEntry); e != NodeHandles::kNoEntry;
+             e = table.NextSiblingEntry(e)) {
+            for (int k = 0; k < kNodes; ++k)
+                if (handle[k] && table.GiveInWalk(&tree, 5, &kids[k], &top, topEntry, e).entry == e)
+                    seen.push_back(k);
+        }
+        return seen;
+    };
+    for (int step = 0; step < 400; ++step) {
+        const int k = int(next() % kNodes);
+        if (!handle[k]) {
+            handle[k] = table.Give(&tree, 5, &kids[k], &top);
+            model.push_back(k);
+        } else {
+            table.DropSubtree(handle[k]);
+            handle[k] = 0;
+            const auto at = std::find(model.begin(), model.end(), k);
+            *at = model.back();  // the last takes its place
+            model.pop_back();
+        }
+        ASSERT_EQ(children(), model) << "step " << step;
+    }
 }
 
 TEST(Senders, HandlesOfWindowsNoLongerHeldGoOnceTheTableHasGrown) {
