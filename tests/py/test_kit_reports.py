@@ -83,7 +83,7 @@ class FramesByModule(InFolder):
             self.assertNotIn("PyWndBaseClass.py:", out, what)
             # The framework's frame in the traceback keeps its source line.
             self.assertIn("PyGUIProxy.py\", line", out, what)
-            self.assertIn("    _wndList[wid].OnLButtonUp(x, y)\n", out, what)
+            self.assertIn("    return _wndList[wid].OnLButtonUp(x, y)\n", out, what)
             shutil.rmtree(game)
 
 

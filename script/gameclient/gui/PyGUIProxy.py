@@ -74,7 +74,9 @@ def GetRootWnd():
 
 # Each event function finds its window and calls its method itself, testing
 # the list with "in" and indexing it, which the interpreter does without a
-# call.
+# call. An event the GUI wants no answer to answers what the method does:
+# the library drops it, and dropping it here would cost two more steps of
+# the interpreter on every event.
 
 
 def _Fire(wid, method, args, neutral=None):
@@ -115,12 +117,12 @@ def OnPreDestroy(wid):
 
 def OnChildMsg(wid, senderAddress, senderWid, param1, param2, param3):
     if wid in _wndList:
-        _wndList[wid].OnChildMsg(senderAddress, senderWid, param1, param2, param3)
+        return _wndList[wid].OnChildMsg(senderAddress, senderWid, param1, param2, param3)
 
 
 def OnHeld(wid, xScreen, yScreen):
     if wid in _wndList:
-        _wndList[wid].OnHeld(xScreen, yScreen)
+        return _wndList[wid].OnHeld(xScreen, yScreen)
 
 
 def OnDrag(wid, x1, y1, x2, y2):
@@ -133,37 +135,37 @@ def OnDrag(wid, x1, y1, x2, y2):
 
 def OnActive(wid, active):
     if wid in _wndList:
-        _wndList[wid].OnActive(active)
+        return _wndList[wid].OnActive(active)
 
 
 def OnCreate(wid):
     if wid in _wndList:
-        _wndList[wid].OnCreate()
+        return _wndList[wid].OnCreate()
 
 
 def OnResCreate(wid, resInfo):
     if wid in _wndList:
-        _wndList[wid].OnResCreate(resInfo)
+        return _wndList[wid].OnResCreate(resInfo)
 
 
 def OnChildCreate(wid):
     if wid in _wndList:
-        _wndList[wid].OnChildCreate()
+        return _wndList[wid].OnChildCreate()
 
 
 def OnParentWndMoved(wid, x, y):
     if wid in _wndList:
-        _wndList[wid].OnParentWndMoved(x, y)
+        return _wndList[wid].OnParentWndMoved(x, y)
 
 
 def OnWndMoved(wid, x, y):
     if wid in _wndList:
-        _wndList[wid].OnWndMoved(x, y)
+        return _wndList[wid].OnWndMoved(x, y)
 
 
 def OnWndShow(wid, show):
     if wid in _wndList:
-        _wndList[wid].OnWndShow(show)
+        return _wndList[wid].OnWndShow(show)
 
 
 def OnPreShowtMouseDesc(wid):
@@ -184,7 +186,7 @@ def OnDestroyed(wid):
 
 def OnSetWindowRect(wid):
     if wid in _wndList:
-        _wndList[wid].OnSetWindowRect()
+        return _wndList[wid].OnSetWindowRect()
 
 
 def OnCommand(wid, cmd, param):
@@ -195,87 +197,87 @@ def OnCommand(wid, cmd, param):
 
 def OnMouseEnter(wid):
     if wid in _wndList:
-        _wndList[wid].OnMouseEnter()
+        return _wndList[wid].OnMouseEnter()
 
 
 def OnMouseLeave(wid):
     if wid in _wndList:
-        _wndList[wid].OnMouseLeave()
+        return _wndList[wid].OnMouseLeave()
 
 
 def OnLButtonDown(wid, x, y):
     if wid in _wndList:
-        _wndList[wid].OnLButtonDown(x, y)
+        return _wndList[wid].OnLButtonDown(x, y)
 
 
 def OnLButtonDBClick(wid, x, y):
     if wid in _wndList:
-        _wndList[wid].OnLButtonDBClick(x, y)
+        return _wndList[wid].OnLButtonDBClick(x, y)
 
 
 def OnMouseMove(wid, x, y):
     if wid in _wndList:
-        _wndList[wid].OnMouseMove(x, y)
+        return _wndList[wid].OnMouseMove(x, y)
 
 
 def OnKeyDown(wid, key, flags):
     if wid in _wndList:
-        _wndList[wid].OnKeyDown(key, flags)
+        return _wndList[wid].OnKeyDown(key, flags)
 
 
 def OnChar(wid, ch, flags):
     if wid in _wndList:
-        _wndList[wid].OnChar(ch, flags)
+        return _wndList[wid].OnChar(ch, flags)
 
 
 def OnImeChar(wid, ch, flags):
     if wid in _wndList:
-        _wndList[wid].OnImeChar(ch, flags)
+        return _wndList[wid].OnImeChar(ch, flags)
 
 
 def OnKeyUp(wid, key, flags):
     if wid in _wndList:
-        _wndList[wid].OnKeyUp(key, flags)
+        return _wndList[wid].OnKeyUp(key, flags)
 
 
 def OnLButtonUp(wid, x, y):
     if wid in _wndList:
-        _wndList[wid].OnLButtonUp(x, y)
+        return _wndList[wid].OnLButtonUp(x, y)
 
 
 def OnMButtonDBClick(wid, keys, x, y):
     if wid in _wndList:
-        _wndList[wid].OnMButtonDBClick(keys, x, y)
+        return _wndList[wid].OnMButtonDBClick(keys, x, y)
 
 
 def OnMButtonDown(wid, keys, x, y):
     if wid in _wndList:
-        _wndList[wid].OnMButtonDown(keys, x, y)
+        return _wndList[wid].OnMButtonDown(keys, x, y)
 
 
 def OnMButtonUp(wid, keys, x, y):
     if wid in _wndList:
-        _wndList[wid].OnMButtonUp(keys, x, y)
+        return _wndList[wid].OnMButtonUp(keys, x, y)
 
 
 def OnMouseWheel(wid, keys, delta, x, y):
     if wid in _wndList:
-        _wndList[wid].OnMouseWheel(keys, delta, x, y)
+        return _wndList[wid].OnMouseWheel(keys, delta, x, y)
 
 
 def OnRButtonDBClick(wid, x, y):
     if wid in _wndList:
-        _wndList[wid].OnRButtonDBClick(x, y)
+        return _wndList[wid].OnRButtonDBClick(x, y)
 
 
 def OnRButtonDown(wid, x, y):
     if wid in _wndList:
-        _wndList[wid].OnRButtonDown(x, y)
+        return _wndList[wid].OnRButtonDown(x, y)
 
 
 def OnRButtonUp(wid, x, y):
     if wid in _wndList:
-        _wndList[wid].OnRButtonUp(x, y)
+        return _wndList[wid].OnRButtonUp(x, y)
 
 
 def OnSetCursor(wid):
@@ -285,40 +287,40 @@ def OnSetCursor(wid):
 
 def OnPosChanged(wid):
     if wid in _wndList:
-        _wndList[wid].OnPosChanged()
+        return _wndList[wid].OnPosChanged()
 
 
 def OnCheck(wid, state):
     if wid in _wndList:
-        _wndList[wid].OnCheck(state)
+        return _wndList[wid].OnCheck(state)
 
 
 def OnMatchMaxTextLength(wid):
     if wid in _wndList:
-        _wndList[wid].OnMatchMaxTextLength()
+        return _wndList[wid].OnMatchMaxTextLength()
 
 
 def OnNodeExpand(wid, node):
     """Bound by the library but never called by it; kept for completeness."""
     if wid in _wndList:
-        _wndList[wid].OnNodeExpand(node)
+        return _wndList[wid].OnNodeExpand(node)
 
 
 def OnLClickNode(wid, node):
     if wid in _wndList:
-        _wndList[wid].OnLClickNode(node)
+        return _wndList[wid].OnLClickNode(node)
 
 
 def OnLDBClickNode(wid, node):
     if wid in _wndList:
-        _wndList[wid].OnLDBClickNode(node)
+        return _wndList[wid].OnLDBClickNode(node)
 
 
 def OnRClickNode(wid, node):
     if wid in _wndList:
-        _wndList[wid].OnRClickNode(node)
+        return _wndList[wid].OnRClickNode(node)
 
 
 def OnRDBClickNode(wid, node):
     if wid in _wndList:
-        _wndList[wid].OnRDBClickNode(node)
+        return _wndList[wid].OnRDBClickNode(node)

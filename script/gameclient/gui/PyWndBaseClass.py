@@ -463,15 +463,18 @@ class PyWndBase(object):
         return listed
 
     # ---- events: each default runs the window's own handling ----
+    # Each answers what its forwarder answers (None, but for the events that
+    # answer the GUI): dropping a call's answer costs two more steps of the
+    # interpreter, and these run on every event.
 
     def OnPreDestroy(self):
-        PyWindowProxy.PyWndOnPreDestroy(self._Wid)
+        return PyWindowProxy.PyWndOnPreDestroy(self._Wid)
 
     def OnChildMsg(self, senderAddress, senderWid, param1, param2, param3):
-        PyWindowProxy.PyWndOnChildmsg(self._Wid, senderAddress, param1, param2, param3)
+        return PyWindowProxy.PyWndOnChildmsg(self._Wid, senderAddress, param1, param2, param3)
 
     def OnHeld(self, xScreen, yScreen):
-        PyWindowProxy.PyWndOnHeld(self._Wid, xScreen, yScreen)
+        return PyWindowProxy.PyWndOnHeld(self._Wid, xScreen, yScreen)
 
     def OnDrag(self, x1, y1, x2, y2):
         pos = PyWindowProxy.PyWndOnDrag(self._Wid, PyPos(x1, y1), PyPos(x2, y2))
@@ -479,26 +482,26 @@ class PyWndBase(object):
         return pos if pos is not None else PyPos(x2, y2)
 
     def OnActive(self, active):
-        PyWindowProxy.PyWndOnActive(self._Wid, 1 if active else 0)
+        return PyWindowProxy.PyWndOnActive(self._Wid, 1 if active else 0)
 
     def OnCreate(self):
-        PyWindowProxy.PyWndOnCreate(self._Wid)
+        return PyWindowProxy.PyWndOnCreate(self._Wid)
 
     def OnResCreate(self, resInfo):
         # The forwarder takes only a string; the GUI may report no text at all.
-        PyWindowProxy.PyWndOnResCreate(self._Wid, resInfo if resInfo is not None else "")
+        return PyWindowProxy.PyWndOnResCreate(self._Wid, resInfo if resInfo is not None else "")
 
     def OnChildCreate(self):
-        PyWindowProxy.PyWndOnChildCreate(self._Wid)
+        return PyWindowProxy.PyWndOnChildCreate(self._Wid)
 
     def OnParentWndMoved(self, x, y):
-        PyWindowProxy.PyWndOnParentWndMoved(self._Wid, x, y)
+        return PyWindowProxy.PyWndOnParentWndMoved(self._Wid, x, y)
 
     def OnWndMoved(self, x, y):
-        PyWindowProxy.PyWndOnWndMoved(self._Wid, x, y)
+        return PyWindowProxy.PyWndOnWndMoved(self._Wid, x, y)
 
     def OnWndShow(self, show):
-        PyWindowProxy.PyWndOnWndShow(self._Wid, 1 if show else 0)
+        return PyWindowProxy.PyWndOnWndShow(self._Wid, 1 if show else 0)
 
     def OnPreShowtMouseDesc(self):
         return PyWindowProxy.PyWndOnPreShowtMouseDesc(self._Wid) or 0
@@ -509,63 +512,63 @@ class PyWndBase(object):
         pass
 
     def OnSetWindowRect(self):
-        PyWindowProxy.PyWndOnSetWindowRect(self._Wid)
+        return PyWindowProxy.PyWndOnSetWindowRect(self._Wid)
 
     def OnCommand(self, cmd, param):
         # The forwarder answers 1 once the window has run it, 0 for no window.
         return PyWindowProxy.PyWndOnCommand(self._Wid, cmd, param) or 0
 
     def OnMouseEnter(self):
-        PyWindowProxy.PyWndOnMouseEnter(self._Wid)
+        return PyWindowProxy.PyWndOnMouseEnter(self._Wid)
 
     def OnMouseLeave(self):
-        PyWindowProxy.PyWndOnMouseLeave(self._Wid)
+        return PyWindowProxy.PyWndOnMouseLeave(self._Wid)
 
     def OnLButtonDown(self, x, y):
-        PyWindowProxy.PyWndOnLButtonDown(self._Wid, x, y)
+        return PyWindowProxy.PyWndOnLButtonDown(self._Wid, x, y)
 
     def OnLButtonDBClick(self, x, y):
-        PyWindowProxy.PyWndOnLButtonDBClick(self._Wid, x, y)
+        return PyWindowProxy.PyWndOnLButtonDBClick(self._Wid, x, y)
 
     def OnLButtonUp(self, x, y):
-        PyWindowProxy.PyWndOnLButtonUp(self._Wid, x, y)
+        return PyWindowProxy.PyWndOnLButtonUp(self._Wid, x, y)
 
     def OnMouseMove(self, x, y):
-        PyWindowProxy.PyWndOnMouseMove(self._Wid, x, y)
+        return PyWindowProxy.PyWndOnMouseMove(self._Wid, x, y)
 
     def OnKeyDown(self, key, flags):
-        PyWindowProxy.PyWndOnKeyDown(self._Wid, key, flags)
+        return PyWindowProxy.PyWndOnKeyDown(self._Wid, key, flags)
 
     def OnKeyUp(self, key, flags):
-        PyWindowProxy.PyWndOnKeyUp(self._Wid, key, flags)
+        return PyWindowProxy.PyWndOnKeyUp(self._Wid, key, flags)
 
     def OnChar(self, ch, flags):
         # Delivered unsigned, taken back signed: same bits either way.
         PyWindowProxy.PyWndOnChar(self._Wid, _Int32(ch), _Int32(flags))
 
     def OnImeChar(self, ch, flags):
-        PyWindowProxy.PyWndOnImeChar(self._Wid, ch, flags)
+        return PyWindowProxy.PyWndOnImeChar(self._Wid, ch, flags)
 
     def OnMButtonDBClick(self, keys, x, y):
-        PyWindowProxy.PyWndOnMButtonDBClick(self._Wid, keys, x, y)
+        return PyWindowProxy.PyWndOnMButtonDBClick(self._Wid, keys, x, y)
 
     def OnMButtonDown(self, keys, x, y):
-        PyWindowProxy.PyWndOnMButtonDown(self._Wid, keys, x, y)
+        return PyWindowProxy.PyWndOnMButtonDown(self._Wid, keys, x, y)
 
     def OnMButtonUp(self, keys, x, y):
-        PyWindowProxy.PyWndOnMButtonUp(self._Wid, keys, x, y)
+        return PyWindowProxy.PyWndOnMButtonUp(self._Wid, keys, x, y)
 
     def OnMouseWheel(self, keys, delta, x, y):
-        PyWindowProxy.PyWndOnMouseWheel(self._Wid, keys, delta, x, y)
+        return PyWindowProxy.PyWndOnMouseWheel(self._Wid, keys, delta, x, y)
 
     def OnRButtonDBClick(self, x, y):
-        PyWindowProxy.PyWndOnRButtonDBClick(self._Wid, x, y)
+        return PyWindowProxy.PyWndOnRButtonDBClick(self._Wid, x, y)
 
     def OnRButtonDown(self, x, y):
-        PyWindowProxy.PyWndOnRButtonDown(self._Wid, x, y)
+        return PyWindowProxy.PyWndOnRButtonDown(self._Wid, x, y)
 
     def OnRButtonUp(self, x, y):
-        PyWindowProxy.PyWndOnRButtonUp(self._Wid, x, y)
+        return PyWindowProxy.PyWndOnRButtonUp(self._Wid, x, y)
 
     def OnSetCursor(self):
         # The window sets its own cursor; the script set none of its own.
