@@ -67,9 +67,11 @@ PyObject* SideLong(long v) {
 // callers name: a tree walked again (as a refreshing script does) is answered with
 // the longs of its last walk, not one new object per node. A slot whose
 // value differs is taken over; the long it drops runs no script code as it
-// goes. Made on the first handle answered while sharing, as many as the
-// places met so far (a power of two, up to kHandleBits' worth): a small
-// tree keeps a small table.
+// goes. Made on the first handle answered while sharing; a place beyond the
+// slots there are doubles them once half of them hold a long, so that the
+// table follows the nodes walked (up to kHandleBits' worth), not how far
+// apart their places lie: where the address is the handle, a place is the
+// tree's own number and a rank, and a small tree keeps a small table.
 struct HandleSlot {
     long value;
     PyObject* obj;  // one reference of ours, or null
@@ -78,6 +80,25 @@ constexpr int kHandleBits = 18;
 constexpr size_t kFirstHandleSlots = 1024;
 HandleSlot* g_handleLongs = nullptr;
 size_t g_handleSlots = 0;  // a power of two
+size_t g_handleHeld = 0;   // slots holding a long
+
+// Room for places beyond the slots there are: the slots doubled (or made),
+// as far as kHandleBits goes, when half of them hold a long; false when
+// there are none to be had (the long is then made afresh). The slots keep
+// their places: a place below the old size is found where it was.
+bool GrowHandleSlots() {
+    if (g_handleSlots &&
+        (g_handleHeld * 2 < g_handleSlots || g_handleSlots == size_t(1) << kHandleBits))
+        return true;  // the slots there are serve, wrapped
+    const size_t n = g_handleSlots ? 2 * g_handleSlots : kFirstHandleSlots;
+    HandleSlot* grown = new (std::nothrow) HandleSlot[n]();
+    if (!grown) return g_handleSlots != 0;
+    for (size_t k = 0; k < g_handleSlots; ++k) grown[k] = g_handleLongs[k];
+    delete[] g_handleLongs;
+    g_handleLongs = grown;
+    g_handleSlots = n;
+    return true;
+}
 
 // A handle's long, made with room for the digits of any 32-bit value, so
 // that once nothing else holds it (a walk's list dropped, as a refreshing
@@ -106,21 +127,6 @@ PyObject* NewHandleLong(long v) {
     PyObject* o = reinterpret_cast<PyObject*>(_PyLong_New(kHandleDigits));
     if (o) StoreHandleLong(o, v);
     return o;
-}
-
-// Room for a place beyond the slots there are, as far as kHandleBits goes;
-// false when there is none to be had (the long is then made afresh).
-bool GrowHandleSlots(uint32_t place) {
-    if (g_handleSlots == size_t(1) << kHandleBits) return true;
-    size_t n = g_handleSlots ? g_handleSlots : kFirstHandleSlots;
-    while (n <= place && n < size_t(1) << kHandleBits) n *= 2;
-    HandleSlot* grown = new (std::nothrow) HandleSlot[n]();
-    if (!grown) return g_handleSlots != 0;  // the slots there are still serve, wrapped
-    for (size_t k = 0; k < g_handleSlots; ++k) grown[k] = g_handleLongs[k];
-    delete[] g_handleLongs;
-    g_handleLongs = grown;
-    g_handleSlots = n;
-    return true;
 }
 
 // The name each position of a filled object had last: rectangles and
@@ -167,14 +173,14 @@ void ShareSideLongs(bool share) {
         const size_t n = g_handleSlots;
         g_handleLongs = nullptr;
         g_handleSlots = 0;
+        g_handleHeld = 0;
         for (size_t k = 0; k < n; ++k) Py_XDECREF(slots[k].obj);
         delete[] slots;
     }
 }
 
 PyObject* HandleLong(long v, uint32_t place) {
-    if (!g_sharing || (place >= g_handleSlots && !GrowHandleSlots(place)))
-        return PyLong_FromLong(v);
+    if (!g_sharing || (place >= g_handleSlots && !GrowHandleSlots())) return PyLong_FromLong(v);
     // Places follow the walk: its slots are met in order.
     const uint32_t k = place & uint32_t(g_handleSlots - 1);
     HandleSlot& slot = g_handleLongs[k];
@@ -192,6 +198,7 @@ PyObject* HandleLong(long v, uint32_t place) {
     PyObject* o = NewHandleLong(v);  // a long is no collected object: no collection runs
     if (!o) return nullptr;
     PyObject* dropped = slot.obj;
+    if (!dropped) ++g_handleHeld;
     Py_INCREF(o);
     slot = HandleSlot{v, o};
     Py_XDECREF(dropped);
