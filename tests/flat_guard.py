@@ -49,7 +49,8 @@ BLOCKS = (PASS, 3 * PASS)
 L1, LL = ("I1mr", "D1mr", "D1mw"), ("ILmr", "DLmr", "DLmw")
 # Measured on the normal build (64-bit, RelWithDebInfo): 1.027, the
 # library's one registry slot a call (about one D1 miss a call more than the
-# floor at 100,000 windows, none at 10). What moves the figure without a
+# floor at 100,000 windows, none at 10); on the i386 build, whose slots are
+# smaller, 1.014. What moves the figure without a
 # change to the lookup is small: the heap's layout moves a window's lines by
 # a few tenths of a miss a call (under 0.01), and the toolchain's code
 # counts on both sizes alike. The bound leaves some two misses a call of
