@@ -3,8 +3,10 @@
 
 #include <Python.h>
 #include <benchmark/benchmark.h>
+#include <valgrind/callgrind.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -66,4 +68,61 @@ inline void RunGroup(benchmark::State& state, const std::vector<Variant>& varian
             ns[k] / (per > 0 ? double(state.iterations()) * per : done);
         state.counters["new_" + variants[k].name] = double(news[k]) / done;
     }
+}
+
+// --instr [--blocks N1 N2] [--only VARIANT] CASE...: the arguments both
+// binaries take (bench/instr.py passes them); false when they are wrong.
+struct InstrArgs {
+    long n1, n2;
+    std::string only;  // empty: every variant
+    std::vector<std::string> cases;
+};
+inline bool ParseInstrArgs(std::vector<std::string> args, InstrArgs& out) {
+    while (!args.empty()) {
+        if (args[0] == "--blocks" && args.size() >= 3) {
+            out.n1 = std::atol(args[1].c_str());
+            out.n2 = std::atol(args[2].c_str());
+            if (out.n1 < 1 || out.n2 <= out.n1) return false;
+            args.erase(args.begin(), args.begin() + 3);
+        } else if (args[0] == "--only" && args.size() >= 2) {
+            out.only = args[1];
+            args.erase(args.begin(), args.begin() + 2);
+        } else {
+            break;
+        }
+    }
+    out.cases = args;
+    return true;
+}
+
+// Two blocks of each variant (or only `only`) under callgrind, n1 and n2
+// calls, each dumped as "NAME.VARIANT N" (bench/instr.py takes the
+// difference per call); false when a block raised. Every variant is warmed
+// by a block of the larger size before any is counted: what the calls grow
+// and nothing shrinks (the registry, the handle tables) then has one size
+// for all the counted blocks, whichever variant comes first, and a
+// simulated cache holds what a steady loop of them holds.
+inline bool CountBlocks(const std::string& name, const std::vector<Variant>& variants,
+                        const InstrArgs& args) {
+    for (const Variant& v : variants) {
+        if (!args.only.empty() && v.name != args.only) continue;
+        if (v.ready) v.ready(args.n2);
+        if (!v.run(args.n2)) return false;
+        if (v.after) v.after();
+    }
+    for (const Variant& v : variants) {
+        if (!args.only.empty() && v.name != args.only) continue;
+        for (long n : {args.n1, args.n2}) {
+            if (v.ready) v.ready(n);
+            CALLGRIND_ZERO_STATS;
+            CALLGRIND_TOGGLE_COLLECT;
+            const bool ok = v.run(n);
+            CALLGRIND_TOGGLE_COLLECT;
+            const std::string tag = name + "." + v.name + " " + std::to_string(n);
+            CALLGRIND_DUMP_STATS_AT(tag.c_str());
+            if (!ok) return false;
+            if (v.after) v.after();
+        }
+    }
+    return true;
 }

@@ -49,10 +49,13 @@ def client_env(shipped):
     return env
 
 
-def run(binary, cases, shipped, out, only=None, blocks=(N1, N2)):
+def run(binary, cases, shipped, out, only=None, blocks=(N1, N2), tool_args=(), events=False):
+    """{CASE.VARIANT: instructions per call}, or with `events` {CASE.VARIANT:
+    {EVENT: per call}} of every event callgrind counted (its cache
+    simulation's misses too, when `tool_args` ask for it)."""
     base = os.path.join(out, "cg.out")
     valgrind = shutil.which("valgrind") or "valgrind"
-    cmd = [valgrind, "--tool=callgrind", "--collect-atstart=no",
+    cmd = [valgrind, "--tool=callgrind", "--collect-atstart=no"] + list(tool_args) + [
            "--callgrind-out-file=" + base, os.path.abspath(binary), "--instr",
            "--blocks", str(blocks[0]), str(blocks[1])]
     if only:
@@ -70,14 +73,20 @@ def run(binary, cases, shipped, out, only=None, blocks=(N1, N2)):
             continue
         text = open(os.path.join(out, name), errors="replace").read()
         desc = re.search(r"^desc: Trigger: Client Request: (\S+) (\d+)$", text, re.M)
-        total = re.search(r"^(?:summary|totals): (\d+)", text, re.M)
-        if desc and total:
-            counts[(desc.group(1), int(desc.group(2)))] = int(total.group(1))
+        names = re.search(r"^events: (.+)$", text, re.M)
+        total = re.search(r"^(?:summary|totals): ([\d ]+)$", text, re.M)
+        if desc and names and total:
+            # Trailing events that stayed at nought are left off the line.
+            values = [int(v) for v in total.group(1).split()]
+            names = names.group(1).split()
+            values += [0] * (len(names) - len(values))
+            counts[(desc.group(1), int(desc.group(2)))] = dict(zip(names, values))
     result = {}
     n1, n2 = blocks
     for (tag, n), c in counts.items():
         if n == n1 and (tag, n2) in counts:
-            result[tag] = (counts[(tag, n2)] - c) / float(n2 - n1)
+            per = dict((e, (counts[(tag, n2)][e] - c[e]) / float(n2 - n1)) for e in c)
+            result[tag] = per if events else per["Ir"]
     return result
 
 

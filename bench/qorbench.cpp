@@ -20,6 +20,9 @@
 //   qorbench --count CASE N      only N calls of CASE, for callgrind
 //                                (trees: tree.SHAPE/NODES.lib|gui|fresh|build)
 //   qorbench --list              the CASE names --count takes
+//   qorbench --instr [--blocks N1 N2] [--only VARIANT] spread.PyGetStyle/WINDOWS...
+//                                the spread case's blocks under callgrind
+//                                (tests/flat_guard.py)
 
 #include <Python.h>
 #include <benchmark/benchmark.h>
@@ -31,6 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -580,9 +584,11 @@ void BM_Api(benchmark::State& state, std::string row, int windows, bool all) {
     RunGroup(state, variants, kCallsPerIteration);
 }
 
-// PyGetStyle on ids spread over the registry, against the floor reaching
-// the same windows through a pointer table: what is left is the lookup.
-void BM_SpreadApi(benchmark::State& state, int windows) {
+// PyGetStyle on ids spread over a registry of `windows`, against the floor
+// reaching the same windows through a pointer table: what is left is the
+// lookup. A block is whole passes over the spread ids (the calls a multiple
+// of kSpreadCalls).
+std::vector<Variant> SpreadVariants(int windows) {
     Up();
     SetRegistrySize(windows);
     PyObject* ids = PyList_New(0);
@@ -603,11 +609,19 @@ void BM_SpreadApi(benchmark::State& state, int windows) {
     Py_DECREF(ids);
     Py_DECREF(at);
     if (!lib || !floor) Die("spread");
-    std::vector<Variant> variants{{"lib", [lib](long) { return CallRunner(lib, 0); }, {}},
-                                  {"floor", [floor](long) { return CallRunner(floor, 0); }, {}}};
-    RunGroup(state, variants, kSpreadCalls);
-    Py_DECREF(lib);
-    Py_DECREF(floor);
+    auto passes = [](PyObject* made) {  // the variant owns its runner
+        std::shared_ptr<PyObject> run(made, [](PyObject* o) { Py_DECREF(o); });
+        return [run](long calls) {
+            for (long done = 0; done < calls; done += kSpreadCalls)
+                if (!CallRunner(run.get(), 0)) return false;
+            return true;
+        };
+    };
+    return {{"lib", passes(lib), {}}, {"floor", passes(floor), {}}};
+}
+
+void BM_SpreadApi(benchmark::State& state, int windows) {
+    RunGroup(state, SpreadVariants(windows), kSpreadCalls);
 }
 
 enum class Shape { Flat, Balanced, Chain, Comb };
@@ -832,6 +846,36 @@ int Count(const std::string& name, long n) {
     return 0;
 }
 
+// --instr: the spread cases under callgrind, "spread.PyGetStyle/WINDOWS",
+// each variant's two blocks dumped (CountBlocks). The registry is filled
+// before the instrumentation starts (tests/flat_guard.py runs valgrind with
+// --instr-atstart=no), so that only the cases run under the simulation.
+int Instr(const std::vector<std::string>& argv) {
+    InstrArgs args{kSpreadCalls, 3 * kSpreadCalls, {}, {}};
+    if (!ParseInstrArgs(argv, args) || args.n1 % kSpreadCalls || args.n2 % kSpreadCalls)
+        Die("--instr [--blocks N1 N2] wants 0 < N1 < N2, whole passes of the spread ids");
+    const std::string spread = "spread.PyGetStyle/";
+    for (const std::string& name : args.cases) {
+        if (name.compare(0, spread.size(), spread) != 0) Die(("no case " + name).c_str());
+        const int windows = std::atoi(name.c_str() + spread.size());
+        if (windows < kBaseWindows) Die(("no case " + name).c_str());
+        std::vector<Variant> variants = SpreadVariants(windows);
+        // Each counted block after a pass of its own variant, uncounted: both
+        // blocks then start from the cache a steady loop of it leaves, and
+        // their difference is the steady cost of a call.
+        for (Variant& v : variants) {
+            auto run = v.run;
+            v.ready = [run](long) {
+                if (!run(kSpreadCalls)) Die("a spread pass raised");
+            };
+        }
+        CALLGRIND_START_INSTRUMENTATION;
+        if (!CountBlocks(name, variants, args)) Die((name + " raised").c_str());
+        CALLGRIND_STOP_INSTRUMENTATION;
+    }
+    return 0;
+}
+
 int List() {
     Up();
     std::printf("event.OnMouseMove.lib\nevent.OnMouseMove.limit\nevent.OnMouseMove.direct\n");
@@ -873,6 +917,8 @@ int main(int argc, char** argv) {
     int status = 0;
     if (argc == 4 && std::strcmp(argv[1], "--count") == 0) {
         status = Count(argv[2], std::atol(argv[3]));
+    } else if (argc >= 2 && std::strcmp(argv[1], "--instr") == 0) {
+        status = Instr(std::vector<std::string>(argv + 2, argv + argc));
     } else if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
         status = List();
     } else {

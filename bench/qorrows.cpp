@@ -50,7 +50,6 @@
 // and registry (one copy of each in the process).
 
 #include <Python.h>
-#include <valgrind/callgrind.h>
 
 #include <malloc.h>
 
@@ -514,49 +513,13 @@ void BM_Case(benchmark::State& state, std::string name) {
 }
 
 // Two blocks of each variant under callgrind, each dumped on its own.
-int Instr(std::vector<std::string> names) {
-    long n1 = 500, n2 = 2500;
-    std::string only;  // empty: every variant
-    while (!names.empty()) {
-        if (names[0] == "--blocks" && names.size() >= 3) {
-            n1 = std::atol(names[1].c_str());
-            n2 = std::atol(names[2].c_str());
-            if (n1 < 1 || n2 <= n1) Die("--blocks N1 N2 wants 0 < N1 < N2");
-            names.erase(names.begin(), names.begin() + 3);
-        } else if (names[0] == "--only" && names.size() >= 2) {
-            only = names[1];
-            names.erase(names.begin(), names.begin() + 2);
-        } else {
-            break;
-        }
-    }
-    for (const std::string& name : names) {
+int Instr(const std::vector<std::string>& argv) {
+    InstrArgs args{500, 2500, {}, {}};
+    if (!ParseInstrArgs(argv, args)) Die("--blocks N1 N2 wants 0 < N1 < N2");
+    for (const std::string& name : args.cases) {
         Case c = MakeCase(name);
         if (c.before && !c.before()) Die("before " + name);
-        // Every variant warmed by a block of the larger size before any is
-        // counted: what the calls grow and nothing shrinks (the registry,
-        // the handle tables) then has one size for all the counted blocks,
-        // whichever variant comes first.
-        for (const Variant& v : c.variants) {
-            if (!only.empty() && v.name != only) continue;
-            if (v.ready) v.ready(n2);
-            if (!v.run(n2)) Die(name + " raised");
-            if (v.after) v.after();
-        }
-        for (const Variant& v : c.variants) {
-            if (!only.empty() && v.name != only) continue;
-            for (long n : {n1, n2}) {
-                if (v.ready) v.ready(n);
-                CALLGRIND_ZERO_STATS;
-                CALLGRIND_TOGGLE_COLLECT;
-                const bool ok = v.run(n);
-                CALLGRIND_TOGGLE_COLLECT;
-                const std::string tag = name + "." + v.name + " " + std::to_string(n);
-                CALLGRIND_DUMP_STATS_AT(tag.c_str());
-                if (!ok) Die(name + " raised");
-                if (v.after) v.after();
-            }
-        }
+        if (!CountBlocks(name, c.variants, args)) Die(name + " raised");
     }
     return 0;
 }
