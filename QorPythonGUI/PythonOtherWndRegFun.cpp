@@ -385,7 +385,7 @@ inline bool ReadDragPositions(PyObject* from, PyObject* to, TPos& a, TPos& b) {
         {from, "_x"}, {from, "_y"}, {to, "_x"}, {to, "_y"}};
     PyObject* v[4];
     for (int k = 0; k < 4; ++k) {
-        v[k] = PyObject_GetAttrString(reads[k].first, reads[k].second);
+        v[k] = ReadAttr(reads[k].first, reads[k].second);
         if (!v[k]) PyErr_Clear();
     }
     const bool all = v[0] && v[1] && v[2] && v[3];

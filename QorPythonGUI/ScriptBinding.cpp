@@ -5,6 +5,7 @@
 
 #include "FatalCheck.h"
 #include "QorCommon/QorLog.h"
+#include "ScriptObjects.h"
 
 namespace qorapi {
 
@@ -31,28 +32,6 @@ PyObject* CallFactory(PyObject* factory, const char* failedText) {
         QorCommon::QorLog(3, failedText);  // a fixed text, without conversions
     }
     return r;
-}
-
-// Names interned once, keyed by the literal's address: read by its text,
-// each read would make and intern a new string, as dear as the rest of a
-// drag event.
-PyObject* InternedName(const char* text) {
-    static struct {
-        const char* text;
-        PyObject* name;  // ours for good
-    } slots[4];
-    for (auto& slot : slots) {
-        if (slot.text == text) return slot.name;
-        if (slot.text) continue;
-        slot.name = PyString_InternFromString(text);
-        if (!slot.name) {
-            PyErr_Clear();
-            return nullptr;
-        }
-        slot.text = text;
-        return slot.name;
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -211,8 +190,7 @@ int PyResultToInt32(PyObject* value) {
 }
 
 int AttrInt32(PyObject* obj, const char* name) {
-    PyObject* interned = InternedName(name);
-    PyObject* v = interned ? PyObject_GetAttr(obj, interned) : PyObject_GetAttrString(obj, name);
+    PyObject* v = ReadAttr(obj, name);
     if (!v) {
         PyErr_Clear();
         return -1;

@@ -9,7 +9,8 @@
 #include "PyCompat.h"
 #include "ScriptBinding.h"
 
-#include <longintrepr.h>  // a handle's long is written in place: its digits
+#include <longintrepr.h>   // a handle's long is written in place: its digits
+#include <structmember.h>  // a side read where its class keeps it
 
 namespace qorapi {
 
@@ -23,22 +24,51 @@ struct AttrNameSlot {
     const char* text;
     PyObject* name;  // one reference of ours
 };
-AttrNameSlot g_attrNames[16];
+// With where the name was last read as a slot of its object's class (see
+// ReadAttr).
+struct AttrSlot {
+    const char* text = nullptr;
+    PyObject* name = nullptr;  // one reference of ours
+    PyTypeObject* type = nullptr;
+    unsigned int tag = 0;  // the class's version when its offset was taken
+    Py_ssize_t offset = -1;
+};
+AttrSlot g_attrNames[16];
 
-PyObject* AttrName(const char* text) {
-    for (AttrNameSlot& slot : g_attrNames) {
-        if (slot.text == text) return slot.name;
+AttrSlot* AttrSlotOf(const char* text) {
+    for (AttrSlot& slot : g_attrNames) {
+        if (slot.text == text) return &slot;
         if (slot.text) continue;
         PyObject* name = PyString_InternFromString(text);
         if (!name) {
             PyErr_Clear();
             return nullptr;
         }
-        slot = AttrNameSlot{text, name};
-        return name;
+        slot.text = text;
+        slot.name = name;
+        return &slot;
     }
     return nullptr;
 }
+
+PyObject* AttrName(const char* text) {
+    AttrSlot* slot = AttrSlotOf(text);
+    return slot ? slot->name : nullptr;
+}
+
+#if PY_VERSION_HEX >= 0x02060000
+// The offset of the attribute in objects of this class, when it is a slot
+// (an object member) that the class's own lookup finds and nothing
+// overrides its lookup; -1 otherwise. Kept only while the class has the
+// version it had (a change to it or to a base moves it).
+Py_ssize_t SlotOffset(PyTypeObject* type, PyObject* name) {
+    if (type->tp_getattro != PyObject_GenericGetAttr) return -1;
+    PyObject* descr = _PyType_Lookup(type, name);  // borrowed; runs no script code
+    if (!descr || Py_TYPE(descr) != &PyMemberDescr_Type) return -1;
+    PyMemberDef* m = reinterpret_cast<PyMemberDescrObject*>(descr)->d_member;
+    return m->type == T_OBJECT_EX || m->type == T_OBJECT ? m->offset : -1;
+}
+#endif
 
 // Longs for the values sides mostly hold, shared from Init until Finit, so
 // that a rectangle answer need not make its sides. Each is made on its first
@@ -231,11 +261,40 @@ PyObject* PosObject(TPos pos) {
     return FilledObject(NewScriptPos(), {{"_x", pos.x}, {"_y", pos.y}});
 }
 
+PyObject* ReadAttr(PyObject* obj, const char* text) {
+    AttrSlot* slot = AttrSlotOf(text);
+    if (!slot) return PyObject_GetAttrString(obj, text);
+#if PY_VERSION_HEX >= 0x02060000
+    // The scripts' positions and rectangles keep their sides in slots: read
+    // where the class put them, while it is the class it was, instead of
+    // through the interpreter's lookup (whose cache "_x" and "_y" share,
+    // each putting the other out).
+    // What the class was found to keep (a slot's offset, or none) holds
+    // while its version does.
+    PyTypeObject* type = Py_TYPE(obj);
+    if (type != slot->type || type->tp_version_tag != slot->tag ||
+        !PyType_HasFeature(type, Py_TPFLAGS_VALID_VERSION_TAG)) {
+        slot->offset = SlotOffset(type, slot->name);
+        const bool versioned = PyType_HasFeature(type, Py_TPFLAGS_VALID_VERSION_TAG);
+        slot->type = versioned ? type : nullptr;
+        slot->tag = versioned ? type->tp_version_tag : 0;
+    }
+    if (slot->offset >= 0) {
+        PyObject* v = *reinterpret_cast<PyObject**>(reinterpret_cast<char*>(obj) + slot->offset);
+        if (v) {
+            Py_INCREF(v);
+            return v;
+        }
+    }
+#endif
+    return PyObject_GetAttr(obj, slot->name);  // an unset slot raises as it always did
+}
+
 bool ReadRectAttrs(PyObject* obj, tagRECT& out) {
     static const char* const kNames[4] = {"_left", "_right", "_top", "_bottom"};
     PyObject* v[4];
     for (int k = 0; k < 4; ++k) {
-        v[k] = PyObject_GetAttrString(obj, kNames[k]);
+        v[k] = ReadAttr(obj, kNames[k]);
         if (!v[k]) PyErr_Clear();  // the next getter runs with no error behind it
     }
     const bool all = v[0] && v[1] && v[2] && v[3];
@@ -252,7 +311,7 @@ bool ReadRectAttrs(PyObject* obj, tagRECT& out) {
 void ForgetAttrNames() {
     // Names interned in an earlier interpreter are not this one's (ours stay
     // alive anyway).
-    for (AttrNameSlot& slot : g_attrNames) slot = AttrNameSlot{nullptr, nullptr};
+    for (AttrSlot& slot : g_attrNames) slot = AttrSlot{};
 }
 
 }  // namespace qorapi

@@ -31,6 +31,10 @@ PyObject* HandleList(const std::vector<ListedNode>& nodes);
 // Drops the attribute names made for an earlier interpreter; called when the
 // module is registered in a new one.
 void ForgetAttrNames();
+// obj.<text> as PyObject_GetAttrString answers it (a new reference, or null
+// with the error set). `text` must be a literal: what is kept of the name
+// (its interned string, where a class keeps it) is found by its address.
+PyObject* ReadAttr(PyObject* obj, const char* text);
 // A new object of the script factory with the attributes set in the given
 // order, or None when the factory gives nothing.
 PyObject* RectObject(std::initializer_list<Attr> attrs);

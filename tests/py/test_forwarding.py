@@ -232,6 +232,55 @@ class DragTest(WindowTest):
         P.PyWndOnDrag(self.host(), Spy("a", ("_x",)), Spy("b", ("_x", "_y")))
         self.assertEqual(seen, [("a", "_x"), ("a", "_y"), ("b", "_x"), ("b", "_y")])
 
+    def test_sides_are_read_as_the_class_has_them_at_each_read(self):
+        # Slots are read where the class keeps them, so a change to the class
+        # (or to a base) must be seen at the very next read of the same class.
+        class Base(object):
+            __slots__ = ("_x", "_y")
+
+            def __init__(self, x, y):
+                self._x, self._y = x, y
+
+        class Sub(Base):
+            pass
+
+        def setting(cls, name, value):
+            return lambda: setattr(cls, name, value)
+
+        wid = self.host()
+        p, q, s, t = Base(1, 2), Base(5, 6), Sub(3, 4), Sub(7, 8)
+        steps = [
+            ("slots", None, (p, q), (1, 2, 5, 6)),
+            ("the same again", None, (p, q), (1, 2, 5, 6)),
+            ("a property over the slot", setting(Base, "_x", property(lambda self: 40)),
+             (p, q), (40, 2, 40, 6)),
+            ("a subclass, its base's slot", None, (s, t), (40, 4, 40, 8)),
+            ("the base changed under it", setting(Base, "_y", property(lambda self: 3)),
+             (s, t), (40, 3, 40, 3)),
+            ("a lookup of its own", setting(Sub, "__getattribute__", lambda self, name: 7),
+             (s, t), (7, 7, 7, 7)),
+        ]
+        for what, change, pair, want in steps:
+            if change:
+                change()
+            P.PyWndOnDrag(wid, *pair)
+            self.assertEqual(qorsim.journal(wid)[-1], ("OnDrag",) + want, what)
+
+        class Other(object):
+            __slots__ = ("_x", "_y")
+
+        o = Other()
+        o._x, o._y = 1, 2
+        P.PyWndOnDrag(wid, o, o)
+        before = len(qorsim.journal(wid))
+        unset = Other()
+        unset._x = 1
+        self.assertIsNone(P.PyWndOnDrag(wid, o, unset))  # its _y never set
+        del Other._x  # the slot is gone with its descriptor
+        self.assertIsNone(P.PyWndOnDrag(wid, o, o))
+        self.assertNoPendingError()
+        self.assertEqual(len(qorsim.journal(wid)), before)
+
     def test_values_are_read_as_32_bit_integers(self):
         wid = self.host()
         P.PyWndOnDrag(wid, Attrs(_x=2 ** 31, _y="7"), Attrs(_x=-2 ** 31, _y=5L))

@@ -5,8 +5,7 @@ in the game."""
 
 class PyPos(object):
     __hash__ = None
-    _x = 0
-    _y = 0
+    __slots__ = ("_x", "_y", "__dict__")
 
     def __init__(self, x=0, y=0):
         self._x = int(x)
@@ -15,10 +14,7 @@ class PyPos(object):
 
 class PyRect(object):
     __hash__ = None
-    _left = 0
-    _top = 0
-    _right = 0
-    _bottom = 0
+    __slots__ = ("_left", "_top", "_right", "_bottom", "__dict__")
 
     def __init__(self, left=0, top=0, right=0, bottom=0):
         self._left = int(left)
