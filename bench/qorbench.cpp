@@ -706,6 +706,9 @@ void BM_Tree(benchmark::State& state, Shape shape, int nodes) {
     BuildTree(shape, nodes);
     SetRegistrySize(10);
     PyObject* run = TreeWalkRunner();
+    // A tree walked before, as the table says: its first walk (each node's
+    // long made, the caches grown) is a case of its own (--count's fresh).
+    if (!CallRunner(run, 1)) Die("a first walk");
     PyObject* nodeList =
         PyDict_GetItemString(PyModule_GetDict(PyImport_AddModule("qorbench")), "floor_NodeList");
     CQorTreeCtrl* tree = g_world.tree;
