@@ -182,9 +182,11 @@ def main(argv):
     table(["ns per call at 10 / 1,000 / 100,000 windows", "10", "1,000", "100,000", "yardstick",
            "10", "1,000", "100,000", "100,000 / 10", "norm (<= 1.5)", ""], rows)
 
-    print("Tree walk, ns per node. GUI: the same GetFirstChildNode/GetNextChildNode walk in C++"
-          " alone; floor: a list of as many longs; rest: lib less GUI (the library and the"
-          " list it fills).")
+    print("Tree walk, ns per node, of a tree walked before. GUI: the same"
+          " GetFirstChildNode/GetNextChildNode walk in C++ alone; floor: a list of as many"
+          " longs; rest: lib less GUI (the library and the list it fills); norm: (lib/GUI at"
+          " 100,000) / (lib/GUI at 1,000), as the groups above: the GUI's own walk costs more"
+          " a node in a larger tree, which is the machine's memory, not the library.")
     print()
     rows = []
     for shape in SHAPES:
@@ -194,11 +196,13 @@ def main(argv):
         flo = [ns(x, "floor") for x in g]
         rest = [None if None in (a, b) else a - b for a, b in zip(lib, gui)]
         r = ratio(lib[1], lib[0])
-        rows.append([shape, fmt(lib[0], 1), fmt(lib[1], 1), fmt(r, 2), verdict(r, 1.5),
+        norm = ratio(ratio(lib[1], gui[1]), ratio(lib[0], gui[0]))
+        rows.append([shape, fmt(lib[0], 1), fmt(lib[1], 1), fmt(r, 2), fmt(norm, 2),
+                     verdict(norm, 1.5),
                      fmt(gui[0], 1), fmt(gui[1], 1), fmt(rest[0], 1), fmt(rest[1], 1),
                      fmt(ratio(rest[1], rest[0]), 2), fmt(flo[0], 1), fmt(flo[1], 1),
                      fmt(new(g[0], "lib"), 3), fmt(new(g[1], "lib"), 3)])
-    table(["shape", "lib 1,000", "lib 100,000", "ratio", "(<= 1.5)", "GUI 1,000",
+    table(["shape", "lib 1,000", "lib 100,000", "ratio", "norm", "(<= 1.5)", "GUI 1,000",
            "GUI 100,000", "rest 1,000", "rest 100,000", "rest ratio", "floor 1,000",
            "floor 100,000", "C++ new/walk 1,000", "C++ new/walk 100,000"], rows)
 
