@@ -227,7 +227,7 @@ private:
 };
 
 // A set of integer or pointer keys: the map with nothing stored beside a key.
-template <class K, bool kZeroFree = false>
+template <class K>
 class FlatSet {
 public:
     bool contains(K key) const { return m_map.contains(key); }
@@ -240,7 +240,7 @@ public:
 
 private:
     struct Nothing {};
-    FlatMap<K, Nothing, kStirred, kZeroFree> m_map;
+    FlatMap<K, Nothing> m_map;
 };
 
 }  // namespace qorapi

@@ -266,11 +266,10 @@ PyObject* ReadAttr(PyObject* obj, const char* text) {
     if (!slot) return PyObject_GetAttrString(obj, text);
 #if PY_VERSION_HEX >= 0x02060000
     // The scripts' positions and rectangles keep their sides in slots: read
-    // where the class put them, while it is the class it was, instead of
-    // through the interpreter's lookup (whose cache "_x" and "_y" share,
-    // each putting the other out).
-    // What the class was found to keep (a slot's offset, or none) holds
-    // while its version does.
+    // where the class put them instead of through the interpreter's lookup
+    // (whose cache "_x" and "_y" share, each putting the other out). What
+    // the class was found to keep (a slot's offset, or none) holds while its
+    // version does.
     PyTypeObject* type = Py_TYPE(obj);
     if (type != slot->type || type->tp_version_tag != slot->tag ||
         !PyType_HasFeature(type, Py_TPFLAGS_VALID_VERSION_TAG)) {
